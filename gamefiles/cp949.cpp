@@ -1,0 +1,49 @@
+#include "gamefiles/cp949.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace cp949 {
+namespace {
+constexpr const char* kCodecName = "windows-949";
+}
+
+QString decode(QByteArrayView bytes) {
+    QStringDecoder decoder(kCodecName);
+    return decoder.decode(bytes);
+}
+
+bool encode(const QString& text, QByteArray* out) {
+    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) return false;
+    // The converter may substitute '?' silently for characters outside the code page; a round trip finds them.
+    if (decode(bytes) != text) return false;
+    *out = bytes;
+    return true;
+}
+
+bool canEncode(const QString& text) {
+    QByteArray ignored;
+    return encode(text, &ignored);
+}
+
+bool encodeField(const QString& text, int width, QByteArray* out) {
+    QByteArray bytes;
+    if (!encode(text, &bytes)) return false;
+    if (bytes.size() > width) {
+        // Walk whole characters: a lead byte >= 0x81 starts a two-byte character.
+        int cut = 0;
+        while (cut < bytes.size()) {
+            const int len = static_cast<unsigned char>(bytes[cut]) >= 0x81 ? 2 : 1;
+            if (cut + len > width) break;
+            cut += len;
+        }
+        bytes.truncate(cut);
+    }
+    bytes.append(QByteArray(width - bytes.size(), ' '));
+    *out = bytes;
+    return true;
+}
+
+}  // namespace cp949

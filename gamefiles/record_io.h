@@ -1,0 +1,42 @@
+#pragma once
+// Whole fixed-size records at fixed offsets of the game's files. Every call opens the file, does its
+// work and closes it again. Nothing here creates, extends or shortens a game file: reading past the end
+// or writing outside the file is an error, reported as a Korean text that names the file.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace recordio {
+
+// One record to be written: its bytes go to offset, overwriting exactly bytes.size() bytes.
+struct Patch {
+    qint64 offset = 0;
+    QByteArray bytes;
+};
+
+// Reads size bytes at offset. Fails when the file is missing, unreadable or shorter than offset + size.
+bool readRecord(const QString& path, qint64 offset, qint64 size, QByteArray* out, QString* error);
+
+// Reads count consecutive records of size bytes from offset (one section run).
+bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
+                 QString* error);
+
+// Writes one record in place. See writeRecords.
+bool writeRecord(const QString& path, qint64 offset, QByteArrayView bytes, QString* error);
+
+// Writes several records of one file in place. Every range is checked against the file's length before the
+// first byte is written, so either all records are written or none; afterwards each record is read back and
+// compared, and a difference is reported as a failed write.
+bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error);
+
+// Size of an existing file, or -1.
+qint64 fileSize(const QString& path);
+
+// Korean texts of the common failures, shared with code that checks files on its own.
+QString missingFileMessage(const QString& path);
+QString shortFileMessage(const QString& path);
+QString writeFailedMessage(const QString& path);
+
+}  // namespace recordio

@@ -1,0 +1,62 @@
+#include "common/test_util.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+
+namespace testutil {
+
+void commitText(QObject* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return file.write(bytes) == bytes.size();
+}
+
+QList<QPair<qint64, qint64>> diffRanges(const QByteArray& before, const QByteArray& after) {
+    QList<QPair<qint64, qint64>> ranges;
+    const qint64 n = qMin(before.size(), after.size());
+    for (qint64 i = 0; i < n; ++i) {
+        if (before[i] == after[i]) continue;
+        qint64 j = i;
+        while (j + 1 < n && before[j + 1] != after[j + 1]) ++j;
+        ranges.append({i, j});
+        i = j;
+    }
+    if (before.size() != after.size()) ranges.append({n, qMax(before.size(), after.size()) - 1});
+    return ranges;
+}
+
+bool changedOnlyInside(const QByteArray& before, const QByteArray& after, qint64 offset, qint64 size) {
+    if (before.size() != after.size()) return false;
+    for (const auto& range : diffRanges(before, after)) {
+        if (range.first < offset || range.second >= offset + size) return false;
+    }
+    return true;
+}
+
+bool copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(name);
+        QFile::remove(target);
+        if (!QFile::copy(source.filePath(name), target)) return false;
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return true;
+}
+
+}  // namespace testutil

@@ -1,0 +1,30 @@
+#pragma once
+// Helpers shared by the test programs: typing Korean into a widget, reading whole files and comparing
+// them so that a test can say exactly which bytes a save changed.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QObject;
+
+namespace testutil {
+
+// Commits text through an input-method event, the way a Korean input method delivers typed syllables
+// (QTest::keyClicks can only type Latin-1).
+void commitText(QObject* widget, const QString& text);
+
+QByteArray readAll(const QString& path);
+bool writeAll(const QString& path, const QByteArray& bytes);
+
+// The ranges [first, last] (0-based, inclusive) where two byte arrays of equal size differ.
+QList<QPair<qint64, qint64>> diffRanges(const QByteArray& before, const QByteArray& after);
+
+// True when after differs from before only inside [offset, offset + size).
+bool changedOnlyInside(const QByteArray& before, const QByteArray& after, qint64 offset, qint64 size);
+
+// Copies every file of one folder into another (created when needed).
+bool copyFolder(const QString& from, const QString& to);
+
+}  // namespace testutil

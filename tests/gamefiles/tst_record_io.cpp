@@ -1,0 +1,127 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/test_util.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/record_io.h"
+
+using testutil::readAll;
+using testutil::writeAll;
+
+class TstRecordIo : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void readsWholeRecord();
+    void readRefusesBeyondEnd_data();
+    void readRefusesBeyondEnd();
+    void writeTouchesOnlyItsRecord();
+    void writeOfSeveralRecordsIsAllOrNothing();
+    void writeNeverCreatesOrExtends();
+    void readOnlyFileIsReportedAndUnchanged();
+    void namesMatchWithoutRegardToCase();
+    void slotFileNames();
+
+private:
+    QByteArray pattern(int size) const {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i) bytes[i] = char(i * 7 + 3);
+        return bytes;
+    }
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+void TstRecordIo::init() {
+    m_file = m_dir.filePath(QStringLiteral("data.bin"));
+    QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(writeAll(m_file, pattern(1000)));
+}
+
+void TstRecordIo::readsWholeRecord() {
+    QByteArray record;
+    QString error;
+    QVERIFY(recordio::readRecord(m_file, 100, 88, &record, &error));
+    QCOMPARE(record, pattern(1000).mid(100, 88));
+    QList<QByteArray> run;
+    QVERIFY(recordio::readRecords(m_file, 10, 14, 3, &run, &error));
+    QCOMPARE(run.size(), 3);
+    QCOMPARE(run[2], pattern(1000).mid(38, 14));
+}
+
+void TstRecordIo::readRefusesBeyondEnd_data() {
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("starts inside, ends outside") << qint64(990) << qint64(11);
+    QTest::newRow("starts past the end") << qint64(1000) << qint64(1);
+    QTest::newRow("negative offset") << qint64(-1) << qint64(4);
+}
+
+void TstRecordIo::readRefusesBeyondEnd() {
+    QFETCH(qint64, offset);
+    QFETCH(qint64, size);
+    QByteArray record("untouched");
+    QString error;
+    QVERIFY(!recordio::readRecord(m_file, offset, size, &record, &error));
+    QCOMPARE(record, QByteArray("untouched"));
+    QVERIFY(error.contains(QStringLiteral("data.bin")));
+}
+
+void TstRecordIo::writeTouchesOnlyItsRecord() {
+    const QByteArray before = readAll(m_file);
+    QString error;
+    QVERIFY(recordio::writeRecord(m_file, 500, QByteArray(60, 'x'), &error));
+    const QByteArray after = readAll(m_file);
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(testutil::changedOnlyInside(before, after, 500, 60));
+    QCOMPARE(after.mid(500, 60), QByteArray(60, 'x'));
+}
+
+void TstRecordIo::writeOfSeveralRecordsIsAllOrNothing() {
+    const QByteArray before = readAll(m_file);
+    QString error;
+    const QList<recordio::Patch> patches{{0, QByteArray(4, 'a')}, {998, QByteArray(4, 'b')}};
+    QVERIFY(!recordio::writeRecords(m_file, patches, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(m_file), before);
+}
+
+void TstRecordIo::writeNeverCreatesOrExtends() {
+    const QString missing = m_dir.filePath(QStringLiteral("missing.sav"));
+    QString error;
+    QVERIFY(!recordio::writeRecord(missing, 0, QByteArray("abc"), &error));
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(error.contains(QStringLiteral("missing.sav")));
+    QVERIFY(!recordio::writeRecord(m_file, 1000, QByteArray("a"), &error));
+    QCOMPARE(QFile(m_file).size(), 1000);
+}
+
+void TstRecordIo::readOnlyFileIsReportedAndUnchanged() {
+    QFile::setPermissions(m_file, QFile::ReadOwner);
+    if (QFile(m_file).open(QIODevice::WriteOnly | QIODevice::Append)) QSKIP("running as a user that ignores permissions");
+    const QByteArray before = readAll(m_file);
+    QString error;
+    QVERIFY(!recordio::writeRecord(m_file, 0, QByteArray("abc"), &error));
+    QVERIFY(error.contains(QStringLiteral("저장할 수 없습니다")));
+    QCOMPARE(readAll(m_file), before);
+}
+
+void TstRecordIo::namesMatchWithoutRegardToCase() {
+    QVERIFY(writeAll(m_dir.filePath(QStringLiteral("d_sce.T8")), "x"));
+    QCOMPARE(gamefolder::filePath(m_dir.path(), gamefolder::kScenario), m_dir.filePath(QStringLiteral("d_sce.T8")));
+    QVERIFY(gamefolder::hasFile(m_dir.path(), QStringLiteral("D_SCE.t8")));
+    QCOMPARE(gamefolder::filePath(m_dir.path(), QStringLiteral("G_MAINDY.T8")),
+             m_dir.filePath(QStringLiteral("G_MAINDY.T8")));
+    QVERIFY(!gamefolder::isGameFolder(m_dir.path()));
+    QVERIFY(writeAll(m_dir.filePath(QStringLiteral("TOL8.EXE")), "MZ"));
+    QVERIFY(gamefolder::isGameFolder(m_dir.path()));
+}
+
+void TstRecordIo::slotFileNames() {
+    QCOMPARE(gamefolder::slotFileName(1), QStringLiteral("svd_00.sav"));
+    QCOMPARE(gamefolder::slotFileName(9), QStringLiteral("svd_08.sav"));
+}
+
+QTEST_GUILESS_MAIN(TstRecordIo)
+#include "tst_record_io.moc"
