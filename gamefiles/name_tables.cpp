@@ -1,0 +1,151 @@
+#include "gamefiles/name_tables.h"
+
+#include <QtEndian>
+
+#include "gamefiles/cp949.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/record_io.h"
+#include "gamefiles/sections.h"
+
+namespace {
+bool counts(const QString& text, int index) { return index < text.size() && text[index] > QChar(' '); }
+
+QString namePart(const QByteArray& record, int offset) {
+    return cp949::decode(QByteArrayView(record).sliced(offset, NameLayout::NamePartWidth));
+}
+
+bool validColumn(int column) { return column >= 0 && column < kNameColumns; }
+bool validOfficer(int officer) { return officer >= 0 && officer < kOfficerCount; }
+}  // namespace
+
+QString 함수_장수이름_조합_루틴(const QString& 이름1, const QString& 이름2, const QString& 이름3) {
+    QString result;
+    for (const QString* part : {&이름1, &이름2}) {
+        if (counts(*part, 0)) result += (*part)[0];
+        if (counts(*part, 1)) result += (*part)[1];
+    }
+    if (counts(이름3, 0)) result += QLatin1Char(' ') + 이름3[0];
+    if (counts(이름3, 1)) result += 이름3[1];
+    return result;
+}
+
+QString 함수_장수이름만찾기_루틴(const QString& 이름) {
+    for (int position = 3; position <= 7; ++position) {
+        if (position <= 이름.size() && 이름[position - 1] == QLatin1Char(' ')) return 이름.left(position - 1);
+    }
+    return 이름;
+}
+
+QString composeRecordName(const QByteArray& record, const NameLayout::NameFields& fields) {
+    return 함수_장수이름_조합_루틴(namePart(record, fields.이름1), namePart(record, fields.이름2),
+                                namePart(record, fields.이름3));
+}
+
+qint16 recordFace(const QByteArray& record, const NameLayout::NameFields& fields) {
+    return qFromLittleEndian<qint16>(record.constData() + fields.face);
+}
+
+NameTables::NameTables() : OfficerNameTable(kOfficerCount), OfficerRowMap(kOfficerCount) {
+    for (auto& row : OfficerRowMap) row.fill(0);
+}
+
+bool NameTables::서브_도시_도시이름할당_루틴(const QString& gameFolder, QString* error) {
+    QList<QByteArray> records;
+    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::kScenario),
+                               ScenarioLayout::CityNameOffset, ScenarioLayout::CityNameSize, kCityCount,
+                               &records, error))
+        return false;
+    for (int c = 0; c < kCityCount; ++c)
+        CityNameTable[c] =
+            cp949::decode(QByteArrayView(records[c]).sliced(NameLayout::CityNameField, NameLayout::CityNameWidth));
+    return true;
+}
+
+bool NameTables::서브_장수_장수이름할당_루틴(const QString& gameFolder, QString* error) {
+    QList<QByteArray> originals, customs;
+    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::kScenario),
+                               ScenarioLayout::OriginalOfficerOffset, ScenarioLayout::OriginalOfficerSize,
+                               ScenarioLayout::OriginalOfficerCount, &originals, error))
+        return false;
+    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::kSystemSave),
+                               SystemSaveLayout::CustomOfficerOffset, SystemSaveLayout::CustomOfficerSize,
+                               SystemSaveLayout::CustomOfficerCount, &customs, error))
+        return false;
+    for (int n = 0; n < ScenarioLayout::OriginalOfficerCount; ++n) {
+        OfficerNameTable[n].name[0] = composeRecordName(originals[n], NameLayout::Original);
+        OfficerNameTable[n].face[0] = recordFace(originals[n], NameLayout::Original);
+        OfficerRowMap[n][0] = qint16(n);
+    }
+    for (int n : {kFirstSeparator, kSecondSeparator}) {
+        OfficerNameTable[n].name[0] = kSeparatorName;
+        OfficerNameTable[n].face[0] = 0;
+        OfficerRowMap[n][0] = qint16(n);
+    }
+    for (int i = 0; i < SystemSaveLayout::CustomOfficerCount; ++i) {
+        const int n = SystemSaveLayout::FirstCustomOfficer + i;
+        const QString name = composeRecordName(customs[i], NameLayout::Custom);
+        if (name.isEmpty()) continue;
+        OfficerNameTable[n].name[0] = name;
+        OfficerNameTable[n].face[0] = recordFace(customs[i], NameLayout::Custom);
+        OfficerRowMap[n][0] = qint16(n);
+    }
+    return true;
+}
+
+bool NameTables::서브_세이브장수_장수이름할당_루틴(const QString& gameFolder, int slot, QString* error) {
+    if (slot < 1 || slot >= kNameColumns) return false;
+    QList<QByteArray> records;
+    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::slotFileName(slot)),
+                               SlotLayout::NameOffset, SlotLayout::NameSize, SlotLayout::OfficerCount, &records,
+                               error))
+        return false;
+    int row = 0;
+    for (int n = 0; n < kOfficerCount; ++n) {
+        OfficerNameEntry& entry = OfficerNameTable[n];
+        if (n == kFirstSeparator || n == kSecondSeparator) {
+            entry.name[slot] = kSeparatorName;
+            entry.face[slot] = 0;
+            OfficerRowMap[row++][slot] = qint16(n);
+            continue;
+        }
+        const QString name = composeRecordName(records[n], NameLayout::Custom);
+        if (!name.isEmpty()) {
+            entry.name[slot] = name;
+            entry.face[slot] = recordFace(records[n], NameLayout::Custom);
+            OfficerRowMap[row++][slot] = qint16(n);
+        } else {
+            entry.name[slot].clear();
+            entry.face[slot] = 0;
+        }
+    }
+    m_rowCount[slot] = row;
+    return true;
+}
+
+QString NameTables::장수이름가져오기(qint16 장수번호) const { return officerName(장수번호, 0); }
+
+void NameTables::장수구조_이름바꾸기(const QString& 구조장수이름, qint16 구조장수번호, int 구조장수얼굴번호) {
+    setOfficerName(구조장수번호, 0, 구조장수이름, qint16(구조장수얼굴번호));
+}
+
+QString NameTables::officerName(int officer, int column) const {
+    return validOfficer(officer) && validColumn(column) ? OfficerNameTable[officer].name[column] : QString();
+}
+
+qint16 NameTables::officerFace(int officer, int column) const {
+    return validOfficer(officer) && validColumn(column) ? OfficerNameTable[officer].face[column] : 0;
+}
+
+void NameTables::setOfficerName(int officer, int column, const QString& name, qint16 face) {
+    if (!validOfficer(officer) || !validColumn(column)) return;
+    OfficerNameTable[officer].name[column] = name;
+    OfficerNameTable[officer].face[column] = face;
+}
+
+int NameTables::officerAtRow(int row, int column) const {
+    return validOfficer(row) && validColumn(column) ? OfficerRowMap[row][column] : -1;
+}
+
+QString NameTables::cityName(int city) const {
+    return city >= 1 && city <= kCityCount ? CityNameTable[city - 1] : QString();
+}
