@@ -1,13 +1,402 @@
 #include "app/main_window.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+#include "app/dialogs.h"
+#include "app/image_buttons.h"
+#include "app/message.h"
+#include "app/slot_list_panel.h"
+#include "gamefiles/game_folder.h"
+
+namespace {
+// The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
+// panels have room for Korean text at today's screen sizes.
+constexpr double kTwipsPerPixel = 7.5;
+
+// Work-area geometry in twips.
+constexpr int kPanelLeft = 990, kPanelTop = 150, kPanelWidth = 5625, kPanelHeight = 3870;
+constexpr int kMapLeft = 1245, kMapTop = 1170, kMapWidth = 3630, kMapHeight = 2355;
+constexpr QPoint kParkOfficer{7740, 2650};   // officer and relations panels
+constexpr QPoint kParkMap{7590, 250};        // map and graphics panel
+constexpr QPoint kParkCity{250, 4200};       // city panel
+constexpr int kMargin = 150;
+
+const QString kNeedSave = QStringLiteral("먼저 세이브파일을 선택하세요");
+
+QPixmap drawPanelBackground(QSize size) {
+    QPixmap pixmap(size * 2);
+    pixmap.setDevicePixelRatio(2);
+    QPainter p(&pixmap);
+    QLinearGradient paper(0, 0, 0, size.height());
+    paper.setColorAt(0, QColor(0xf6, 0xee, 0xd9));
+    paper.setColorAt(1, QColor(0xe6, 0xd6, 0xb0));
+    p.fillRect(QRect(QPoint(0, 0), size), paper);
+    p.setPen(QPen(QColor(0x8a, 0x6a, 0x32), 2));
+    p.drawRect(QRectF(1, 1, size.width() - 2, size.height() - 2));
+    p.setPen(QPen(QColor(0xb8, 0x9a, 0x5e), 1));
+    p.drawRect(QRectF(5.5, 5.5, size.width() - 11, size.height() - 11));
+    return pixmap;
+}
+}  // namespace
+
+int MainWindow::twips(int value) { return int(std::lround(value / kTwipsPerPixel)); }
 
 MainWindow::MainWindow(const QString& gameFolder, QWidget* parent)
     : QMainWindow(parent), 변수_도뮤린설치폴더명(gameFolder) {
     setObjectName(QStringLiteral("도뮤린8에디터"));
     setWindowTitle(QStringLiteral("도뮤린8 에디터"));
-    auto* version = new QLabel(QStringLiteral("Ver 2.6"), this);
-    version->setAlignment(Qt::AlignCenter);
-    setCentralWidget(version);
-    resize(640, 420);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("workArea"));
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(0x3b, 0x2f, 0x22));
+    central->setPalette(pal);
+    setCentralWidget(central);
+    const int width = twips(kPanelLeft + kPanelWidth + kMargin);
+    const int height = twips(kPanelTop + kPanelHeight + kMargin) + 30;
+    setFixedSize(width, height);
+
+    buildImageStores();
+    buildButtons();
+    buildPanels();
+    loadGameData();
+    버튼온오프_대화상자_닫기_루틴();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildImageStores() {
+    const QSize main(112, 58), small(64, 34), slot(72, 34);
+    struct Entry {
+        const char16_t* name;
+        ButtonArt art;
+        QSize size;
+    };
+    const QColor gold(0xd8, 0xb8, 0x6a), red(0xc8, 0x7a, 0x5a), green(0x8c, 0xb0, 0x7a), blue(0x86, 0xa4, 0xc4);
+    const Entry entries[] = {
+        {u"가이드_업다운", {QStringLiteral("버전"), QStringLiteral("記"), gold}, main},
+        {u"열기_업다운", {QStringLiteral("세이브열기"), QStringLiteral("開"), gold}, main},
+        {u"장수_업다운", {QStringLiteral("장수"), QStringLiteral("將"), green}, main},
+        {u"도시_업다운", {QStringLiteral("도시"), QStringLiteral("城"), green}, main},
+        {u"군단_업다운", {QStringLiteral("관계"), QStringLiteral("緣"), green}, main},
+        {u"세력_업다운", {QStringLiteral("그림·보물"), QStringLiteral("畵"), blue}, main},
+        {u"신장수_업다운", {QStringLiteral("신장수"), QStringLiteral("新"), blue}, main},
+        {u"종료_업다운", {QStringLiteral("끝내기"), QStringLiteral("終"), red}, main},
+        {u"저장_업다운", {QStringLiteral("저장"), QString(), green}, small},
+        {u"닫음_업다운", {QStringLiteral("닫기"), QString(), red}, small},
+        {u"오픈_업다운", {QStringLiteral("열기"), QString(), gold}, slot},
+    };
+    for (const Entry& e : entries) {
+        const QString name = QString::fromUtf16(e.name);
+        m_stores[name] = new ImageStore(name, e.art, e.size, this);
+    }
+    m_임시바탕_그림 = new QLabel(this);
+    m_임시바탕_그림->setObjectName(QStringLiteral("임시바탕_그림"));
+    m_임시바탕_그림->setPixmap(drawPanelBackground(QSize(twips(kPanelWidth), twips(kPanelHeight))));
+    m_임시바탕_그림->hide();
+}
+
+void MainWindow::buildButtons() {
+    struct Entry {
+        ImageButton** button;
+        const char16_t* name;
+        const char16_t* store;
+        QString toolTip;
+        void (MainWindow::*action)();
+    };
+    const Entry entries[] = {
+        {&m_가이드버튼, u"가이드버튼", u"가이드_업다운", QStringLiteral("버전정보"), &MainWindow::onGuideButton},
+        {&m_열기버튼, u"열기버튼", u"열기_업다운", QStringLiteral("세이브파일열기"), &MainWindow::onOpenButton},
+        {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, &MainWindow::onOfficerButton},
+        {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, &MainWindow::onCityButton},
+        {&m_관계버튼, u"관계버튼", u"군단_업다운", QStringLiteral("관계와 육아 (먼저 세이브파일을 선택하세요)"),
+         &MainWindow::onRelationsButton},
+        {&m_세력버튼, u"세력버튼", u"세력_업다운", QStringLiteral("이이템이미를 원하는 사진으로 바꾸세요"),
+         &MainWindow::onGraphicsButton},
+        {&m_신장수버튼, u"신장수버튼", u"신장수_업다운", QString(), &MainWindow::onNewOfficerButton},
+        {&m_종료버튼, u"종료버튼", u"종료_업다운", QStringLiteral("끝내기"), &MainWindow::onExitButton},
+    };
+    const int left = (twips(kPanelLeft) - 112) / 2;
+    const int top = twips(kPanelTop);
+    const double step = (twips(kPanelHeight) - 58) / 7.0;
+    int i = 0;
+    for (const Entry& e : entries) {
+        auto* button = new ImageButton(QString::fromUtf16(e.name), m_stores.at(QString::fromUtf16(e.store)),
+                                       centralWidget());
+        button->setToolTip(e.toolTip);
+        button->move(left, top + int(std::lround(step * i)));
+        connect(button, &QAbstractButton::clicked, this, e.action);
+        *e.button = button;
+        m_mainButtons[i++] = button;
+    }
+
+    // The save and close buttons that the panels share; they sit at the bottom right of the work area.
+    struct PanelButton {
+        ImageButton** button;
+        const char16_t* name;
+        bool save;
+        QString toolTip;
+    };
+    const PanelButton panelButtons[] = {
+        {&m_장수저장_버튼, u"장수저장_버튼", true, QStringLiteral("저장")},
+        {&m_장수닫음_버튼, u"장수닫음_버튼", false, QStringLiteral("닫기")},
+        {&m_도시저장_버튼, u"도시저장_버튼", true, QStringLiteral("저장")},
+        {&m_도시닫음_버튼, u"도시닫음_버튼", false, QStringLiteral("닫기")},
+        {&m_그래픽저장_버튼, u"그래픽저장_버튼", true, QStringLiteral("저장")},
+        {&m_그래픽닫음_버튼, u"그래픽닫음_버튼", false, QStringLiteral("닫기")},
+    };
+    const int right = twips(kPanelLeft + kPanelWidth) - 12;
+    const int bottom = twips(kPanelTop + kPanelHeight) - 12;
+    i = 0;
+    for (const PanelButton& b : panelButtons) {
+        auto* store = m_stores.at(b.save ? QStringLiteral("저장_업다운") : QStringLiteral("닫음_업다운"));
+        auto* button = new ImageButton(QString::fromUtf16(b.name), store, centralWidget());
+        button->setToolTip(b.toolTip);
+        button->move(right - (b.save ? 2 : 1) * (button->width() + 6) + 6, bottom - button->height());
+        *b.button = button;
+        m_panelButtons[i++] = button;
+    }
+    // Closing is the same for every panel that has no work of its own to finish; the panels that keep
+    // unsaved changes take these buttons over when they are built.
+    for (ImageButton* close : {m_장수닫음_버튼, m_도시닫음_버튼, m_그래픽닫음_버튼})
+        connect(close, &QAbstractButton::clicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
+
+    // Footer: the opened slot and the version.
+    auto* openedCaption = new QLabel(QStringLiteral("열린 세이브파일"), centralWidget());
+    m_보기파일번호 = new QLabel(QStringLiteral("0"), centralWidget());
+    m_보기파일번호->setObjectName(QStringLiteral("보기파일번호"));
+    auto* version = new QLabel(QStringLiteral("Ver 2.6"), centralWidget());
+    version->setObjectName(QStringLiteral("버전라벨"));
+    const int footer = twips(kPanelTop + kPanelHeight) + 8;
+    for (QLabel* label : {openedCaption, m_보기파일번호, version}) label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
+    openedCaption->move(twips(kPanelLeft), footer);
+    openedCaption->adjustSize();
+    m_보기파일번호->move(openedCaption->geometry().right() + 8, footer);
+    m_보기파일번호->setMinimumWidth(24);
+    version->adjustSize();
+    version->move(twips(kPanelLeft + kPanelWidth) - version->width(), footer);
+
+    // What the empty work area shows while no panel is open.
+    auto* welcome = new QLabel(centralWidget());
+    welcome->setObjectName(QStringLiteral("안내"));
+    welcome->setAlignment(Qt::AlignCenter);
+    welcome->setText(QStringLiteral("<div style='color:#c9b27c; font-size:34px; font-weight:bold'>도뮤린8 에디터</div>"
+                                    "<div style='color:#a8925e; font-size:15px'><br>세이브열기로 세이브파일을 고른 뒤<br>"
+                                    "장수 · 도시 · 관계를 편집하세요.<br>그림·보물과 신장수는 세이브파일 없이도 "
+                                    "편집할 수 있습니다.</div>"));
+    welcome->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
+    welcome->lower();
+}
+
+QFrame* MainWindow::makePanel(const QString& name) {
+    auto* panel = new QFrame(centralWidget());
+    panel->setObjectName(name);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setBrush(QPalette::Window, QBrush(m_임시바탕_그림->pixmap()));
+    panel->setPalette(pal);
+    panel->hide();
+    return panel;
+}
+
+void MainWindow::buildPanels() {
+    m_장수상자_바탕 = makePanel(QStringLiteral("장수상자_바탕"));
+    m_도시상자_바탕 = makePanel(QStringLiteral("도시상자_바탕"));
+    m_관계상자_바탕 = makePanel(QStringLiteral("관계상자_바탕"));
+    m_이미지변경상자_바탕 = makePanel(QStringLiteral("이미지변경상자_바탕"));
+    m_오픈상자_바탕 = makePanel(QStringLiteral("오픈상자_바탕"));
+    m_지도상자_바탕 = makePanel(QStringLiteral("지도상자_바탕"));
+    m_지도상자_바탕->resize(twips(kMapWidth), twips(kMapHeight));
+    m_도시지도_취소 = new QPushButton(QStringLiteral("취소"), m_지도상자_바탕);
+    m_도시지도_취소->setObjectName(QStringLiteral("도시지도_취소"));
+    m_도시지도_취소->hide();
+
+    m_slotList = new SlotListPanel(m_stores.at(QStringLiteral("오픈_업다운")), m_오픈상자_바탕);
+    auto* layout = new QHBoxLayout(m_오픈상자_바탕);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_slotList);
+    connect(m_slotList, &SlotListPanel::slotClicked, this, &MainWindow::openSlot);
+    connect(m_slotList, &SlotListPanel::cancelClicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
+    for (int n = 1; n <= 9; ++n) m_slotList->openButton(n)->setEnabled(false);
+
+    // The panel buttons sit on top of the panels.
+    for (ImageButton* button : m_panelButtons) button->raise();
+}
+
+void MainWindow::loadGameData() {
+    QString error;
+    QStringList problems;
+    if (!m_names.서브_도시_도시이름할당_루틴(변수_도뮤린설치폴더명, &error)) problems << error;
+    if (!m_names.서브_장수_장수이름할당_루틴(변수_도뮤린설치폴더명, &error) && !problems.contains(error))
+        problems << error;
+    if (!problems.isEmpty()) showError(this, problems.join(QStringLiteral("\n\n")));
+}
+
+bool MainWindow::saveIsOpen() const { return m_보기파일번호->text().toInt() > 0; }
+
+void MainWindow::placePanel(QWidget* panel) {
+    panel->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
+    panel->show();
+}
+
+void MainWindow::버튼온오프_대화상자_온_루틴() {
+    for (ImageButton* button : m_mainButtons) button->setEnabled(false);
+    switch (변수_클릭버튼번호) {
+        case Task::Officer:
+            placePanel(m_장수상자_바탕);
+            m_장수저장_버튼->show();
+            m_장수닫음_버튼->show();
+            break;
+        case Task::City:
+            m_도시지도_취소->hide();
+            placePanel(m_도시상자_바탕);
+            m_지도상자_바탕->move(twips(kMapLeft), twips(kMapTop));
+            m_지도상자_바탕->show();
+            m_지도상자_바탕->raise();
+            m_도시저장_버튼->show();
+            m_도시닫음_버튼->show();
+            break;
+        case Task::Relations:
+            placePanel(m_관계상자_바탕);
+            m_장수저장_버튼->show();
+            m_장수닫음_버튼->show();
+            break;
+        case Task::Graphics:
+            placePanel(m_이미지변경상자_바탕);
+            m_그래픽저장_버튼->show();
+            m_그래픽닫음_버튼->show();
+            break;
+        case Task::SlotList:
+            placePanel(m_오픈상자_바탕);
+            break;
+        default:
+            break;
+    }
+    for (ImageButton* button : m_panelButtons) button->raise();
+}
+
+void MainWindow::버튼온오프_대화상자_닫기_루틴() {
+    for (ImageButton* button : m_mainButtons) button->setEnabled(true);
+    for (QWidget* w : {static_cast<QWidget*>(m_장수상자_바탕), static_cast<QWidget*>(m_관계상자_바탕),
+                       static_cast<QWidget*>(m_오픈상자_바탕), static_cast<QWidget*>(m_이미지변경상자_바탕),
+                       static_cast<QWidget*>(m_지도상자_바탕), static_cast<QWidget*>(m_도시상자_바탕),
+                       static_cast<QWidget*>(m_도시지도_취소)})
+        w->hide();
+    for (ImageButton* button : m_panelButtons) button->hide();
+    m_장수상자_바탕->move(twips(kParkOfficer.x()), twips(kParkOfficer.y()));
+    m_관계상자_바탕->move(twips(kParkOfficer.x()), twips(kParkOfficer.y()));
+    m_지도상자_바탕->move(twips(kParkMap.x()), twips(kParkMap.y()));
+    m_이미지변경상자_바탕->move(twips(kParkMap.x()), twips(kParkMap.y()));
+    m_도시상자_바탕->move(twips(kParkCity.x()), twips(kParkCity.y()));
+}
+
+void MainWindow::onOfficerButton() {
+    if (!saveIsOpen()) return;
+    변수_클릭버튼번호 = Task::Officer;
+    버튼온오프_대화상자_온_루틴();
+}
+
+void MainWindow::onCityButton() {
+    if (!saveIsOpen()) return;
+    변수_클릭버튼번호 = Task::City;
+    버튼온오프_대화상자_온_루틴();
+}
+
+void MainWindow::onRelationsButton() {
+    if (!saveIsOpen()) return;
+    변수_클릭버튼번호 = Task::Relations;
+    버튼온오프_대화상자_온_루틴();
+}
+
+void MainWindow::onGraphicsButton() {
+    m_보기파일번호->setText(QStringLiteral("0"));
+    변수_클릭버튼번호 = Task::Graphics;
+    버튼온오프_대화상자_온_루틴();
+}
+
+void MainWindow::onNewOfficerButton() {
+    m_보기파일번호->setText(QStringLiteral("0"));
+    변수_클릭버튼번호 = Task::NewOfficer;
+    버튼온오프_대화상자_온_루틴();
+    // The new-officer dialog runs here, modally; when it ends the buttons come back.
+    버튼온오프_대화상자_닫기_루틴();
+}
+
+void MainWindow::onGuideButton() {
+    auto* screen = new VersionScreen(this);
+    screen->exec();
+}
+
+void MainWindow::onExitButton() {
+    변수_클릭버튼번호 = Task::Exit;
+    if (!m_종료대화상자) m_종료대화상자 = new ExitDialog(this);
+    m_종료대화상자->exec();
+    if (m_종료대화상자->ProgExit() == 1) {
+        close();
+        QCoreApplication::quit();
+    }
+}
+
+void MainWindow::onOpenButton() {
+    변수_클릭버튼번호 = Task::SlotList;
+    QStringList damaged;
+    for (int n = 1; n <= gamefolder::kSlotCount; ++n) {
+        ImageButton* button = m_slotList->openButton(n);
+        const QString path = gamefolder::filePath(변수_도뮤린설치폴더명, gamefolder::slotFileName(n));
+        if (!QFileInfo(path).isFile()) {
+            button->setEnabled(false);
+            continue;
+        }
+        QString error;
+        SlotHeader header;
+        if (!readSlotHeader(path, &header, &error) ||
+            !m_names.서브_세이브장수_장수이름할당_루틴(변수_도뮤린설치폴더명, n, &error)) {
+            // A damaged slot file is offered like a missing one, and the player is told why.
+            button->setEnabled(false);
+            damaged << error;
+            continue;
+        }
+        button->setEnabled(true);
+        서브_오픈관련변수할당_루틴(n);
+        button->setToolTip(slotToolTip(m_slotSummary[n]));
+    }
+    버튼온오프_대화상자_온_루틴();
+    if (!damaged.isEmpty()) showError(this, damaged.join(QStringLiteral("\n\n")));
+}
+
+void MainWindow::서브_오픈관련변수할당_루틴(int slot) {
+    const QString path = gamefolder::filePath(변수_도뮤린설치폴더명, gamefolder::slotFileName(slot));
+    SlotHeader header;
+    QString error;
+    if (!readSlotHeader(path, &header, &error)) return;
+    m_slotList->yearLabel(slot)->setText(QString::number(header.currentYear));
+    m_slotList->monthLabel(slot)->setText(QString::number(header.month));
+    m_slotList->nameLabel(slot)->setText(m_names.officerName(header.playerOfficer, slot));
+    m_slotSummary[slot] = summarize(header, QFileInfo(path).lastModified());
+}
+
+void MainWindow::openSlot(int slot) {
+    변수_오픈파일번호 = qint16(slot);
+    m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
+    CurYear = qint16(m_slotList->yearLabel(slot)->text().toInt());
+    버튼온오프_대화상자_닫기_루틴();
+    m_보기파일번호->setText(QString::number(slot));
+    const QString tip = QStringLiteral(" %1번 세이브파일").arg(slot);
+    m_장수편집버튼->setToolTip(tip);
+    m_도시편집버튼->setToolTip(tip);
+    변수_오픈한세이브파일명 = gamefolder::filePath(변수_도뮤린설치폴더명, gamefolder::slotFileName(slot));
+    prepareCityPanel();
+}
+
+void MainWindow::prepareCityPanel() {
+    // The city panel reads its city list, force list, support tables and map colours from the opened save
+    // here, once the city editor exists.
 }

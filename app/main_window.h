@@ -1,12 +1,95 @@
 #pragma once
+// The main window: eight image buttons on the left and a work area in which one panel is shown at a time.
+// It owns the state every panel shares: the game folder, the name tables, the slot summaries and the
+// opened save.
+
 #include <QMainWindow>
+#include <array>
+#include <map>
+
+#include "gamefiles/name_tables.h"
+#include "gamefiles/slot_list.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class ImageButton;
+class ImageStore;
+class SlotListPanel;
+class ExitDialog;
+
+// Task numbers of the panels (변수_클릭버튼번호).
+namespace Task {
+constexpr qint16 Officer = 1, City = 2, Relations = 3, Graphics = 4, NewOfficer = 5, SlotList = 11, Exit = 255;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const QString& gameFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
     QString gameFolder() const { return 변수_도뮤린설치폴더명; }
+    NameTables& names() { return m_names; }
+
+    void 버튼온오프_대화상자_온_루틴();
+    void 버튼온오프_대화상자_닫기_루틴();
+    void 서브_오픈관련변수할당_루틴(int slot);
+
+    // The opened save.
+    bool saveIsOpen() const;
+    qint16 openedSlot() const { return 변수_오픈파일번호; }
+    QString openedSaveFile() const { return 변수_오픈한세이브파일명; }
+    qint16 currentYear() const { return CurYear; }
+    qint16 openedPlayerOfficer() const { return m_openedPlayerOfficer; }
+    qint16 clickedTask() const { return 변수_클릭버튼번호; }
+    const SlotSummary& slotSummary(int slot) const { return m_slotSummary[slot]; }
+
+    // Pixel position of a point given in twips, the unit of the window's design.
+    static int twips(int value);
 
 private:
+    void buildImageStores();
+    void buildButtons();
+    void buildPanels();
+    void loadGameData();
+
+    void onOfficerButton();
+    void onCityButton();
+    void onRelationsButton();
+    void onGraphicsButton();
+    void onNewOfficerButton();
+    void onOpenButton();
+    void onGuideButton();
+    void onExitButton();
+    void openSlot(int slot);
+    void prepareCityPanel();
+
+    void placePanel(QWidget* panel);
+    QFrame* makePanel(const QString& name);
+
     QString 변수_도뮤린설치폴더명;
+    NameTables m_names;
+    std::array<SlotSummary, 10> m_slotSummary{};
+
+    qint16 변수_클릭버튼번호 = 0;
+    qint16 변수_오픈파일번호 = 0;
+    QString 변수_오픈한세이브파일명;
+    qint16 CurYear = 0;
+    qint16 m_openedPlayerOfficer = 0;
+
+    std::map<QString, ImageStore*> m_stores;
+    std::array<ImageButton*, 8> m_mainButtons{};
+    ImageButton *m_가이드버튼 = nullptr, *m_열기버튼 = nullptr, *m_장수편집버튼 = nullptr, *m_도시편집버튼 = nullptr,
+                *m_관계버튼 = nullptr, *m_세력버튼 = nullptr, *m_신장수버튼 = nullptr, *m_종료버튼 = nullptr;
+    std::array<ImageButton*, 6> m_panelButtons{};
+    ImageButton *m_장수저장_버튼 = nullptr, *m_장수닫음_버튼 = nullptr, *m_도시저장_버튼 = nullptr,
+                *m_도시닫음_버튼 = nullptr, *m_그래픽저장_버튼 = nullptr, *m_그래픽닫음_버튼 = nullptr;
+    QLabel* m_임시바탕_그림 = nullptr;
+    QFrame *m_장수상자_바탕 = nullptr, *m_도시상자_바탕 = nullptr, *m_관계상자_바탕 = nullptr,
+           *m_이미지변경상자_바탕 = nullptr, *m_오픈상자_바탕 = nullptr, *m_지도상자_바탕 = nullptr;
+    QPushButton* m_도시지도_취소 = nullptr;
+    SlotListPanel* m_slotList = nullptr;
+    QLabel* m_보기파일번호 = nullptr;
+    ExitDialog* m_종료대화상자 = nullptr;
 };

@@ -1,8 +1,9 @@
 #include "app/message.h"
 
+#include "app/dialogs.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 MessageHook& messageHook() {
@@ -33,10 +34,7 @@ void setSaveQuestionHook(SaveQuestionHook hook) { saveHook() = std::move(hook); 
 
 bool askSaveChanges(QWidget* parent) {
     if (saveHook()) return saveHook()();
-    QMessageBox box(QMessageBox::Question, QStringLiteral("대화 상자 캡션"),
-                    QStringLiteral("데이터가 변경되었습니다.\n저장하시겠습니까?"), QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("예"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("아니오"), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == static_cast<QAbstractButton*>(yes);
+    SaveDialog dialog(parent);
+    dialog.exec();
+    return dialog.ProgSave() == 1;
 }

@@ -1,0 +1,51 @@
+#pragma once
+// Image buttons: a button face that shows its normal picture, its pressed picture while the mouse is held
+// down on it, and its disabled picture while it is disabled. The three pictures of each kind of button are
+// kept by a hidden push button, its image store, and every button of that kind copies them from there.
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QPushButton>
+
+// How a button picture is drawn: a framed field with a caption (and an optional symbol above it).
+struct ButtonArt {
+    QString caption;
+    QString symbol;  // one or two characters drawn large above the caption; may be empty
+    QColor accent;   // colour of the field
+};
+
+enum class ButtonFace { Normal, Pressed, Disabled };
+
+// Draws one picture of a button at the given logical size; the pixmap carries a device pixel ratio of 2
+// so that it stays sharp on displays scaled up to 200 %.
+QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face);
+
+class ImageStore : public QPushButton {
+    Q_OBJECT
+public:
+    ImageStore(const QString& name, const ButtonArt& art, QSize size, QWidget* parent);
+    const QPixmap& picture(ButtonFace face) const;
+
+private:
+    QPixmap m_normal, m_pressed, m_disabled;
+};
+
+class ImageButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    ImageButton(const QString& name, ImageStore* store, QWidget* parent);
+    ButtonFace face() const { return m_face; }
+    const QPixmap& currentPicture() const { return m_store->picture(m_face); }
+    void showFace(ButtonFace face);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    ImageStore* m_store;
+    ButtonFace m_face = ButtonFace::Normal;
+};
