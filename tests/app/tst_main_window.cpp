@@ -1,0 +1,273 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/dialogs.h"
+#include "app/image_buttons.h"
+#include "app/main_window.h"
+#include "app/message.h"
+#include "common/mini_folder.h"
+#include "common/test_util.h"
+#include "gamefiles/sections.h"
+
+namespace {
+const QStringList kMainButtons{"가이드버튼", "열기버튼", "장수편집버튼", "도시편집버튼",
+                               "관계버튼",   "세력버튼", "신장수버튼",   "종료버튼"};
+}
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void panelsOpenAndClose_data();
+    void panelsOpenAndClose();
+    void editorsNeedAnOpenSave_data();
+    void editorsNeedAnOpenSave();
+    void pressedPictureWhileMouseIsDown();
+    void slotListShowsExistingSlots();
+    void openingSlotSetsOpenedState();
+    void cancelLeavesOpenedStateAlone();
+    void damagedSlotIsDisabledWithMessage();
+    void exitQuestion_data();
+    void exitQuestion();
+    void versionScreenClosesOnClick();
+
+private:
+    template <typename T = QWidget>
+    T* child(const QString& name) const {
+        T* w = m_window->findChild<T*>(name);
+        if (!w) qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    bool mainButtonsEnabled(bool expected) const {
+        for (const QString& name : kMainButtons)
+            if (m_window->findChild<QAbstractButton*>(name)->isEnabled() != expected) return false;
+        return true;
+    }
+    void openSlot(int slot) {
+        click(QStringLiteral("열기버튼"));
+        click(QStringLiteral("오픈(%1)").arg(slot));
+    }
+
+    QTemporaryDir m_dir;
+    MainWindow* m_window = nullptr;
+    QStringList m_messages;
+};
+
+void TstMainWindow::initTestCase() {
+    // Slots 2 and 5 only; slot 5's player officer is outside the table.
+    QVERIFY(testutil::writeMiniFolder(m_dir.path(), {{.slot = 2, .year = 90, .flags = 0x28, .playerOfficer = 3,
+                                                      .monthByte = 0x3A},
+                                                     {.slot = 5, .year = 110, .startYear = 100, .flags = 0x00,
+                                                      .playerOfficer = 900, .monthByte = 0xC5}}));
+    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+}
+
+void TstMainWindow::init() {
+    m_messages.clear();
+    m_window = new MainWindow(m_dir.path());
+    m_window->show();
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstMainWindow::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TstMainWindow::panelsOpenAndClose_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<bool>("saveStaysOpen");
+    QTest::newRow("officer") << "장수편집버튼" << QStringList{"장수상자_바탕", "장수저장_버튼", "장수닫음_버튼"}
+                             << "장수닫음_버튼" << true;
+    QTest::newRow("city") << "도시편집버튼"
+                          << QStringList{"도시상자_바탕", "지도상자_바탕", "도시저장_버튼", "도시닫음_버튼"}
+                          << "도시닫음_버튼" << true;
+    QTest::newRow("relations") << "관계버튼" << QStringList{"관계상자_바탕", "장수저장_버튼", "장수닫음_버튼"}
+                               << "장수닫음_버튼" << true;
+    QTest::newRow("graphics") << "세력버튼"
+                              << QStringList{"이미지변경상자_바탕", "그래픽저장_버튼", "그래픽닫음_버튼"}
+                              << "그래픽닫음_버튼" << false;
+    QTest::newRow("slot list") << "열기버튼" << QStringList{"오픈상자_바탕"} << "취소" << true;
+}
+
+void TstMainWindow::panelsOpenAndClose() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, close);
+    QFETCH(bool, saveStaysOpen);
+    openSlot(2);
+    QVERIFY(mainButtonsEnabled(true));
+    click(button);
+    QVERIFY(mainButtonsEnabled(false));
+    for (const QString& name : shown) QVERIFY2(child(name)->isVisible(), qPrintable(name));
+    const QRect work(MainWindow::twips(990), MainWindow::twips(150), MainWindow::twips(5625), MainWindow::twips(3870));
+    QCOMPARE(child(shown.first())->geometry(), work);
+    if (button == QStringLiteral("도시편집버튼"))
+        QCOMPARE(child(QStringLiteral("지도상자_바탕"))->pos(), QPoint(MainWindow::twips(1245), MainWindow::twips(1170)));
+
+    // A disabled main button does nothing while the panel is open.
+    click(QStringLiteral("열기버튼"));
+    QVERIFY(!child(QStringLiteral("오픈상자_바탕"))->isVisible() || button == QStringLiteral("열기버튼"));
+
+    click(close);
+    QVERIFY(mainButtonsEnabled(true));
+    for (const QString& name : shown) QVERIFY2(!child(name)->isVisible(), qPrintable(name));
+    QCOMPARE(m_window->saveIsOpen(), saveStaysOpen);
+    if (button == QStringLiteral("장수편집버튼"))
+        QCOMPARE(child(shown.first())->pos(), QPoint(MainWindow::twips(7740), MainWindow::twips(2650)));
+}
+
+void TstMainWindow::editorsNeedAnOpenSave_data() {
+    QTest::addColumn<QString>("closer");
+    QTest::newRow("nothing opened yet") << QString();
+    QTest::newRow("after the graphics panel") << "세력버튼";
+    QTest::newRow("after the new-officer button") << "신장수버튼";
+}
+
+void TstMainWindow::editorsNeedAnOpenSave() {
+    QFETCH(QString, closer);
+    if (!closer.isEmpty()) {
+        openSlot(2);
+        click(closer);
+        QCOMPARE(child<QLabel>(QStringLiteral("보기파일번호"))->text(), QStringLiteral("0"));
+        if (closer == QStringLiteral("세력버튼")) click(QStringLiteral("그래픽닫음_버튼"));
+        QVERIFY(mainButtonsEnabled(true));
+    }
+    const qint16 task = m_window->clickedTask();
+    for (const char* name : {"장수편집버튼", "도시편집버튼", "관계버튼"}) {
+        click(name);
+        QVERIFY(mainButtonsEnabled(true));
+        QCOMPARE(m_window->clickedTask(), task);
+    }
+    QVERIFY(!child(QStringLiteral("장수상자_바탕"))->isVisible());
+}
+
+void TstMainWindow::pressedPictureWhileMouseIsDown() {
+    // The officer button does nothing without an open save, but still shows its pressed picture.
+    auto* button = child<ImageButton>(QStringLiteral("장수편집버튼"));
+    auto* store = child<ImageStore>(QStringLiteral("장수_업다운"));
+    QVERIFY(!store->isVisible());
+    QCOMPARE(button->currentPicture().cacheKey(), store->picture(ButtonFace::Normal).cacheKey());
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(button->currentPicture().cacheKey(), store->picture(ButtonFace::Pressed).cacheKey());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(button->currentPicture().cacheKey(), store->picture(ButtonFace::Normal).cacheKey());
+    button->setEnabled(false);
+    QCOMPARE(button->currentPicture().cacheKey(), store->picture(ButtonFace::Disabled).cacheKey());
+}
+
+void TstMainWindow::slotListShowsExistingSlots() {
+    click(QStringLiteral("열기버튼"));
+    QCOMPARE(m_window->clickedTask(), Task::SlotList);
+    auto* store = child<ImageStore>(QStringLiteral("오픈_업다운"));
+    for (int n = 1; n <= 9; ++n) {
+        auto* open = child<ImageButton>(QStringLiteral("오픈(%1)").arg(n));
+        const bool present = n == 2 || n == 5;
+        QCOMPARE(open->isEnabled(), present);
+        QCOMPARE(open->currentPicture().cacheKey(),
+                 store->picture(present ? ButtonFace::Normal : ButtonFace::Disabled).cacheKey());
+        QCOMPARE(child<QLabel>(QStringLiteral("번호%1").arg(n))->text(), QString::number(n));
+    }
+    QCOMPARE(child<QLabel>(QStringLiteral("년(2)"))->text(), QStringLiteral("190"));
+    QCOMPARE(child<QLabel>(QStringLiteral("월(2)"))->text(), QStringLiteral("3"));
+    QCOMPARE(child<QLabel>(QStringLiteral("이름(2)"))->text(), testutil::miniSlotOfficerName(3));
+    QCOMPARE(child<QLabel>(QStringLiteral("월(5)"))->text(), QStringLiteral("12"));
+    QCOMPARE(child<QLabel>(QStringLiteral("이름(5)"))->text(), QString());  // officer 900 has no name
+
+    const QString tip2 = child(QStringLiteral("오픈(2)"))->toolTip();
+    QVERIFY2(tip2.startsWith(QStringLiteral(" 184년개시 상급 가상 ")) && tip2.endsWith(' '), qPrintable(tip2));
+    const QString tip5 = child(QStringLiteral("오픈(5)"))->toolTip();
+    QVERIFY2(tip5.startsWith(QStringLiteral(" 200년개시 초급 사실 ")) && tip5.endsWith(' '), qPrintable(tip5));
+    QCOMPARE(child(QStringLiteral("오픈(1)"))->toolTip(), QStringLiteral("편집할 세이브파일을 선택하세요"));
+}
+
+void TstMainWindow::openingSlotSetsOpenedState() {
+    openSlot(2);
+    QCOMPARE(m_window->openedSlot(), qint16(2));
+    QVERIFY(m_window->openedSaveFile().endsWith(QStringLiteral("svd_01.sav")));
+    QCOMPARE(m_window->currentYear(), qint16(190));
+    QCOMPARE(m_window->openedPlayerOfficer(), qint16(3));
+    QCOMPARE(child<QLabel>(QStringLiteral("보기파일번호"))->text(), QStringLiteral("2"));
+    QCOMPARE(child(QStringLiteral("장수편집버튼"))->toolTip(), QStringLiteral(" 2번 세이브파일"));
+    QCOMPARE(child(QStringLiteral("도시편집버튼"))->toolTip(), QStringLiteral(" 2번 세이브파일"));
+    QVERIFY(!child(QStringLiteral("오픈상자_바탕"))->isVisible());
+    QVERIFY(mainButtonsEnabled(true));
+}
+
+void TstMainWindow::cancelLeavesOpenedStateAlone() {
+    openSlot(5);
+    click(QStringLiteral("열기버튼"));
+    click(QStringLiteral("취소"));
+    QCOMPARE(m_window->openedSlot(), qint16(5));
+    QCOMPARE(m_window->currentYear(), qint16(210));
+    QVERIFY(m_window->openedSaveFile().endsWith(QStringLiteral("svd_04.sav")));
+    QCOMPARE(child<QLabel>(QStringLiteral("보기파일번호"))->text(), QStringLiteral("5"));
+}
+
+void TstMainWindow::damagedSlotIsDisabledWithMessage() {
+    const QString path = m_dir.filePath(QStringLiteral("svd_07.sav"));
+    QVERIFY(testutil::writeAll(path, QByteArray(SlotLayout::NameOffset, '\0')));
+    click(QStringLiteral("열기버튼"));
+    QFile::remove(path);
+    QVERIFY(!child(QStringLiteral("오픈(8)"))->isEnabled());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().contains(QStringLiteral("svd_07.sav")));
+    QVERIFY(child(QStringLiteral("오픈(2)"))->isEnabled());
+    QCOMPARE(testutil::readAll(path), QByteArray());
+}
+
+void TstMainWindow::exitQuestion_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("yes") << "OKButton" << true;
+    QTest::newRow("no") << "CancelButton" << false;
+    QTest::newRow("close box") << QString() << false;
+}
+
+void TstMainWindow::exitQuestion() {
+    QFETCH(QString, answer);
+    QFETCH(bool, ends);
+    bool asked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<ExitDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        asked = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("종료하시겠습니까?"));
+        if (answer.isEmpty())
+            dialog->close();
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton*>(answer), Qt::LeftButton);
+    });
+    click(QStringLiteral("종료버튼"));
+    QVERIFY(asked);
+    QCOMPARE(m_window->clickedTask(), Task::Exit);
+    QCOMPARE(!m_window->isVisible(), ends);
+}
+
+void TstMainWindow::versionScreenClosesOnClick() {
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* screen = QApplication::activeModalWidget();
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), QStringLiteral("시작화면"));
+        shown = true;
+        QTest::mouseClick(screen, Qt::LeftButton);
+    });
+    click(QStringLiteral("가이드버튼"));
+    QVERIFY(shown);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_main_window.moc"
