@@ -1,0 +1,152 @@
+#pragma once
+// The game's pictures. "G_MAINDY.T8" holds every face and item picture as raw 8-bit palette indices, top
+// row first, with no header: where a picture lies follows from its type alone. "P_main.t8" holds the
+// palettes. Every picture the editor shows is first rendered into the preview file "_pic_.bmp" in the game
+// folder (an ordinary 8-bit BMP), and every imported image passes through that file on its way back into
+// the store. The preview file is the only file the editor ever creates.
+//
+// Picture store G_MAINDY.T8: picture n of a type starts at base + n * size; rows of `width` bytes follow
+// each other without filler.
+//   PicType 1  small face    64 x  80 =  5120 bytes from 24374192, face numbers 0 ... 845
+//   PicType 2  big face     160 x 180 = 28800 bytes from     9392, face numbers 0 ... 845
+//   PicType 3  item picture 120 x 120 = 14400 bytes from 60855068, item picture numbers 0 ... 254
+//
+// Palette file P_main.t8: palette k is 256 entries of 4 bytes at 1624 + 1024 k, each red, green, blue and a
+// fourth byte that is passed on unchanged.
+//
+// Preview file _pic_.bmp (little-endian):
+//    0 "BM" |  2 file size 1078 + w h |  6 reserved 0 | 10 pixel offset 1078 | 14 info size 40
+//   18 width | 22 height (positive: bottom row first) | 26 planes 1 | 28 bits per pixel 8 | 30 compression 0
+//   34 image size 0 | 38, 42 resolution 2834 per metre | 46 colours used 0 | 50 important colours 0
+//   54 colour table: 256 x blue, green, red, fourth byte | 1078 pixels, one byte each, bottom row first
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <array>
+
+#include "gamefiles/sections.h"
+
+// Size and place of one picture type in the store.
+struct PictureGeometry {
+    int width = 0;
+    int height = 0;
+    qint64 size = 0;  // bytes per picture
+    qint64 base = 0;  // offset of picture 0
+    int count = 0;    // pictures of this type: numbers 0 ... count - 1
+};
+
+namespace PictureTypes {
+constexpr int SmallFace = 1, BigFace = 2, ItemPicture = 3;
+constexpr PictureGeometry SmallFaceGeometry{64, 80, PictureLayout::SmallFaceSize,
+                                            PictureLayout::SmallFaceOffset, PictureLayout::FaceCount};
+constexpr PictureGeometry BigFaceGeometry{160, 180, PictureLayout::BigFaceSize, PictureLayout::BigFaceOffset,
+                                          PictureLayout::FaceCount};
+constexpr PictureGeometry ItemPictureGeometry{120, 120, PictureLayout::ItemPictureSize,
+                                              PictureLayout::ItemPictureOffset,
+                                              PictureLayout::ItemPictureCount};
+static_assert(SmallFaceGeometry.width * SmallFaceGeometry.height == SmallFaceGeometry.size);
+static_assert(BigFaceGeometry.width * BigFaceGeometry.height == BigFaceGeometry.size);
+static_assert(ItemPictureGeometry.width * ItemPictureGeometry.height == ItemPictureGeometry.size);
+// The big faces fill the store exactly up to the small faces.
+static_assert(BigFaceGeometry.base + BigFaceGeometry.size * BigFaceGeometry.count == SmallFaceGeometry.base);
+
+// The geometry of PicType 1, 2 or 3; nullptr for any other value.
+constexpr const PictureGeometry* geometry(int PicType) {
+    switch (PicType) {
+        case SmallFace:
+            return &SmallFaceGeometry;
+        case BigFace:
+            return &BigFaceGeometry;
+        case ItemPicture:
+            return &ItemPictureGeometry;
+        default:
+            return nullptr;
+    }
+}
+}  // namespace PictureTypes
+
+namespace BmpLayout {
+constexpr int Signature = 0, FileSize = 2, Reserved = 6, PixelOffset = 10, InfoSize = 14, Width = 18,
+              Height = 22, Planes = 26, BitsPerPixel = 28, Compression = 30, ImageSize = 34, XResolution = 38,
+              YResolution = 42, ColoursUsed = 46, ImportantColours = 50;
+constexpr int HeaderBytes = 54, InfoBytes = 40, ColourTable = 54, ColourTableBytes = 1024, PixelData = 1078;
+constexpr int PixelsPerMetre = 2834;
+static_assert(ColourTable == HeaderBytes && PixelData == ColourTable + ColourTableBytes);
+}  // namespace BmpLayout
+
+// One palette held as planes, the way the quantiser compares it.
+struct PalettePlanes {
+    std::array<quint8, 256> blue{};
+    std::array<quint8, 256> green{};
+    std::array<quint8, 256> red{};
+    std::array<quint8, 256> fourth{};
+};
+
+// The nearest palette index of a colour, entry by entry: the distance is the largest of the three channel
+// differences; an entry at most as far as the best so far replaces it (ties go to the later entry), and
+// the first exact match ends the search.
+int nearestPaletteIndex(const PalettePlanes& palette, int red, int green, int blue);
+
+// The same rule, answered faster for a whole image: it yields exactly the index of nearestPaletteIndex.
+// With the smallest distance m over all entries, that index is the first entry at distance 0 when m is 0
+// and the last entry at distance m otherwise; the distances of all 256 entries are computed in one pass,
+// and colours already seen are remembered until the palette changes.
+class PaletteMatcher {
+public:
+    PaletteMatcher() { m_cachedColour.fill(NoColour); }
+    void setPalette(const PalettePlanes& palette);
+    int nearest(int red, int green, int blue);
+
+private:
+    int compute(quint8 red, quint8 green, quint8 blue) const;
+
+    static constexpr int CacheBits = 12;
+    static constexpr quint32 NoColour = 0xFFFFFFFFu;  // never a 24-bit colour
+    PalettePlanes m_palette;
+    std::array<quint32, 1 << CacheBits> m_cachedColour;
+    std::array<quint8, 1 << CacheBits> m_cachedIndex{};
+};
+
+// Renders stored pictures into the preview file, quantises images into it and stores its pixels back.
+// Every routine opens the files it needs and closes them before it returns; the game's files are only ever
+// read, except the one picture that TolBmpDataSave writes in place.
+class PictureConverter {
+public:
+    explicit PictureConverter(const QString& gameFolder);
+
+    // Builds the BMP header template and the palette map; the constructor has already run it.
+    void 서브_BMP파일헤더지정_루틴();
+
+    // Renders picture PicDataNo of PicType with palette PaletteMap[PalletNo] into the preview file and keeps
+    // that palette as CurrentPalette. An item picture (PicType 3) always uses its own number as the palette
+    // map index, so for it PalletNo is the picture number and PicDataNo is not used. A PalletNo outside the
+    // map (above 80 or negative) takes the first 1024 bytes of P_main.t8 as the colour table. The preview
+    // file is always written whole; a missing or short source leaves zeros in its place and returns false
+    // with a Korean text that names the file.
+    bool TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 PalletNo, QString* error = nullptr);
+
+    // Replaces each pixel of the work image (already scaled to the size of PicType) by the nearest colour of
+    // CurrentPalette and writes the indices into the pixel area of the preview file, bottom row first. The
+    // preview file must hold a picture of that type, rendered by this converter.
+    bool TolRgbDataLoad(qint16 PicType, const QImage& 가상사진, QString* error = nullptr);
+
+    // Writes the pixels of the preview file into stored picture PicDataNo of PicType: only that picture's
+    // bytes of G_MAINDY.T8 change. Writes nothing and returns false on any failure.
+    bool TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString* error = nullptr);
+
+    QString previewPath() const;
+    const std::array<qint16, 81>& paletteMap() const { return PaletteMap; }
+    const PalettePlanes& currentPalette() const { return CurrentPalette; }
+
+private:
+    bool writePreview(const QByteArray& bytes, QString* error) const;
+    bool previewHoldsPicture(const PictureGeometry& g, QByteArray* preview, QString* error) const;
+
+    QString m_folder;
+    QByteArray m_headerTemplate;
+    std::array<qint16, 81> PaletteMap{};
+    PalettePlanes CurrentPalette;
+    int m_renderedType = 0;  // PicType of the last render, whose palette CurrentPalette holds; 0 before any
+    PaletteMatcher m_matcher;
+};
