@@ -15,6 +15,9 @@
 #include "app/message.h"
 #include "app/slot_list_panel.h"
 #include "gamefiles/game_folder.h"
+#include "graphics/graphics_panel.h"
+#include "graphics/picture_store.h"
+#include "officer/officer_panel.h"
 
 namespace {
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
@@ -50,7 +53,7 @@ QPixmap drawPanelBackground(QSize size) {
 int MainWindow::twips(int value) { return int(std::lround(value / kTwipsPerPixel)); }
 
 MainWindow::MainWindow(const QString& gameFolder, QWidget* parent)
-    : QMainWindow(parent), 변수_도뮤린설치폴더명(gameFolder) {
+    : QMainWindow(parent), 변수_도뮤린설치폴더명(gameFolder), m_pictures(std::make_unique<PictureConverter>(gameFolder)) {
     setObjectName(QStringLiteral("도뮤린8에디터"));
     setWindowTitle(QStringLiteral("도뮤린8 에디터"));
     auto* central = new QWidget(this);
@@ -165,9 +168,8 @@ void MainWindow::buildButtons() {
         m_panelButtons[i++] = button;
     }
     // Closing is the same for every panel that has no work of its own to finish; the panels that keep
-    // unsaved changes take these buttons over when they are built.
-    for (ImageButton* close : {m_장수닫음_버튼, m_도시닫음_버튼, m_그래픽닫음_버튼})
-        connect(close, &QAbstractButton::clicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
+    // unsaved changes are connected in buildPanels.
+    connect(m_도시닫음_버튼, &QAbstractButton::clicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
 
     // Footer: the opened slot and the version.
     auto* openedCaption = new QLabel(QStringLiteral("열린 세이브파일"), centralWidget());
@@ -227,11 +229,35 @@ void MainWindow::buildPanels() {
     connect(m_slotList, &SlotListPanel::cancelClicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
     for (int n = 1; n <= 9; ++n) m_slotList->openButton(n)->setEnabled(false);
 
+    // The editing panels fill their containers; the shared save and close buttons act on the panel of the
+    // current task.
+    const auto fill = [](QFrame* container, QWidget* panel) {
+        auto* box = new QHBoxLayout(container);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(panel);
+    };
+    m_officerPanel = new OfficerPanel(*this, m_장수상자_바탕);
+    fill(m_장수상자_바탕, m_officerPanel);
+    m_graphicsPanel = new GraphicsPanel(*this, m_이미지변경상자_바탕);
+    fill(m_이미지변경상자_바탕, m_graphicsPanel);
+    connect(m_장수저장_버튼, &QAbstractButton::clicked, this, [this] {
+        if (변수_클릭버튼번호 == Task::Officer) m_officerPanel->saveClicked();
+    });
+    connect(m_장수닫음_버튼, &QAbstractButton::clicked, this, [this] {
+        if (변수_클릭버튼번호 == Task::Officer)
+            m_officerPanel->closeClicked();
+        else
+            버튼온오프_대화상자_닫기_루틴();
+    });
+    connect(m_그래픽저장_버튼, &QAbstractButton::clicked, m_graphicsPanel, &GraphicsPanel::saveClicked);
+    connect(m_그래픽닫음_버튼, &QAbstractButton::clicked, m_graphicsPanel, &GraphicsPanel::closeClicked);
+
     // The panel buttons sit on top of the panels.
     for (ImageButton* button : m_panelButtons) button->raise();
 }
 
 void MainWindow::loadGameData() {
+    // The converter built its BMP header template and palette map when it was made.
     QString error;
     QStringList problems;
     if (!m_names.서브_도시_도시이름할당_루틴(변수_도뮤린설치폴더명, &error)) problems << error;
@@ -302,6 +328,7 @@ void MainWindow::onOfficerButton() {
     if (!saveIsOpen()) return;
     변수_클릭버튼번호 = Task::Officer;
     버튼온오프_대화상자_온_루틴();
+    m_officerPanel->open();
 }
 
 void MainWindow::onCityButton() {
@@ -320,6 +347,7 @@ void MainWindow::onGraphicsButton() {
     m_보기파일번호->setText(QStringLiteral("0"));
     변수_클릭버튼번호 = Task::Graphics;
     버튼온오프_대화상자_온_루틴();
+    m_graphicsPanel->open();
 }
 
 void MainWindow::onNewOfficerButton() {

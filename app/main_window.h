@@ -6,6 +6,9 @@
 #include <QMainWindow>
 #include <array>
 #include <map>
+#include <memory>
+
+#include "app/editor_host.h"
 
 #include "gamefiles/name_tables.h"
 #include "gamefiles/slot_list.h"
@@ -17,20 +20,25 @@ class ImageButton;
 class ImageStore;
 class SlotListPanel;
 class ExitDialog;
+class GraphicsPanel;
+class OfficerPanel;
+class PictureConverter;
 
 // Task numbers of the panels (변수_클릭버튼번호).
 namespace Task {
 constexpr qint16 Officer = 1, City = 2, Relations = 3, Graphics = 4, NewOfficer = 5, SlotList = 11, Exit = 255;
 }
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public EditorHost {
     Q_OBJECT
 public:
     explicit MainWindow(const QString& gameFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    QString gameFolder() const { return 변수_도뮤린설치폴더명; }
-    NameTables& names() { return m_names; }
+    QString gameFolder() const override { return 변수_도뮤린설치폴더명; }
+    NameTables& names() override { return m_names; }
+    PictureConverter& pictures() override { return *m_pictures; }
+    void closePanels() override { 버튼온오프_대화상자_닫기_루틴(); }
 
     void 버튼온오프_대화상자_온_루틴();
     void 버튼온오프_대화상자_닫기_루틴();
@@ -38,11 +46,11 @@ public:
 
     // The opened save.
     bool saveIsOpen() const;
-    qint16 openedSlot() const { return 변수_오픈파일번호; }
-    QString openedSaveFile() const { return 변수_오픈한세이브파일명; }
-    qint16 currentYear() const { return CurYear; }
-    qint16 openedPlayerOfficer() const { return m_openedPlayerOfficer; }
-    qint16 clickedTask() const { return 변수_클릭버튼번호; }
+    qint16 openedSlot() const override { return 변수_오픈파일번호; }
+    QString openedSaveFile() const override { return 변수_오픈한세이브파일명; }
+    qint16 currentYear() const override { return CurYear; }
+    qint16 openedPlayerOfficer() const override { return m_openedPlayerOfficer; }
+    qint16 clickedTask() const override { return 변수_클릭버튼번호; }
     const SlotSummary& slotSummary(int slot) const { return m_slotSummary[slot]; }
 
     // Pixel position of a point given in twips, the unit of the window's design.
@@ -70,6 +78,9 @@ private:
 
     QString 변수_도뮤린설치폴더명;
     NameTables m_names;
+    std::unique_ptr<PictureConverter> m_pictures;
+    OfficerPanel* m_officerPanel = nullptr;
+    GraphicsPanel* m_graphicsPanel = nullptr;
     std::array<SlotSummary, 10> m_slotSummary{};
 
     qint16 변수_클릭버튼번호 = 0;

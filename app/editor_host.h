@@ -1,0 +1,29 @@
+#pragma once
+// What the editing panels need from the main window: the game folder, the shared tables, the picture
+// converter, the opened save and the panel switch. The main window implements it; panels hold no other
+// link to it.
+
+#include <QString>
+
+class NameTables;
+class PictureConverter;
+
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+
+    virtual QString gameFolder() const = 0;
+    virtual NameTables& names() = 0;
+    virtual PictureConverter& pictures() = 0;
+
+    // The opened save: slot number 1..9 (also the name-table column), its file, its current year and the
+    // player's officer of its header.
+    virtual qint16 openedSlot() const = 0;
+    virtual QString openedSaveFile() const = 0;
+    virtual qint16 currentYear() const = 0;
+    virtual qint16 openedPlayerOfficer() const = 0;
+
+    // 변수_클릭버튼번호 and the routine that hides every panel and enables the main buttons again.
+    virtual qint16 clickedTask() const = 0;
+    virtual void closePanels() = 0;
+};
