@@ -1,0 +1,155 @@
+#include "officer/officer_io.h"
+
+#include <QtEndian>
+
+#include "gamefiles/cp949.h"
+#include "gamefiles/sections.h"
+
+namespace {
+qint64 officerOffset(int n) { return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n; }
+qint64 locationOffset(int n) { return SlotLayout::LocationOffset + SlotLayout::LocationSize * n; }
+qint64 nameOffset(int n) { return SlotLayout::NameOffset + SlotLayout::NameSize * n; }
+
+QString outOfRange(const QString& field, int low, int high) {
+    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.").arg(field).arg(low).arg(high);
+}
+
+struct Check {
+    QString field;
+    int value, low, high;
+};
+}  // namespace
+
+bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records, QString* error) {
+    if (n < 0 || n >= SlotLayout::OfficerCount) return false;
+    OfficerRecords r;
+    if (!recordio::readRecord(slotPath, officerOffset(n), SlotLayout::OfficerSize, &r.officer.bytes, error) ||
+        !recordio::readRecord(slotPath, locationOffset(n), SlotLayout::LocationSize, &r.location.bytes, error) ||
+        !recordio::readRecord(slotPath, nameOffset(n), SlotLayout::NameSize, &r.name.bytes, error))
+        return false;
+    *records = r;
+    return true;
+}
+
+OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 face) {
+    using namespace OfficerLayout;
+    const OfficerRecord& o = records.officer;
+    OfficerValues v;
+    for (int i = 0; i < AbilityCount; ++i) {
+        v.abilities[i] = o.byte(Abilities + i);
+        v.experience[i] = o.byte(Experience + i);
+    }
+    v.loyalty = o.byte(Loyalty);
+    v.actionPoints = o.byte(ActionPoints);
+    v.stipend = o.byte(Stipend);
+    v.appointment = appointmentShown(o.byte(Appointment), curYear);
+    v.merit = o.word(Merit);
+    v.fame = o.word(Fame);
+    v.money = o.money();
+    v.birthYear = records.name.birthCode() + OfficerNameLayout::BirthBase;
+    v.sexRow = records.name.sex();
+    v.healthRow = healthRow(o.healthCode());
+    v.privilegeRow = o.privilege();
+    v.strategyRow = o.strategy();
+    v.실행 = o.실행();
+    for (int p = 0; p < 3; ++p) v.nameParts[p] = records.name.namePart(p + 1);
+    for (int k = 1; k <= TacticCount; ++k) v.tactics[k - 1] = o.tacticLevel(k);
+    for (int b = 1; b <= SpecialtyCount; ++b) v.specialties[b - 1] = o.specialty(b);
+    v.face = face;
+    return v;
+}
+
+bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
+    using namespace OfficerLayout;
+    static const QStringList abilityNames{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
+                                          QStringLiteral("매력")};
+    QList<Check> checks;
+    for (int i = 0; i < AbilityCount; ++i) {
+        checks.append({abilityNames[i], v.abilities[i], 0, 255});
+        checks.append({abilityNames[i] + QStringLiteral("경험치"), v.experience[i], 0, 255});
+    }
+    checks.append({QStringLiteral("충성"), v.loyalty, 0, 255});
+    checks.append({QStringLiteral("행동력"), v.actionPoints, 0, 255});
+    checks.append({QStringLiteral("봉록"), v.stipend, 0, 255});
+    checks.append({QStringLiteral("공적"), v.merit, 0, 65535});
+    checks.append({QStringLiteral("명성"), v.fame, 0, 65535});
+    checks.append({QStringLiteral("소지금"), v.money, -32768, 32767});
+    checks.append({QStringLiteral("출생"), v.birthYear, OfficerNameLayout::BirthBase, OfficerNameLayout::BirthBase + 255});
+    checks.append({QStringLiteral("얼굴 번호"), v.face, 0, kHighestFace});
+    for (const Check& c : checks) {
+        if (c.value < c.low || c.value > c.high) {
+            if (error) *error = outOfRange(c.field, c.low, c.high);
+            return false;
+        }
+    }
+    const int appointment = appointmentCode(v.appointment, curYear);
+    if (appointment < 0 || appointment > 255) {
+        if (error)
+            *error = QStringLiteral("현재 연도(%1년)에서는 임관 값을 저장할 수 없습니다.\n저장하지 않았습니다.").arg(curYear);
+        return false;
+    }
+
+    OfficerRecords r = *records;
+    OfficerRecord& o = r.officer;
+    o.setByte(Appointment, appointment);
+    for (int i = 0; i < AbilityCount; ++i) {
+        o.setByte(Abilities + i, v.abilities[i]);
+        o.setByte(Experience + i, v.experience[i]);
+    }
+    o.setByte(Loyalty, v.loyalty);
+    o.setByte(ActionPoints, v.actionPoints);
+    o.setByte(Stipend, v.stipend);
+    o.setWord(Merit, quint16(v.merit));
+    o.setWord(Fame, quint16(v.fame));
+    o.set실행(v.실행);
+    o.setHealthCode(healthCodeOfRow(v.healthRow));
+    o.setPrivilege(v.privilegeRow);
+    o.setStrategy(v.strategyRow);
+    o.setSpecialties(v.specialties);
+    o.setTacticLevels(v.tactics);
+    o.setMoney(qint16(v.money));
+
+    r.location.clearLastByte();
+    r.name.setBirthCode(v.birthYear - OfficerNameLayout::BirthBase);
+    r.name.setFace(v.face);
+    r.name.setSex(v.sexRow);
+    for (int p = 0; p < 3; ++p) {
+        if (!cp949::canEncode(v.nameParts[p]) || !r.name.setNamePart(p + 1, v.nameParts[p])) {
+            if (error)
+                *error = QStringLiteral("이름에 게임에서 쓸 수 없는 글자가 있습니다: %1\n저장하지 않았습니다.")
+                             .arg(v.nameParts[p]);
+            return false;
+        }
+    }
+    r.name.setFullName(v.nameParts[0], v.nameParts[1]);
+    *records = r;
+    return true;
+}
+
+bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::Patch>* patch, bool* full,
+                        QString* error) {
+    patch->reset();
+    *full = false;
+    QByteArray table;
+    if (!recordio::readRecord(slotPath, SlotLayout::ActiveOfficerOffset,
+                              SlotLayout::ActiveOfficerSize * SlotLayout::OfficerCount, &table, error))
+        return false;
+    for (int i = 0; i < SlotLayout::OfficerCount; ++i) {
+        const qint16 entry = qFromLittleEndian<qint16>(table.constData() + SlotLayout::ActiveOfficerSize * i);
+        if (entry == n) return true;
+        if (entry == NoOfficer) {
+            QByteArray bytes(SlotLayout::ActiveOfficerSize, '\0');
+            qToLittleEndian<qint16>(qint16(n), bytes.data());
+            *patch = recordio::Patch{SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * i, bytes};
+            return true;
+        }
+    }
+    *full = true;
+    return true;
+}
+
+QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records) {
+    return {{officerOffset(n), records.officer.bytes},
+            {locationOffset(n), records.location.bytes},
+            {nameOffset(n), records.name.bytes}};
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Loading and saving one officer of a save slot: the three records, the values the officer panel shows
+// and takes, the active-officer table entry, and the write of everything in one checked step.
+//
+// Active-officer table: 824 signed 16-bit entries at 1896 + 2 i; an entry holds an officer number or
+// 1720 (NoOfficer) for an empty place.
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "gamefiles/record_io.h"
+#include "officer/officer_record.h"
+
+constexpr qint16 NoOfficer = 1720;
+constexpr int kHighestFace = 845;
+
+struct OfficerRecords {
+    OfficerRecord officer;
+    OfficerLocationRecord location;
+    OfficerNameRecord name;
+};
+
+// Reads the three records of officer n (0..823) of a slot file.
+bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records, QString* error);
+
+// The values of the officer panel, as numbers typed or chosen (not yet checked against the fields).
+struct OfficerValues {
+    std::array<int, 4> abilities{};
+    std::array<int, 4> experience{};
+    int loyalty = 0, actionPoints = 0, stipend = 0;
+    int appointment = 0;  // years of service as shown (임관)
+    int merit = 0, fame = 0, money = 0;
+    int birthYear = 0;
+    int sexRow = 0, healthRow = 0, privilegeRow = 0, strategyRow = 0;
+    bool 실행 = false;
+    std::array<QString, 3> nameParts;  // 성, 이름, 자 as shown
+    std::array<int, 15> tactics{};     // levels 0..8
+    std::array<bool, 26> specialties{};
+    qint16 face = 0;
+};
+
+// The values a load shows for these records (before the panel's box limits).
+OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 face);
+
+// Patches the panel's values into the records (the affiliation is patched separately). Returns false with
+// a Korean message naming the field when a value does not fit its field (a negative number, a birth year
+// below 100, an appointment beyond what the byte holds) or a name holds a character that code page 949
+// cannot store; the records are then left as they were.
+bool applyOfficerValues(const OfficerValues& values, int curYear, OfficerRecords* records, QString* error);
+
+// The active-officer entry to write for officer n: none when n is already listed before the first empty
+// entry; the first empty entry otherwise. *full is set when neither n nor an empty entry exists.
+bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::Patch>* patch, bool* full,
+                        QString* error);
+
+// The patches of the three records of officer n.
+QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records);
