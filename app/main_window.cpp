@@ -153,7 +153,8 @@ void MainWindow::buildButtons() {
         {&m_장수닫음_버튼, u"장수닫음_버튼", false, QStringLiteral("닫기")},
         {&m_도시저장_버튼, u"도시저장_버튼", true, QStringLiteral("저장")},
         {&m_도시닫음_버튼, u"도시닫음_버튼", false, QStringLiteral("닫기")},
-        {&m_그래픽저장_버튼, u"그래픽저장_버튼", true, QStringLiteral("저장")},
+        {&m_그래픽저장_버튼, u"그래픽저장_버튼", true,
+         QStringLiteral("선택된 얼굴이미지로 저장됩니다.  도뮤린 초기화면으로 되돌아간후 다시로딩하세요")},
         {&m_그래픽닫음_버튼, u"그래픽닫음_버튼", false, QStringLiteral("닫기")},
     };
     const int right = twips(kPanelLeft + kPanelWidth) - 12;
