@@ -1,0 +1,161 @@
+#include "graphics/item_table.h"
+
+#include <QFileInfo>
+#include <QList>
+
+#include "gamefiles/cp949.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/record_io.h"
+
+namespace {
+
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+QString scenarioPath(const QString& gameFolder) {
+    return gamefolder::filePath(gameFolder, gamefolder::kScenario);
+}
+
+qint64 recordOffset(int position) { return ItemLayout::Base + ItemLayout::Size * position; }
+
+bool validPosition(int position) { return position >= 0 && position < ItemLayout::Count; }
+
+// The name field up to its first NUL, as stored.
+QByteArray storedNameBytes(const QByteArray& bytes) {
+    QByteArray field = bytes.mid(ItemLayout::ItemName, ItemLayout::NameWidth);
+    const qsizetype nul = field.indexOf('\0');
+    if (nul >= 0) field.truncate(nul);
+    return field;
+}
+
+}  // namespace
+
+const QStringList& itemKindNames() {
+    static const QStringList names{
+        QStringLiteral("명마"), QStringLiteral("무기"), QStringLiteral("지도"), QStringLiteral("의서"),
+        QStringLiteral("기서"), QStringLiteral("병서"), QStringLiteral("경서"), QStringLiteral("사서"),
+        QStringLiteral("논문"), QStringLiteral("옥새"), QStringLiteral("보물"), QStringLiteral("장식"),
+    };
+    return names;
+}
+
+QString itemKindText(int kind) {
+    if (kind >= 0 && kind < ItemLayout::KindCount) return itemKindNames().at(kind);
+    return QStringLiteral("알 수 없는 종류 (%1)").arg(kind);
+}
+
+QString itemEffectText(int kind) {
+    static const QStringList effects{
+        QStringLiteral("후퇴 10"), QStringLiteral("무력 +"), QString(),
+        QString(),                 QStringLiteral("지력 +"), QStringLiteral("지력 +"),
+        QStringLiteral("지력 +"),  QStringLiteral("정치 +"), QStringLiteral("정치 +"),
+        QStringLiteral("매력 10"), QString(),                QString(),
+    };
+    static_assert(ItemLayout::KindCount == 12);
+    return kind >= 0 && kind < effects.size() ? effects.at(kind) : QString();
+}
+
+const QStringList& itemSpecialtyNames() {
+    static const QStringList names{
+        QStringLiteral("용맹"), QStringLiteral("지낭"), QStringLiteral("지략"), QStringLiteral("인덕"),
+        QStringLiteral("의술"), QStringLiteral("천문"), QStringLiteral("경작"), QStringLiteral("상재"),
+        QStringLiteral("축성"), QStringLiteral("경비"), QStringLiteral("발명"), QStringLiteral("위풍"),
+        QStringLiteral("변설"), QStringLiteral("반계"), QStringLiteral("도발"), QStringLiteral("혼란"),
+        QStringLiteral("소문"), QStringLiteral("보병"), QStringLiteral("기병"), QStringLiteral("노병"),
+        QStringLiteral("수군"), QStringLiteral("정찰"), QStringLiteral("전능"), QStringLiteral("신안"),
+        QStringLiteral("귀모"), QStringLiteral("신산"), QStringLiteral("없음"),
+    };
+    return names;
+}
+
+int specialtyRow(quint8 stored) { return stored < ItemLayout::SpecialtyCount ? stored : ItemLayout::NoSpecialtyRow; }
+
+quint8 storedSpecialty(int row) {
+    return row >= 0 && row < ItemLayout::SpecialtyCount ? quint8(row) : ItemLayout::NoSpecialty;
+}
+
+QString ItemRecord::name() const { return cp949::decode(storedNameBytes(bytes)); }
+
+QString ItemRecord::powerText() const {
+    const QString effect = itemEffectText(kind());
+    return effect.isEmpty() ? QString() : effect + QString::number(power());
+}
+
+bool ItemRecord::setName(const QString& text, QString* error) {
+    if (text == name()) {
+        // A stored name whose bytes do not survive decoding and encoding again is kept as it was, as long
+        // as it was not edited.
+        QByteArray asRead;
+        if (!cp949::encode(text, &asRead) || asRead != storedNameBytes(bytes)) return true;
+    }
+    QByteArray encoded;
+    if (!cp949::encode(text, &encoded)) {
+        QString refused;
+        for (const QChar c : text) {
+            if (!cp949::canEncode(QString(c)) && !refused.contains(c)) refused += c;
+        }
+        setError(error, QStringLiteral("아이템 이름에 게임이 저장할 수 없는 글자가 있습니다: %1").arg(refused));
+        return false;
+    }
+    if (encoded.size() > ItemLayout::NameWidth) {
+        setError(error, QStringLiteral("아이템 이름이 너무 깁니다. %1바이트(한글 6자, 영문 13자)까지 저장할 수 "
+                                       "있습니다: %2")
+                            .arg(ItemLayout::NameWidth)
+                            .arg(text));
+        return false;
+    }
+    if (encoded.size() < ItemLayout::NameWidth) encoded.append('\0');
+    encoded.append(QByteArray(ItemLayout::NameWidth - encoded.size(), ' '));
+    bytes.replace(ItemLayout::ItemName, ItemLayout::NameWidth, encoded);
+    return true;
+}
+
+bool ItemRecord::setKind(int kind) {
+    if (kind < 0 || kind >= ItemLayout::KindCount) return false;
+    bytes[ItemLayout::ItemKind] = char(kind);
+    return true;
+}
+
+bool ItemRecord::setPower(int power) {
+    if (power < 0 || power > ItemLayout::MaxPower) return false;
+    bytes[ItemLayout::ItemPower] = char(power);
+    return true;
+}
+
+bool ItemRecord::setSpecialtyRow(int row) {
+    if (row < 0 || row > ItemLayout::NoSpecialtyRow) return false;
+    bytes[ItemLayout::ItemSpecialty] = char(storedSpecialty(row));
+    return true;
+}
+
+bool readItemTable(const QString& gameFolder, std::vector<ItemRecord>* out, QString* error) {
+    QList<QByteArray> records;
+    if (!recordio::readRecords(scenarioPath(gameFolder), ItemLayout::Base, ItemLayout::Size, ItemLayout::Count,
+                               &records, error))
+        return false;
+    std::vector<ItemRecord> table(ItemLayout::Count);
+    for (int n = 0; n < ItemLayout::Count; ++n) table[n] = ItemRecord{n, records[n]};
+    *out = std::move(table);
+    return true;
+}
+
+bool readItemRecord(const QString& gameFolder, int position, ItemRecord* out, QString* error) {
+    if (!validPosition(position)) {
+        setError(error, QStringLiteral("아이템 번호 %1은(는) 범위 밖입니다.").arg(position));
+        return false;
+    }
+    QByteArray bytes;
+    if (!recordio::readRecord(scenarioPath(gameFolder), recordOffset(position), ItemLayout::Size, &bytes, error))
+        return false;
+    *out = ItemRecord{position, bytes};
+    return true;
+}
+
+bool writeItemRecord(const QString& gameFolder, const ItemRecord& record, QString* error) {
+    if (!validPosition(record.position) || record.bytes.size() != ItemLayout::Size) {
+        setError(error, QStringLiteral("아이템 번호 %1은(는) 범위 밖입니다.").arg(record.position));
+        return false;
+    }
+    return recordio::writeRecord(scenarioPath(gameFolder), recordOffset(record.position), record.bytes, error);
+}

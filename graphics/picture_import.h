@@ -1,0 +1,23 @@
+#pragma once
+// Images the player imports as a face or an item picture: reading the file and stretching it to the size
+// of the picture it replaces. The colours are then matched to the game's palette by the picture converter.
+
+#include <QImage>
+#include <QString>
+
+namespace pictureimport {
+
+// The short side a large photograph keeps when it is decoded at a reduced size: twice the tallest stored
+// picture, so the smooth stretch to the stored size still has every detail it can show.
+constexpr int kDecodeShortSide = 360;
+
+// Reads a BMP, GIF or JPEG file (or any other format the platform reads, whatever its name says). A JPEG
+// whose short side is at least twice kDecodeShortSide is decoded straight to a reduced size that keeps its
+// shape. Returns false with a Korean message naming the file when it cannot be read.
+bool loadImage(const QString& path, QImage* out, QString* error);
+
+// The work image for PicType 1, 2 or 3: source stretched (shape not kept) to exactly that type's size with
+// smooth scaling, transparent parts on white, as RGB32. A null image for any other type.
+QImage workImage(const QImage& source, int PicType);
+
+}  // namespace pictureimport
