@@ -130,3 +130,28 @@ void ImageButton::changeEvent(QEvent* event) {
         showFace(isEnabled() ? ButtonFace::Normal : ButtonFace::Disabled);
     QAbstractButton::changeEvent(event);
 }
+
+PictureButton::PictureButton(const QString& name, QSize size, QWidget* parent)
+    : QAbstractButton(parent), m_size(size) {
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(size);
+}
+
+void PictureButton::setPicture(const QPixmap& picture) {
+    m_picture = picture;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPoint shift = isDown() ? QPoint(1, 1) : QPoint(0, 0);
+    p.drawPixmap(rect().translated(shift), m_picture);
+}
+
+ToggleStore::ToggleStore(const QString& name, const QPixmap& on, const QPixmap& off, QWidget* parent)
+    : QPushButton(parent), m_on(on), m_off(off) {
+    setObjectName(name);
+    hide();
+}

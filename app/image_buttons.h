@@ -49,3 +49,32 @@ private:
     ImageStore* m_store;
     ButtonFace m_face = ButtonFace::Normal;
 };
+
+// A button that shows whatever picture it is given (tactic, level and specialty faces).
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    PictureButton(const QString& name, QSize size, QWidget* parent);
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+    QSize sizeHint() const override { return m_size; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QSize m_size;
+    QPixmap m_picture;
+};
+
+// A hidden button that keeps the two pictures of a toggle: on and off.
+class ToggleStore : public QPushButton {
+    Q_OBJECT
+public:
+    ToggleStore(const QString& name, const QPixmap& on, const QPixmap& off, QWidget* parent);
+    const QPixmap& on() const { return m_on; }
+    const QPixmap& off() const { return m_off; }
+
+private:
+    QPixmap m_on, m_off;
+};

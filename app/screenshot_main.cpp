@@ -2,6 +2,7 @@
 // quick look at the panels: domurin8-screenshot GAME_FOLDER OUT_PREFIX
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app/main_window.h"
@@ -22,5 +23,20 @@ int main(int argc, char* argv[]) {
     window.findChild<QAbstractButton*>(QStringLiteral("열기버튼"))->click();
     QTest::qWait(50);
     window.grab().save(prefix + QStringLiteral("slots.png"));
+    // The first existing slot, then the officer panel with each of its tabs.
+    for (int n = 1; n <= 9; ++n) {
+        auto* open = window.findChild<QAbstractButton*>(QStringLiteral("오픈(%1)").arg(n));
+        if (open && open->isEnabled()) {
+            open->click();
+            break;
+        }
+    }
+    window.findChild<QAbstractButton*>(QStringLiteral("장수편집버튼"))->click();
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("장수변경_탭"));
+    for (int t = 0; tabs && t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        QTest::qWait(20);
+        window.grab().save(prefix + QStringLiteral("officer%1.png").arg(t));
+    }
     return 0;
 }

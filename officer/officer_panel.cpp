@@ -1,11 +1,690 @@
 #include "officer/officer_panel.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/edit_boxes.h"
 #include "app/editor_host.h"
+#include "app/image_buttons.h"
+#include "app/message.h"
+#include "app/names.h"
+#include "gamefiles/name_tables.h"
+#include "graphics/picture_store.h"
+#include "officer/officer_pictures.h"
 
-OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {}
+namespace {
+const QStringList kAbilityLabels{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
+                                 QStringLiteral("매력")};
+const QStringList kAbilityTips{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"),
+                               QStringLiteral("매력")};
+const QStringList kExperienceTips{QStringLiteral("무력경험치"), QStringLiteral("지력경험치"),
+                                  QStringLiteral("정치력경험치"), QStringLiteral("매력경험치")};
+const QStringList kFaceCaptions{QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("<<<"), QStringLiteral("|<"),
+                                QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"), QStringLiteral(">|")};
+constexpr int kFaceSteps[8] = {-1, -10, -100, 0, 1, 10, 100, 0};
+constexpr int kForceBox = 1, kPlaceBox = 2, kStatusBox = 3, kRankBox = 4;
 
-void OfficerPanel::open() {}
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
 
-void OfficerPanel::saveClicked() {}
+QComboBox* combo(const QString& name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    return box;
+}
 
-void OfficerPanel::closeClicked() { m_host.closePanels(); }
+// Keeps the selection of a combo box in step with the model without running its handlers.
+void selectQuietly(QComboBox* box, int row, const QString& placeholder = QString()) {
+    const QSignalBlocker blocker(box);
+    box->setPlaceholderText(placeholder);
+    box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
+}
+
+void fillQuietly(QComboBox* box, const QStringList& rows) {
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(rows);
+}
+}  // namespace
+
+OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+    setObjectName(QStringLiteral("officerPanel"));
+    // Image stores: hidden, created before the buttons that show their pictures.
+    const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
+    for (int k = 1; k <= 15; ++k)
+        m_전법_켬끔[k - 1] = new ToggleStore(indexedName(u"전법_켬끔", k),
+                                           officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
+                                           officerpictures::toggleOff(), this);
+    for (int k = 1; k <= 26; ++k)
+        m_특기_켬끔[k - 1] = new ToggleStore(indexedName(u"특기_켬끔", k),
+                                           officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
+                                           officerpictures::toggleOff(), this);
+    for (int level = 0; level <= 8; ++level) {
+        const QPixmap picture = officerpictures::level(level);
+        m_레벨[level] = new ToggleStore(indexedName(u"레벨", level), picture, picture, this);
+    }
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(14, 12, 14, 10);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(8);
+    buildHeader();
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_장수리스트_콤보, 3);
+    header->addWidget(m_장수이름_라벨, 2);
+    header->addWidget(new QLabel(QStringLiteral("번호"), this));
+    header->addWidget(m_장수번호);
+    header->addWidget(new QLabel(QStringLiteral("16진수"), this));
+    header->addWidget(m_십육진수);
+    layout->addLayout(header, 0, 0, 1, 2);
+
+    auto* face = new QVBoxLayout;
+    face->setSpacing(4);
+    face->addWidget(m_사진, 0, Qt::AlignHCenter);
+    face->addWidget(m_임시얼굴번호_라벨, 0, Qt::AlignHCenter);
+    auto* faceButtons = new QGridLayout;
+    faceButtons->setSpacing(2);
+    for (int i = 0; i < 8; ++i) faceButtons->addWidget(m_얼굴이동[i], i / 4, i % 4);
+    face->addLayout(faceButtons);
+    face->addWidget(m_복구, 0, Qt::AlignHCenter);
+    face->addStretch();
+    layout->addLayout(face, 1, 0);
+
+    m_장수변경_탭 = new QTabWidget(this);
+    m_장수변경_탭->setObjectName(QStringLiteral("장수변경_탭"));
+    m_장수변경_탭->addTab(buildAbilityTab(), QStringLiteral("능력"));
+    m_장수변경_탭->addTab(buildInfoTab(), QStringLiteral("정보"));
+    m_장수변경_탭->addTab(buildTacticTab(), QStringLiteral("전법"));
+    m_장수변경_탭->addTab(buildSpecialtyTab(), QStringLiteral("특기"));
+    auto* items = new QWidget(this);
+    items->setObjectName(QStringLiteral("보물탭"));
+    m_장수변경_탭->addTab(items, QStringLiteral("보물"));
+    layout->addWidget(m_장수변경_탭, 1, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+    layout->addItem(new QSpacerItem(10, 40), 2, 0);  // room for the shared save and close buttons
+}
+
+void OfficerPanel::buildHeader() {
+    m_장수리스트_콤보 = new QComboBox(this);
+    m_장수리스트_콤보->setObjectName(QStringLiteral("장수리스트_콤보"));
+    m_장수리스트_콤보->setEditable(true);
+    m_장수리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
+    m_장수리스트_콤보->setCompleter(nullptr);
+    m_장수리스트_콤보->setMaxVisibleItems(20);
+    m_장수리스트_콤보->lineEdit()->installEventFilter(this);
+    connect(m_장수리스트_콤보, &QComboBox::activated, this, &OfficerPanel::selectOfficerRow);
+
+    m_장수이름_라벨 = new QLabel(this);
+    m_장수이름_라벨->setObjectName(QStringLiteral("장수이름_라벨"));
+    QFont bold = m_장수이름_라벨->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    m_장수이름_라벨->setFont(bold);
+
+    // The number names the officer on show; it is read-only, because the save prompts write to that number.
+    m_장수번호 = new QLineEdit(this);
+    m_장수번호->setObjectName(QStringLiteral("장수번호"));
+    m_장수번호->setReadOnly(true);
+    m_장수번호->setFixedWidth(48);
+    m_십육진수 = new QLineEdit(this);
+    m_십육진수->setObjectName(QStringLiteral("십육진수"));
+    m_십육진수->setReadOnly(true);
+    m_십육진수->setFixedWidth(44);
+    connect(m_장수번호, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_십육진수->setText(QString::number(text.toInt(), 16).toUpper());
+    });
+
+    m_사진 = new QLabel(this);
+    m_사진->setObjectName(QStringLiteral("이미지_사진(3)"));
+    m_사진->setFixedSize(128, 160);
+    m_사진->setScaledContents(true);
+    m_사진->setFrameShape(QFrame::Box);
+    m_임시얼굴번호_라벨 = new QLabel(this);
+    m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
+    for (int i = 0; i < 8; ++i) {
+        auto* button = new QPushButton(kFaceCaptions[i], this);
+        button->setObjectName(indexedName(u"얼굴이동", i + 1));
+        button->setToolTip(QStringLiteral("바꾸고싶은 얼굴을 고르세요"));
+        button->setFixedSize(34, 24);
+        connect(button, &QPushButton::clicked, this, [this, i] { moveFace(i + 1); });
+        m_얼굴이동[i] = button;
+    }
+    m_복구 = new QPushButton(QStringLiteral("복구"), this);
+    m_복구->setObjectName(QStringLiteral("복구"));
+    m_복구->setToolTip(QStringLiteral("얼굴 복구"));
+    connect(m_복구, &QPushButton::clicked, this, &OfficerPanel::restoreFace);
+}
+
+QWidget* OfficerPanel::buildAbilityTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(18, 16, 18, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    const QStringList nameLabels{QStringLiteral("성"), QStringLiteral("이름"), QStringLiteral("자")};
+    for (int i = 0; i < 3; ++i) {
+        m_바꿀이름[i] = new EditBox(indexedName(u"바꿀이름", i + 1), page);
+        m_바꿀이름[i]->setFixedWidth(70);
+        connect(m_바꿀이름[i], &EditBox::keyTyped, this, &OfficerPanel::markEdited);
+        grid->addWidget(caption(nameLabels[i], page), 0, i * 2);
+        grid->addWidget(m_바꿀이름[i], 0, i * 2 + 1);
+    }
+    auto* abilityTitle = new QLabel(QStringLiteral("능력치"), page);
+    auto* experienceTitle = new QLabel(QStringLiteral("경험치"), page);
+    grid->addWidget(abilityTitle, 1, 1);
+    grid->addWidget(experienceTitle, 1, 3);
+    for (int i = 0; i < 4; ++i) {
+        m_능력치[i] = new NumberBox(indexedName(u"능력치", i + 1), 100, 100, page);
+        m_능력치[i]->setToolTip(kAbilityTips[i]);
+        m_경험치[i] = new NumberBox(indexedName(u"경험치", i + 1), 100, 100, page);
+        m_경험치[i]->setToolTip(kExperienceTips[i]);
+        for (NumberBox* box : {m_능력치[i], m_경험치[i]}) {
+            box->setFixedWidth(70);
+            connect(box, &EditBox::keyTyped, this, &OfficerPanel::markEdited);
+        }
+        grid->addWidget(caption(kAbilityLabels[i], page), i + 2, 0);
+        grid->addWidget(m_능력치[i], i + 2, 1);
+        grid->addWidget(m_경험치[i], i + 2, 3);
+    }
+    m_출생 = new NumberBox(QStringLiteral("출생"), 255, 255, page);
+    m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
+    m_출생->setFixedWidth(70);
+    m_성별_콤보 = combo(QStringLiteral("성별_콤보"), page);
+    grid->addWidget(caption(QStringLiteral("출생"), page), 6, 0);
+    grid->addWidget(m_출생, 6, 1);
+    grid->addWidget(caption(QStringLiteral("성별"), page), 6, 2);
+    grid->addWidget(m_성별_콤보, 6, 3);
+    grid->setRowStretch(7, 1);
+    grid->setColumnStretch(6, 1);
+    return page;
+}
+
+QWidget* OfficerPanel::buildInfoTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+
+    const auto number = [&](NumberBox*& box, const QString& name, std::function<double()> limit,
+                            std::function<int(double)> replacement) {
+        box = new NumberBox(name, std::move(limit), std::move(replacement), page);
+        box->setFixedWidth(72);
+        connect(box, &EditBox::keyTyped, this, &OfficerPanel::markEdited);
+    };
+    const auto fixed = [](int v) { return [v] { return double(v); }; };
+    const auto same = [](int v) { return [v](double) { return v; }; };
+    number(m_충성_값, QStringLiteral("충성_값"), fixed(100), same(100));
+    number(m_봉록_값, QStringLiteral("봉록_값"), fixed(255), same(255));
+    number(m_임관_값, QStringLiteral("임관_값"), [this] { return double(m_host.currentYear() - 100); }, same(0));
+    number(m_공적_값, QStringLiteral("공적_값"), fixed(65535), same(65535));
+    number(m_행동력_값, QStringLiteral("행동력_값"), fixed(200), same(200));
+    number(m_소지금_값, QStringLiteral("소지금_값"), fixed(10000), same(9999));
+    number(m_명성_값, QStringLiteral("명성_값"), fixed(65535), same(65535));
+
+    m_세력_콤보 = combo(QStringLiteral("세력_콤보"), page);
+    m_군단_콤보 = combo(QStringLiteral("군단_콤보"), page);
+    m_소재_콤보 = combo(QStringLiteral("소재_콤보"), page);
+    m_신분_콤보 = combo(QStringLiteral("신분_콤보"), page);
+    m_직위_콤보 = new PopupComboBox(QStringLiteral("직위_콤보"), page);
+    m_전략_콤보 = combo(QStringLiteral("전략_콤보"), page);
+    m_건강_콤보 = combo(QStringLiteral("건강_콤보"), page);
+    m_특권_콤보 = combo(QStringLiteral("특권_콤보"), page);
+    m_실행_체크 = new QCheckBox(QStringLiteral("실행"), page);
+    m_실행_체크->setObjectName(QStringLiteral("실행_체크"));
+    m_소재_콤보->setMaxVisibleItems(20);
+
+    // The force and location labels start the city map as a picker once the city editor is there.
+    auto* forceLabel = caption(QStringLiteral("세력"), page);
+    forceLabel->setObjectName(QStringLiteral("세력글자"));
+    auto* corpsLabel = caption(QStringLiteral("군단"), page);
+    corpsLabel->setObjectName(QStringLiteral("군단글자"));
+    auto* placeLabel = caption(QStringLiteral("소재"), page);
+    placeLabel->setObjectName(QStringLiteral("소재글자"));
+
+    grid->addWidget(forceLabel, 0, 0);
+    grid->addWidget(m_세력_콤보, 0, 1);
+    grid->addWidget(corpsLabel, 0, 2);
+    grid->addWidget(m_군단_콤보, 0, 3);
+    grid->addWidget(placeLabel, 1, 0);
+    grid->addWidget(m_소재_콤보, 1, 1);
+    grid->addWidget(caption(QStringLiteral("신분"), page), 1, 2);
+    grid->addWidget(m_신분_콤보, 1, 3);
+    grid->addWidget(caption(QStringLiteral("직위"), page), 2, 0);
+    grid->addWidget(m_직위_콤보, 2, 1);
+    grid->addWidget(caption(QStringLiteral("전략"), page), 2, 2);
+    grid->addWidget(m_전략_콤보, 2, 3);
+
+    const QList<QPair<QString, QWidget*>> values{
+        {QStringLiteral("충성"), m_충성_값},     {QStringLiteral("봉록"), m_봉록_값},
+        {QStringLiteral("임관"), m_임관_값},     {QStringLiteral("공적"), m_공적_값},
+        {QStringLiteral("행동력"), m_행동력_값}, {QStringLiteral("소지금"), m_소지금_값},
+        {QStringLiteral("명성"), m_명성_값},     {QStringLiteral("건강"), m_건강_콤보},
+        {QStringLiteral("특권"), m_특권_콤보}};
+    for (int i = 0; i < values.size(); ++i) {
+        const int row = 3 + i / 2, column = (i % 2) * 2;
+        grid->addWidget(caption(values[i].first, page), row, column);
+        grid->addWidget(values[i].second, row, column + 1);
+    }
+    grid->addWidget(m_실행_체크, 7, 3);
+    grid->setRowStretch(8, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    connect(m_세력_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kForceBox, row); });
+    connect(m_소재_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kPlaceBox, row); });
+    connect(m_신분_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kStatusBox, row); });
+    connect(m_직위_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kRankBox, row); });
+    connect(m_직위_콤보, &PopupComboBox::popupOpened, this, &OfficerPanel::markEdited);
+    return page;
+}
+
+QWidget* OfficerPanel::buildTacticTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    for (int k = 1; k <= 15; ++k) {
+        auto* button = new PictureButton(indexedName(u"전법_버튼", k), officerpictures::kToggleSize, page);
+        button->setToolTip(kTacticNames[k - 1]);
+        auto* level = new PictureButton(indexedName(u"전법_레벨", k), officerpictures::kLevelSize, page);
+        level->setToolTip(k == 4 ? QStringLiteral("기술") : kTacticNames[k - 1]);
+        connect(button, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
+        connect(level, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
+        m_전법_버튼[k - 1] = button;
+        m_전법_레벨[k - 1] = level;
+        const int row = (k - 1) / 3, column = ((k - 1) % 3) * 2;
+        grid->addWidget(button, row, column);
+        grid->addWidget(level, row, column + 1);
+    }
+    auto* all = new QPushButton(QStringLiteral("전체"), page);
+    all->setObjectName(QStringLiteral("전체전법"));
+    all->setToolTip(QStringLiteral("모든 전법을 배움"));
+    connect(all, &QPushButton::clicked, this, &OfficerPanel::allTactics);
+    grid->addWidget(all, 5, 0);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(6, 1);
+    return page;
+}
+
+QWidget* OfficerPanel::buildSpecialtyTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setSpacing(6);
+    for (int k = 1; k <= 26; ++k) {
+        auto* button = new PictureButton(indexedName(u"특기_버튼", k), officerpictures::kToggleSize, page);
+        button->setToolTip(kSpecialtyNames[k - 1]);
+        connect(button, &QAbstractButton::clicked, this, [this, k] { clickSpecialty(k); });
+        m_특기_버튼[k - 1] = button;
+        grid->addWidget(button, (k - 1) / 5, (k - 1) % 5);
+    }
+    auto* all = new QPushButton(QStringLiteral("전체"), page);
+    all->setObjectName(QStringLiteral("전체특기"));
+    all->setToolTip(QStringLiteral("모든 특기를 배움"));
+    connect(all, &QPushButton::clicked, this, &OfficerPanel::allSpecialties);
+    grid->addWidget(all, 5, 1);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(5, 1);
+    return page;
+}
+
+int OfficerPanel::listColumn() const { return m_host.openedSlot(); }
+
+void OfficerPanel::fillFixedLists() {
+    fillQuietly(m_성별_콤보, {QStringLiteral("남"), QStringLiteral("여")});
+    fillQuietly(m_직위_콤보, rankRows());
+    fillQuietly(m_특권_콤보, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    QStringList strategies;
+    for (int i = 0; i < 8; ++i) strategies << QString::number(i);
+    fillQuietly(m_전략_콤보, strategies);
+    fillQuietly(m_건강_콤보, {QStringLiteral("양호"), QStringLiteral("경증"), QStringLiteral("중증")});
+    QStringList cities;
+    for (int c = 1; c <= kCityCount; ++c) cities << m_host.names().cityName(c);
+    fillQuietly(m_소재_콤보, cities);
+    fillQuietly(m_군단_콤보, {});
+    fillQuietly(m_신분_콤보, {});
+}
+
+void OfficerPanel::open() {
+    JangsuEditing = false;
+    m_faceErrorShown = false;
+    fillFixedLists();
+    const int column = listColumn();
+    const NameTables& names = m_host.names();
+    QStringList rows;
+    for (int n = 0; n < kOfficerCount; ++n)
+        if (!names.officerName(n, column).isEmpty()) rows << names.officerName(n, column);
+    fillQuietly(m_장수리스트_콤보, rows);
+    서브_세이브장수_세력미리일기_루틴(0);
+
+    int playerRow = 0;
+    for (int r = 0; r < rows.size(); ++r)
+        if (names.officerAtRow(r, column) == m_host.openedPlayerOfficer()) {
+            playerRow = r;
+            break;
+        }
+    m_officer = -1;
+    if (!rows.isEmpty()) selectOfficerRow(playerRow);
+    m_장수변경_탭->setCurrentIndex(0);
+}
+
+void OfficerPanel::서브_세이브장수_세력미리일기_루틴(qint16) {
+    QString error;
+    m_forceCodes.clear();
+    if (!readForceCodes(m_host.openedSaveFile(), &m_forceCodes, &error)) showError(this, error);
+    QStringList rows;
+    for (int code : m_forceCodes) rows << forceRowText(code);
+    rows << QStringLiteral("없음");
+    fillQuietly(m_세력_콤보, rows);
+}
+
+void OfficerPanel::leaveOfficer() {
+    if (JangsuEditing && m_officer >= 0 && askSaveChanges(this)) 서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer));
+    JangsuEditing = false;
+}
+
+void OfficerPanel::selectOfficerRow(int row) {
+    if (row < 0 || row >= m_장수리스트_콤보->count()) return;
+    leaveOfficer();
+    {
+        const QSignalBlocker blocker(m_장수리스트_콤보);
+        m_장수리스트_콤보->setCurrentIndex(row);
+    }
+    const int n = m_host.names().officerAtRow(row, listColumn());
+    m_장수이름_라벨->setText(m_장수리스트_콤보->itemText(row));
+    m_장수번호->setText(QString::number(n));
+    서브_세이브장수_장수데이터_로드_루틴(qint16(n));
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+}
+
+bool OfficerPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_장수리스트_콤보->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            findByName();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OfficerPanel::findByName() {
+    const QString typed = m_장수리스트_콤보->lineEdit()->text();
+    for (int r = 0; r < m_장수리스트_콤보->count(); ++r) {
+        if (m_장수리스트_콤보->itemText(r).contains(typed, Qt::CaseInsensitive)) {
+            selectOfficerRow(r);
+            return;
+        }
+    }
+}
+
+void OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex) {
+    const int n = Jangsu_ListIndex;
+    QString error;
+    OfficerRecords records;
+    if (!readOfficerRecords(m_host.openedSaveFile(), n, &records, &error)) {
+        showError(this, error);
+        return;
+    }
+    m_records = records;
+    m_officer = n;
+    Ch_FaceNo = m_host.names().officerFace(n, listColumn());
+    const OfficerValues v = officerValues(records, m_host.currentYear(), Ch_FaceNo);
+
+    m_임관_값->setValue(v.appointment);
+    for (int i = 0; i < 4; ++i) {
+        m_능력치[i]->setValue(v.abilities[i]);
+        m_경험치[i]->setValue(v.experience[i]);
+    }
+    m_충성_값->setValue(v.loyalty);
+    m_행동력_값->setValue(v.actionPoints);
+    m_봉록_값->setValue(v.stipend);
+    m_공적_값->setValue(v.merit);
+    m_명성_값->setValue(v.fame);
+    selectQuietly(m_건강_콤보, v.healthRow);
+    m_실행_체크->setChecked(v.실행);
+    selectQuietly(m_특권_콤보, v.privilegeRow);
+    selectQuietly(m_전략_콤보, v.strategyRow);
+    SpecialtyFlags = v.specialties;
+    for (int k = 1; k <= 26; ++k) showSpecialty(k);
+    TacticLevels = v.tactics;
+    for (int k = 1; k <= 15; ++k) showTactic(k);
+    m_소지금_값->setValue(v.money);
+    m_출생->setEnabled(true);
+    m_출생->setValue(v.birthYear);
+    selectQuietly(m_성별_콤보, v.sexRow);
+    for (int p = 0; p < 3; ++p) m_바꿀이름[p]->setText(v.nameParts[p]);
+
+    for (QPushButton* b : m_얼굴이동) b->setVisible(true);
+    m_복구->setVisible(true);
+    m_임시얼굴번호_라벨->setVisible(true);
+    showFace();
+
+    m_affiliation.load(decodeAffiliation(m_forceCodes, records.officer, records.location),
+                       m_세력_콤보->count());
+    showAffiliation();
+}
+
+OfficerValues OfficerPanel::valuesOnShow() const {
+    OfficerValues v;
+    for (int i = 0; i < 4; ++i) {
+        v.abilities[i] = m_능력치[i]->value();
+        v.experience[i] = m_경험치[i]->value();
+    }
+    v.loyalty = m_충성_값->value();
+    v.actionPoints = m_행동력_값->value();
+    v.stipend = m_봉록_값->value();
+    v.appointment = m_임관_값->value();
+    v.merit = m_공적_값->value();
+    v.fame = m_명성_값->value();
+    v.money = m_소지금_값->value();
+    v.birthYear = m_출생->value();
+    v.sexRow = qMax(0, m_성별_콤보->currentIndex());
+    v.healthRow = qMax(0, m_건강_콤보->currentIndex());
+    v.privilegeRow = qMax(0, m_특권_콤보->currentIndex());
+    v.strategyRow = qMax(0, m_전략_콤보->currentIndex());
+    v.실행 = m_실행_체크->isChecked();
+    for (int p = 0; p < 3; ++p) v.nameParts[p] = m_바꿀이름[p]->text();
+    v.tactics = TacticLevels;
+    v.specialties = SpecialtyFlags;
+    v.face = Ch_FaceNo;
+    return v;
+}
+
+bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 Jangsu_ListIndex) {
+    const int n = Jangsu_ListIndex;
+    const bool wasEditing = JangsuEditing;
+    JangsuEditing = false;
+    if (n < 0 || n >= kOfficerCount || n != m_officer) return false;
+    if (n == kFirstSeparator || n == kSecondSeparator) {
+        // The separators are list entries, not officers: a save would write a name and face 0 over them.
+        showError(this, QStringLiteral("구분선(=========)은 장수가 아니므로 저장할 수 없습니다."));
+        return false;
+    }
+    // A syllable still in the input method's composition belongs to the name being saved.
+    QGuiApplication::inputMethod()->commit();
+
+    QString error;
+    OfficerRecords records = m_records;
+    if (!applyOfficerValues(valuesOnShow(), m_host.currentYear(), &records, &error)) {
+        JangsuEditing = wasEditing;
+        showError(this, error);
+        return false;
+    }
+    m_affiliation.encode(m_forceCodes, &records.officer, &records.location);
+
+    const QString slot = m_host.openedSaveFile();
+    QList<recordio::Patch> patches = officerPatches(n, records);
+    const int kind = m_affiliation.kind();
+    bool tableFull = false;
+    if (kind == Kind::Force || (kind == Kind::NoForce && m_affiliation.statusRow() >= 0 && m_affiliation.statusRow() < 3)) {
+        std::optional<recordio::Patch> active;
+        if (!activeOfficerPatch(slot, n, &active, &tableFull, &error)) {
+            JangsuEditing = wasEditing;
+            showError(this, error);
+            return false;
+        }
+        if (active) patches.append(*active);
+    }
+    if (!recordio::writeRecords(slot, patches, &error)) {
+        JangsuEditing = wasEditing;
+        showError(this, error);
+        return false;
+    }
+    if (tableFull)
+        showInformation(this, QStringLiteral("활동 장수 목록에 빈 자리가 없어 이 장수를 목록에 넣지 못했습니다.\n"
+                                             "나머지 내용은 저장했습니다."));
+
+    // The list row and the name table follow the saved name and face; then the officer is shown anew.
+    const QString display = officerDisplayName(m_바꿀이름[0]->text(), m_바꿀이름[1]->text(), m_바꿀이름[2]->text());
+    int row = -1;
+    for (int r = 0; r < m_장수리스트_콤보->count() && row < 0; ++r)
+        if (m_host.names().officerAtRow(r, listColumn()) == n) row = r;
+    m_host.names().setOfficerName(n, listColumn(), display, Ch_FaceNo);
+    if (row >= 0) {
+        const QSignalBlocker blocker(m_장수리스트_콤보);
+        m_장수리스트_콤보->setItemText(row, display);
+        if (m_장수리스트_콤보->currentIndex() == row) m_장수이름_라벨->setText(display);
+    }
+    서브_세이브장수_장수데이터_로드_루틴(qint16(n));
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    m_장수리스트_콤보->setFocus();
+    return true;
+}
+
+void OfficerPanel::saveClicked() {
+    if (m_officer < 0) return;
+    서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer));
+    m_장수리스트_콤보->setFocus();
+}
+
+void OfficerPanel::closeClicked() {
+    leaveOfficer();
+    m_host.closePanels();
+}
+
+void OfficerPanel::BmpMake(qint16 FaceNo) {
+    QString error;
+    PictureConverter& pictures = m_host.pictures();
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, 80, &error) && !m_faceErrorShown) {
+        m_faceErrorShown = true;  // once per opening: every officer would show the same message
+        showError(this, error);
+    }
+    m_사진->setPixmap(QPixmap(pictures.previewPath()));
+}
+
+void OfficerPanel::showFace() {
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    BmpMake(Ch_FaceNo);
+}
+
+void OfficerPanel::moveFace(int button) {
+    JangsuEditing = true;
+    int face = Ch_FaceNo;
+    if (button == 4)
+        face = 0;
+    else if (button == 8)
+        face = kHighestFace;
+    else
+        face += kFaceSteps[button - 1];
+    Ch_FaceNo = qint16(qBound(0, face, kHighestFace));
+    showFace();
+}
+
+void OfficerPanel::restoreFace() {
+    Ch_FaceNo = m_host.names().officerFace(m_장수번호->text().toInt(), listColumn());
+    showFace();
+}
+
+void OfficerPanel::showTactic(int k) {
+    const int level = TacticLevels[k - 1];
+    m_전법_버튼[k - 1]->setPicture(level >= 1 ? m_전법_켬끔[k - 1]->on() : m_전법_켬끔[k - 1]->off());
+    m_전법_레벨[k - 1]->setPicture(m_레벨[qBound(0, level, 8)]->on());
+}
+
+void OfficerPanel::showSpecialty(int k) {
+    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on() : m_특기_켬끔[k - 1]->off());
+}
+
+void OfficerPanel::clickTactic(int k) {
+    JangsuEditing = true;
+    int& level = TacticLevels[k - 1];
+    level = level + 1 > OfficerLayout::MaxLevel ? 0 : level + 1;
+    showTactic(k);
+}
+
+void OfficerPanel::allTactics() {
+    JangsuEditing = true;
+    for (int k = 1; k <= 15; ++k) {
+        TacticLevels[k - 1] = OfficerLayout::MaxLevel;
+        showTactic(k);
+    }
+}
+
+void OfficerPanel::clickSpecialty(int k) {
+    JangsuEditing = true;
+    SpecialtyFlags[k - 1] = !SpecialtyFlags[k - 1];
+    showSpecialty(k);
+}
+
+void OfficerPanel::allSpecialties() {
+    JangsuEditing = true;
+    for (int k = 1; k <= 26; ++k) {
+        SpecialtyFlags[k - 1] = true;
+        showSpecialty(k);
+    }
+}
+
+void OfficerPanel::affiliationChosen(int box, int row) {
+    switch (box) {
+        case kForceBox:
+            m_affiliation.pickForce(row);
+            break;
+        case kPlaceBox:
+            m_affiliation.pickPlace(row);
+            break;
+        case kStatusBox:
+            m_affiliation.pickStatus(row);
+            break;
+        default:
+            m_affiliation.pickRank(row);
+            break;
+    }
+    if (m_affiliation.changed()) JangsuEditing = true;
+    showAffiliation();
+}
+
+void OfficerPanel::showAffiliation() {
+    const AffiliationEditor& a = m_affiliation;
+    const quint8 code = m_records.officer.byte(OfficerLayout::ForceCode);
+    selectQuietly(m_세력_콤보, a.forceRow(), forceRowText(code));
+    selectQuietly(m_소재_콤보, a.placeRow(), QStringLiteral("(%1)").arg(m_records.location.place()));
+    if (m_신분_콤보->count() != a.statusList().size() ||
+        [&] {
+            for (int i = 0; i < m_신분_콤보->count(); ++i)
+                if (m_신분_콤보->itemText(i) != a.statusList()[i]) return true;
+            return false;
+        }())
+        fillQuietly(m_신분_콤보, a.statusList());
+    selectQuietly(m_신분_콤보, a.statusRow(), QStringLiteral("-"));
+    selectQuietly(m_직위_콤보, a.rankRow(), QStringLiteral("(%1)").arg(m_records.officer.rankBits()));
+    m_직위_콤보->setEnabled(a.rankEnabled());
+}

@@ -1,8 +1,25 @@
 #pragma once
 // The officer panel: one officer of the opened save, its five tabs, the officer list and the face preview.
+// Loading fills the controls from the officer's three records; saving patches the controls' values into
+// those records and writes them back, with every byte the editor does not own left as it was read.
 
 #include <QWidget>
+#include <array>
 
+#include "officer/affiliation.h"
+#include "officer/officer_io.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class EditBox;
+class NumberBox;
+class PictureButton;
+class PopupComboBox;
+class ToggleStore;
 class EditorHost;
 
 class OfficerPanel : public QWidget {
@@ -14,6 +31,88 @@ public:
     void saveClicked();   // 장수저장_버튼
     void closeClicked();  // 장수닫음_버튼
 
+    void 서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex);
+    // Returns false when nothing was written (the player has been told why).
+    bool 서브_세이브장수_장수데이터_저장_루틴(qint16 Jangsu_ListIndex);
+    void 서브_세이브장수_세력미리일기_루틴(qint16 counter);
+
+    bool isEditing() const { return JangsuEditing; }
+    int officerOnShow() const { return m_officer; }
+    qint16 faceNumber() const { return Ch_FaceNo; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildHeader();
+    QWidget* buildAbilityTab();
+    QWidget* buildInfoTab();
+    QWidget* buildTacticTab();
+    QWidget* buildSpecialtyTab();
+
+    void fillFixedLists();
+    void selectOfficerRow(int row);  // the one path for the list's choice, by the player or by code
+    void findByName();
+    void leaveOfficer();             // asks to save a changed officer before another is shown
+    void showFace();
+    void BmpMake(qint16 FaceNo);
+    void moveFace(int button);
+    void restoreFace();
+    void clickTactic(int k);
+    void allTactics();
+    void clickSpecialty(int k);
+    void allSpecialties();
+    void showTactic(int k);
+    void showSpecialty(int k);
+    void affiliationChosen(int box, int row);
+    void showAffiliation();
+    void markEdited() { JangsuEditing = true; }
+    OfficerValues valuesOnShow() const;
+    int listColumn() const;
+
     EditorHost& m_host;
+    bool JangsuEditing = false;
+    int m_officer = -1;  // the officer on show (the number in 장수번호)
+    qint16 Ch_FaceNo = 0;
+    OfficerRecords m_records;
+    QList<int> m_forceCodes;
+    AffiliationEditor m_affiliation;
+    std::array<int, 15> TacticLevels{};
+    std::array<bool, 26> SpecialtyFlags{};
+    bool m_faceErrorShown = false;
+
+    QComboBox* m_장수리스트_콤보 = nullptr;
+    QLabel* m_장수이름_라벨 = nullptr;
+    QLineEdit* m_장수번호 = nullptr;
+    QLineEdit* m_십육진수 = nullptr;
+    QLabel* m_사진 = nullptr;  // element 3 of 이미지_사진
+    QLabel* m_임시얼굴번호_라벨 = nullptr;
+    std::array<QPushButton*, 8> m_얼굴이동{};
+    QPushButton* m_복구 = nullptr;
+    QTabWidget* m_장수변경_탭 = nullptr;
+
+    std::array<EditBox*, 3> m_바꿀이름{};
+    std::array<NumberBox*, 4> m_능력치{};
+    std::array<NumberBox*, 4> m_경험치{};
+    NumberBox* m_출생 = nullptr;
+    QComboBox* m_성별_콤보 = nullptr;
+
+    QCheckBox* m_실행_체크 = nullptr;
+    QComboBox* m_전략_콤보 = nullptr;
+    QComboBox* m_소재_콤보 = nullptr;
+    QComboBox* m_군단_콤보 = nullptr;
+    QComboBox* m_세력_콤보 = nullptr;
+    QComboBox* m_신분_콤보 = nullptr;
+    PopupComboBox* m_직위_콤보 = nullptr;
+    QComboBox* m_건강_콤보 = nullptr;
+    QComboBox* m_특권_콤보 = nullptr;
+    NumberBox *m_충성_값 = nullptr, *m_봉록_값 = nullptr, *m_임관_값 = nullptr, *m_공적_값 = nullptr,
+              *m_행동력_값 = nullptr, *m_소지금_값 = nullptr, *m_명성_값 = nullptr;
+
+    std::array<PictureButton*, 15> m_전법_버튼{};
+    std::array<PictureButton*, 15> m_전법_레벨{};
+    std::array<ToggleStore*, 15> m_전법_켬끔{};
+    std::array<ToggleStore*, 9> m_레벨{};  // 0..6 drawn for the panel's levels, 7 and 8 for levels from a file
+    std::array<PictureButton*, 26> m_특기_버튼{};
+    std::array<ToggleStore*, 26> m_특기_켬끔{};
 };

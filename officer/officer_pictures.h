@@ -1,0 +1,17 @@
+#pragma once
+// Pictures of the officer panel, drawn once: a tactic's or specialty's name on a coloured field (on), two
+// grey question marks (off), and the level marks 미, Lv1..Lv5, 완 (and Lv7, Lv8, which only a file can hold).
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace officerpictures {
+constexpr QSize kToggleSize{74, 30};
+constexpr QSize kLevelSize{40, 30};
+
+QPixmap toggleOn(const QString& name, const QColor& field);
+QPixmap toggleOff();
+QPixmap level(int level);  // 0..8
+QString levelText(int level);
+}  // namespace officerpictures

@@ -1,0 +1,448 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include "app/image_buttons.h"
+#include "app/main_window.h"
+#include "app/message.h"
+#include "common/test_util.h"
+#include "tools/demo_folder.h"
+#include "gamefiles/sections.h"
+#include "officer/officer_io.h"
+#include "officer/officer_panel.h"
+#include "officer/officer_record.h"
+
+namespace {
+qint64 officerAt(int n) { return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n; }
+qint64 locationAt(int n) { return SlotLayout::LocationOffset + SlotLayout::LocationSize * n; }
+qint64 nameAt(int n) { return SlotLayout::NameOffset + SlotLayout::NameSize * n; }
+}  // namespace
+
+class TstOfficerPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void unchangedSaveOfEveryOfficer();
+    void limits_data();
+    void limits();
+    void limitsApplyToLoadedValuesWithoutWriting();
+    void whichEditsAskOnSwitching_data();
+    void whichEditsAskOnSwitching();
+    void findByName();
+    void faceButtonsAtTheEnds();
+    void tacticCycleAndSpecialties();
+    void typedKoreanNameIsSaved();
+    void governorMovedAndStrategistWithoutForce();
+    void refusedSaves_data();
+    void refusedSaves();
+
+private:
+    template <typename T = QWidget>
+    T* child(const QString& name) const {
+        T* w = m_window->findChild<T*>(name);
+        if (!w) qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    // Chooses the row of officer n in the officer list as a player would.
+    void chooseOfficer(int n);
+    void choose(const QString& comboName, int row) {
+        auto* box = child<QComboBox>(comboName);
+        box->setCurrentIndex(row);
+        emit box->activated(row);
+    }
+    void typeInto(const QString& name, const QString& text) {
+        auto* box = child<QLineEdit>(name);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
+    void setBytes(qint64 offset, const QByteArray& bytes) {
+        QByteArray file = testutil::readAll(slotPath());
+        file.replace(offset, bytes.size(), bytes);
+        QVERIFY(testutil::writeAll(slotPath(), file));
+    }
+    void openPanel();
+
+    QTemporaryDir m_master;
+    std::unique_ptr<QTemporaryDir> m_game;
+    MainWindow* m_window = nullptr;
+    OfficerPanel* m_panel = nullptr;
+    QStringList m_messages;
+    int m_questions = 0;
+    bool m_answer = false;
+};
+
+void TstOfficerPanel::initTestCase() {
+    demo::Options options;
+    options.saveSlots = {1};
+    QString error;
+    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
+    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+    setSaveQuestionHook([this] {
+        ++m_questions;
+        return m_answer;
+    });
+}
+
+void TstOfficerPanel::init() {
+    // The small files are copied for each test; the picture store is only read, so it is linked.
+    m_game = std::make_unique<QTemporaryDir>();
+    for (const QString& name : QDir(m_master.path()).entryList(QDir::Files)) {
+        const QString from = m_master.filePath(name), to = m_game->filePath(name);
+        if (name == QStringLiteral("G_MAINDY.T8"))
+            QVERIFY(QFile::link(from, to));
+        else
+            QVERIFY(QFile::copy(from, to));
+    }
+    m_messages.clear();
+    m_questions = 0;
+    m_answer = false;
+}
+
+void TstOfficerPanel::openPanel() {
+    m_window = new MainWindow(m_game->path());
+    m_window->show();
+    click(QStringLiteral("열기버튼"));
+    click(QStringLiteral("오픈(1)"));
+    click(QStringLiteral("장수편집버튼"));
+    m_panel = m_window->findChild<OfficerPanel*>();
+    QVERIFY(m_panel);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstOfficerPanel::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TstOfficerPanel::chooseOfficer(int n) {
+    for (int r = 0; r < child<QComboBox>(QStringLiteral("장수리스트_콤보"))->count(); ++r) {
+        if (m_window->names().officerAtRow(r, 1) == n) {
+            choose(QStringLiteral("장수리스트_콤보"), r);
+            QCOMPARE(m_panel->officerOnShow(), n);
+            return;
+        }
+    }
+    QFAIL("officer not listed");
+}
+
+void TstOfficerPanel::unchangedSaveOfEveryOfficer() {
+    openPanel();
+    QCOMPARE(m_panel->officerOnShow(), demo::slotInfo(1).playerOfficer);
+    const QByteArray before = testutil::readAll(slotPath());
+    auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+    QList<int> saved;
+    for (int r = 0; r < list->count(); ++r) {
+        choose(QStringLiteral("장수리스트_콤보"), r);
+        const int n = m_panel->officerOnShow();
+        if (n == 658 || n == 659) continue;
+        click(QStringLiteral("장수저장_버튼"));
+        saved << n;
+    }
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_questions, 0);
+    const QByteArray once = testutil::readAll(slotPath());
+    QCOMPARE(once.size(), before.size());
+
+    // Every changed byte lies where an unchanged save may write: the officer's records (whose preserved
+    // fields are compared below) and the active-officer table.
+    for (const auto& range : testutil::diffRanges(before, once)) {
+        for (qint64 at = range.first; at <= range.second; ++at) {
+            const bool inOfficers = at >= SlotLayout::OfficerOffset && at < officerAt(824);
+            const bool inLocations = at >= SlotLayout::LocationOffset && at < locationAt(824);
+            const bool inNames = at >= SlotLayout::NameOffset && at < nameAt(824);
+            const bool inActive = at >= SlotLayout::ActiveOfficerOffset && at < SlotLayout::ActiveOfficerOffset + 2 * 824;
+            QVERIFY2(inOfficers || inLocations || inNames || inActive, qPrintable(QString::number(at)));
+        }
+    }
+    const QSet<int> officerWritable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 51, 56, 60, 61, 62, 63,
+                                    64, 65, 66, 67, 80, 81};
+    const QSet<int> nameWritable{0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 48, 49};
+    for (int n : saved) {
+        for (int i = 0; i < 88; ++i)
+            if (!officerWritable.contains(i))
+                QVERIFY2(once[officerAt(n) + i] == before[officerAt(n) + i], qPrintable(QStringLiteral("%1:%2").arg(n).arg(i)));
+        for (int i = 0; i < 60; ++i)
+            if (!nameWritable.contains(i)) QCOMPARE(once[nameAt(n) + i], before[nameAt(n) + i]);
+        QCOMPARE(once.mid(locationAt(n), 3), before.mid(locationAt(n), 3));
+        QCOMPARE(once[locationAt(n) + 3], '\0');
+        QCOMPARE(once[officerAt(n) + 56] & 0x3F, 0);
+        QCOMPARE(once[officerAt(n) + 67] & 0xF0, 0);
+    }
+    // A second round changes nothing: what a save writes, a load shows and the next save writes again.
+    for (int r = 0; r < list->count(); ++r) {
+        choose(QStringLiteral("장수리스트_콤보"), r);
+        click(QStringLiteral("장수저장_버튼"));
+    }
+    QCOMPARE(testutil::readAll(slotPath()) == once, true);
+}
+
+void TstOfficerPanel::limits_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("money 10000 stays") << "소지금_값" << "10000" << "10000";
+    QTest::newRow("money 10001") << "소지금_값" << "10001" << "9999";
+    QTest::newRow("money 20000") << "소지금_값" << "20000" << "9999";
+    QTest::newRow("strength 150") << "능력치(1)" << "150" << "100";
+    QTest::newRow("experience 101") << "경험치(4)" << "101" << "100";
+    QTest::newRow("action points 250") << "행동력_값" << "250" << "200";
+    QTest::newRow("stipend 300") << "봉록_값" << "300" << "255";
+    QTest::newRow("merit 70000") << "공적_값" << "70000" << "65535";
+    QTest::newRow("birth 300") << "출생" << "300" << "255";
+    QTest::newRow("appointment above the year") << "임관_값" << "91" << "0";
+    QTest::newRow("appointment at the limit") << "임관_값" << "90" << "90";
+    QTest::newRow("not a number") << "충성_값" << "x" << "0";
+}
+
+void TstOfficerPanel::limits() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    openPanel();
+    QCOMPARE(m_window->currentYear(), qint16(190));  // slot 1 of the demo: 임관 up to 90
+    typeInto(box, typed);
+    QCOMPARE(child<QLineEdit>(box)->text(), shown);
+}
+
+void TstOfficerPanel::limitsApplyToLoadedValuesWithoutWriting() {
+    QByteArray money(2, '\0'), action(1, char(250));
+    qToLittleEndian<qint16>(20000, money.data());
+    setBytes(officerAt(5) + OfficerLayout::Money, money);
+    setBytes(officerAt(5) + OfficerLayout::ActionPoints, action);
+    const QByteArray before = testutil::readAll(slotPath());
+    openPanel();
+    chooseOfficer(5);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("소지금_값"))->text(), QStringLiteral("9999"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("행동력_값"))->text(), QStringLiteral("200"));
+    QVERIFY(!m_panel->isEditing());
+    chooseOfficer(6);
+    QCOMPARE(testutil::readAll(slotPath()), before);
+    chooseOfficer(5);
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(qFromLittleEndian<qint16>(after.constData() + officerAt(5) + OfficerLayout::Money), qint16(9999));
+    QCOMPARE(quint8(after[officerAt(5) + OfficerLayout::ActionPoints]), quint8(200));
+}
+
+void TstOfficerPanel::whichEditsAskOnSwitching_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("key in strength") << "능력치(1)" << true;
+    QTest::newRow("key in money") << "소지금_값" << true;
+    QTest::newRow("face button") << "얼굴이동(5)" << true;
+    QTest::newRow("tactic button") << "전법_버튼(3)" << true;
+    QTest::newRow("tactic level picture") << "전법_레벨(3)" << true;
+    QTest::newRow("all tactics") << "전체전법" << true;
+    QTest::newRow("specialty") << "특기_버튼(7)" << true;
+    QTest::newRow("all specialties") << "전체특기" << true;
+    QTest::newRow("location") << "소재_콤보" << true;
+    QTest::newRow("birth year") << "출생" << false;
+    QTest::newRow("sex") << "성별_콤보" << false;
+    QTest::newRow("health") << "건강_콤보" << false;
+    QTest::newRow("privilege") << "특권_콤보" << false;
+    QTest::newRow("strategy") << "전략_콤보" << false;
+    QTest::newRow("실행") << "실행_체크" << false;
+}
+
+void TstOfficerPanel::whichEditsAskOnSwitching() {
+    QFETCH(QString, edit);
+    QFETCH(bool, asks);
+    for (const bool answer : {false, true}) {
+        cleanup();
+        init();
+        openPanel();
+        chooseOfficer(5);
+        const QByteArray before = testutil::readAll(slotPath());
+        QWidget* w = child(edit);
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            choose(edit, (box->currentIndex() + 1) % box->count());
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        else if (qobject_cast<QLineEdit*>(w))
+            typeInto(edit, QStringLiteral("55"));
+        else
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(w), Qt::LeftButton);
+        m_answer = answer;
+        chooseOfficer(6);
+        QCOMPARE(m_questions, asks ? 1 : 0);
+        const QByteArray after = testutil::readAll(slotPath());
+        if (asks && answer) {
+            const auto ranges = testutil::diffRanges(before, after);
+            QVERIFY(!ranges.isEmpty());
+            for (const auto& range : ranges)
+                QVERIFY((range.first >= officerAt(5) && range.second < officerAt(6)) ||
+                        (range.first >= locationAt(5) && range.second < locationAt(6)) ||
+                        (range.first >= nameAt(5) && range.second < nameAt(6)) ||
+                        (range.first >= 1896 && range.second < 1896 + 2 * 824));
+        } else {
+            QCOMPARE(after, before);
+        }
+        QVERIFY(!m_panel->isEditing());
+        if (!asks) break;
+    }
+}
+
+void TstOfficerPanel::findByName() {
+    openPanel();
+    auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+    const int shown = m_panel->officerOnShow();
+    list->lineEdit()->setText(QStringLiteral("없는이름xyz"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_panel->officerOnShow(), shown);
+
+    // The first row that contains the text, whatever rows follow.
+    const QString given = demo::scenarioOfficerName(demo::kGuanYu).given;
+    int first = -1;
+    for (int r = 0; r < list->count() && first < 0; ++r)
+        if (list->itemText(r).contains(given)) first = r;
+    list->lineEdit()->setText(given);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QCOMPARE(list->currentIndex(), first);
+    QCOMPARE(m_panel->officerOnShow(), m_window->names().officerAtRow(first, 1));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QString::number(m_panel->officerOnShow()));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("십육진수"))->text(),
+             QString::number(m_panel->officerOnShow(), 16).toUpper());
+}
+
+void TstOfficerPanel::faceButtonsAtTheEnds() {
+    openPanel();
+    chooseOfficer(5);
+    click(QStringLiteral("얼굴이동(8)"));
+    QCOMPARE(m_panel->faceNumber(), qint16(845));
+    click(QStringLiteral("얼굴이동(5)"));
+    QCOMPARE(m_panel->faceNumber(), qint16(845));
+    click(QStringLiteral("얼굴이동(4)"));
+    for (int i = 0; i < 5; ++i) click(QStringLiteral("얼굴이동(5)"));
+    click(QStringLiteral("얼굴이동(2)"));
+    QCOMPARE(m_panel->faceNumber(), qint16(0));
+    click(QStringLiteral("얼굴이동(7)"));
+    click(QStringLiteral("얼굴이동(6)"));
+    QCOMPARE(child<QLabel>(QStringLiteral("임시얼굴번호_라벨"))->text(), QStringLiteral("110"));
+    QVERIFY(!child<QLabel>(QStringLiteral("이미지_사진(3)"))->pixmap().isNull());
+    click(QStringLiteral("복구"));
+    QCOMPARE(m_panel->faceNumber(), qint16(demo::scenarioOfficerFace(5)));
+    click(QStringLiteral("얼굴이동(7)"));
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(qFromLittleEndian<qint16>(after.constData() + nameAt(5) + 48), qint16(demo::scenarioOfficerFace(5) + 100));
+    QCOMPARE(m_window->names().officerFace(5, 1), qint16(demo::scenarioOfficerFace(5) + 100));
+}
+
+void TstOfficerPanel::tacticCycleAndSpecialties() {
+    openPanel();
+    chooseOfficer(5);
+    auto* button = child<PictureButton>(QStringLiteral("전법_버튼(2)"));
+    auto* level = child<PictureButton>(QStringLiteral("전법_레벨(2)"));
+    auto* store = child<ToggleStore>(QStringLiteral("전법_켬끔(2)"));
+    // Bring tactic 2 to level 6, then once more: level 0, off picture and 미.
+    click(QStringLiteral("전체전법"));
+    QCOMPARE(level->picture().cacheKey(), child<ToggleStore>(QStringLiteral("레벨(6)"))->on().cacheKey());
+    click(QStringLiteral("전법_버튼(2)"));
+    QCOMPARE(button->picture().cacheKey(), store->off().cacheKey());
+    QCOMPARE(level->picture().cacheKey(), child<ToggleStore>(QStringLiteral("레벨(0)"))->on().cacheKey());
+    for (int i = 0; i < 6; ++i) click(QStringLiteral("전법_레벨(2)"));
+    click(QStringLiteral("특기_버튼(19)"));
+    QByteArray specialtiesBefore = testutil::readAll(slotPath()).mid(officerAt(5) + 56, 4);
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(quint8(after[officerAt(5) + 60]) >> 4, 13);  // tactic 2: level 6, high nibble of byte 60
+    QCOMPARE(quint8(after[officerAt(5) + 60]) & 0x0F, 13);
+    QCOMPARE(quint8(after[officerAt(5) + 59]) & 0x80, (quint8(specialtiesBefore[3]) & 0x80) ^ 0x80);
+}
+
+void TstOfficerPanel::typedKoreanNameIsSaved() {
+    openPanel();
+    chooseOfficer(7);
+    auto* family = child<QLineEdit>(QStringLiteral("바꿀이름(1)"));
+    family->clear();
+    family->setFocus();
+    testutil::commitText(family, QStringLiteral("제갈"));
+    QVERIFY(m_panel->isEditing());
+    auto* courtesy = child<QLineEdit>(QStringLiteral("바꿀이름(3)"));
+    courtesy->clear();
+    testutil::commitText(courtesy, QStringLiteral("공"));
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(after.mid(nameAt(7), 4), QByteArray("\xC1\xA6\xB0\xA5"));
+    QCOMPARE(after.mid(nameAt(7) + 10, 4), QByteArray("\xB0\xF8\0\0", 4));
+    const QString given = demo::scenarioOfficerName(7).given;
+    QCOMPARE(child<QLabel>(QStringLiteral("장수이름_라벨"))->text(), QStringLiteral("제갈") + given + QStringLiteral(" 공"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("장수리스트_콤보"))->currentText(),
+             QStringLiteral("제갈") + given + QStringLiteral(" 공"));
+}
+
+void TstOfficerPanel::governorMovedAndStrategistWithoutForce() {
+    // Officer 5 becomes a governor (v 0, s 2) of the first listed force with no rank shown.
+    openPanel();
+    chooseOfficer(5);
+    choose(QStringLiteral("세력_콤보"), 0);
+    choose(QStringLiteral("신분_콤보"), 2);
+    QCOMPARE(child<QComboBox>(QStringLiteral("신분_콤보"))->currentText(), QStringLiteral("태수"));
+    auto* rank = child<QComboBox>(QStringLiteral("직위_콤보"));
+    choose(QStringLiteral("직위_콤보"), 9);
+    choose(QStringLiteral("소재_콤보"), (child<QComboBox>(QStringLiteral("소재_콤보"))->currentIndex() + 1) % 50);
+    QCOMPARE(child<QComboBox>(QStringLiteral("신분_콤보"))->currentText(), QStringLiteral("일반"));
+    QCOMPARE(rank->currentText(), QStringLiteral("구품관"));
+    QVERIFY(rank->isEnabled());
+
+    // A strategist who leaves his force: 재야, rank "------" disabled; written as 68, v 1, s 3.
+    choose(QStringLiteral("신분_콤보"), 3);
+    QCOMPARE(child<QComboBox>(QStringLiteral("신분_콤보"))->currentText(), QStringLiteral("군사"));
+    auto* force = child<QComboBox>(QStringLiteral("세력_콤보"));
+    choose(QStringLiteral("세력_콤보"), force->count() - 1);
+    QCOMPARE(child<QComboBox>(QStringLiteral("신분_콤보"))->currentText(), QStringLiteral("재야"));
+    QCOMPARE(rank->currentText(), QStringLiteral("------"));
+    QVERIFY(!rank->isEnabled());
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(quint8(after[officerAt(5)]), quint8(68));
+    QCOMPARE(quint8(after[officerAt(5) + 51]) & 0x03, 1);
+    QCOMPARE(quint8(after[officerAt(5) + 50]) >> 6, 3);
+}
+
+void TstOfficerPanel::refusedSaves_data() {
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("separator") << "separator";
+    QTest::newRow("name outside the code page") << "name";
+    QTest::newRow("negative number") << "negative";
+    QTest::newRow("read-only save") << "readonly";
+}
+
+void TstOfficerPanel::refusedSaves() {
+    QFETCH(QString, reason);
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    if (reason == QStringLiteral("separator")) {
+        chooseOfficer(658);
+    } else {
+        chooseOfficer(5);
+        if (reason == QStringLiteral("name")) {
+            child<QLineEdit>(QStringLiteral("바꿀이름(2)"))->clear();
+            testutil::commitText(child(QStringLiteral("바꿀이름(2)")), QStringLiteral("😀"));
+        } else if (reason == QStringLiteral("negative")) {
+            child<QLineEdit>(QStringLiteral("능력치(2)"))->setText(QStringLiteral("-5"));  // as pasted
+            QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(2)"))->text(), QStringLiteral("-5"));
+        } else {
+            QFile::setPermissions(slotPath(), QFile::ReadOwner);
+            if (QFile(slotPath()).open(QIODevice::ReadWrite)) QSKIP("permissions are not enforced for this user");
+        }
+    }
+    click(QStringLiteral("장수저장_버튼"));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(testutil::readAll(slotPath()), before);
+}
+
+QTEST_MAIN(TstOfficerPanel)
+#include "tst_officer_panel.moc"
