@@ -9,7 +9,9 @@ constexpr const char* kCodecName = "windows-949";
 }
 
 QString decode(QByteArrayView bytes) {
-    QStringDecoder decoder(kCodecName);
+    // Opening the converter costs far more than decoding a name, and name tables decode thousands of
+    // fields: keep one stateless decoder per thread.
+    thread_local QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
