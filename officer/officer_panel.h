@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "graphics/item_table.h"
 #include "officer/affiliation.h"
 #include "officer/officer_io.h"
 
@@ -35,6 +36,10 @@ public:
     // Returns false when nothing was written (the player has been told why).
     bool 서브_세이브장수_장수데이터_저장_루틴(qint16 Jangsu_ListIndex);
     void 서브_세이브장수_세력미리일기_루틴(qint16 counter);
+    void 서브_장수_아이템데이터_할당_루틴();
+    void ItemLoadRtn(qint16 Item_ListIndex);
+    void ItemBuyRtn(qint16 Item_ListIndex);
+    const std::vector<qint16>& itemOwners() const { return ItemOwner; }
 
     bool isEditing() const { return JangsuEditing; }
     int officerOnShow() const { return m_officer; }
@@ -49,6 +54,11 @@ private:
     QWidget* buildInfoTab();
     QWidget* buildTacticTab();
     QWidget* buildSpecialtyTab();
+    QWidget* buildItemTab();
+    void selectItemRow(int row);
+    void findItemByName();
+    void restoreItems();
+    void showItemPicture();
 
     void fillFixedLists();
     void selectOfficerRow(int row);  // the one path for the list's choice, by the player or by code
@@ -80,6 +90,11 @@ private:
     std::array<int, 15> TacticLevels{};
     std::array<bool, 26> SpecialtyFlags{};
     bool m_faceErrorShown = false;
+    std::vector<ItemRecord> m_items;
+    std::vector<qint16> ItemOwner;
+    std::vector<qint16> ItemOwnerOriginal;
+    qint16 CurrentItemNo = 0;
+    qint16 CurrentItemPicture = 0;
 
     QComboBox* m_장수리스트_콤보 = nullptr;
     QLabel* m_장수이름_라벨 = nullptr;
@@ -115,4 +130,10 @@ private:
     std::array<ToggleStore*, 9> m_레벨{};  // 0..6 drawn for the panel's levels, 7 and 8 for levels from a file
     std::array<PictureButton*, 26> m_특기_버튼{};
     std::array<ToggleStore*, 26> m_특기_켬끔{};
+
+    QComboBox* m_아이템리스트_콤보 = nullptr;
+    QLabel* m_아이템사진 = nullptr;  // element 4 of 이미지_사진
+    QLabel *m_아이템종류 = nullptr, *m_파워 = nullptr, *m_소유장수 = nullptr;
+    PictureButton* m_특기 = nullptr;
+    std::array<QLineEdit*, 3> m_몰라{};
 };

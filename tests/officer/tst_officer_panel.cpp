@@ -45,6 +45,8 @@ private slots:
     void governorMovedAndStrategistWithoutForce();
     void refusedSaves_data();
     void refusedSaves();
+    void itemDisplay();
+    void buyingAndRestoringItems();
 
 private:
     template <typename T = QWidget>
@@ -442,6 +444,70 @@ void TstOfficerPanel::refusedSaves() {
     click(QStringLiteral("장수저장_버튼"));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(testutil::readAll(slotPath()), before);
+}
+
+void TstOfficerPanel::itemDisplay() {
+    // Items 0..2 held by no officer in three ways; item 3 a seal of power 5 granting 용맹; item 4 a map.
+    QByteArray owners(6, '\0');
+    qToLittleEndian<qint16>(1720, owners.data());
+    qToLittleEndian<qint16>(-1, owners.data() + 4);
+    setBytes(SlotLayout::ItemOwnerOffset, owners.left(2));
+    setBytes(SlotLayout::ItemOwnerOffset + 4, owners.mid(4, 2));
+    qToLittleEndian<qint16>(900, owners.data());
+    setBytes(SlotLayout::ItemOwnerOffset + 8, owners.left(2));
+    QByteArray scenario = testutil::readAll(m_game->filePath(QStringLiteral("D_sce.t8")));
+    const qint64 item3 = ScenarioLayout::ItemOffset + 21 * 3, item4 = ScenarioLayout::ItemOffset + 21 * 4;
+    scenario[item3 + 14] = 9;
+    scenario[item3 + 17] = 5;
+    scenario[item3 + 18] = 0;
+    scenario[item4 + 14] = 2;
+    scenario[item4 + 18] = char(255);
+    QVERIFY(testutil::writeAll(m_game->filePath(QStringLiteral("D_sce.t8")), scenario));
+
+    openPanel();
+    child<QTabWidget>(QStringLiteral("장수변경_탭"))->setCurrentIndex(4);
+    for (int i = 0; i < 3; ++i) {
+        choose(QStringLiteral("아이템리스트_콤보"), i);
+        QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(), QStringLiteral("상인"));
+    }
+    choose(QStringLiteral("아이템리스트_콤보"), 3);
+    QCOMPARE(child<QLabel>(QStringLiteral("아이템종류"))->text(), QStringLiteral("옥새"));
+    QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QStringLiteral("매력 105"));
+    QCOMPARE(child<PictureButton>(QStringLiteral("특기"))->picture().cacheKey(),
+             child<ToggleStore>(QStringLiteral("특기_켬끔(19)"))->on().cacheKey());
+    QVERIFY(!child<QLabel>(QStringLiteral("이미지_사진(4)"))->pixmap().isNull());
+    choose(QStringLiteral("아이템리스트_콤보"), 4);
+    QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QString());
+    QVERIFY(child<PictureButton>(QStringLiteral("특기"))->picture().isNull());
+}
+
+void TstOfficerPanel::buyingAndRestoringItems() {
+    openPanel();
+    chooseOfficer(12);
+    const QByteArray before = testutil::readAll(slotPath());
+    // Two buys undone by restore: the save writes the owners exactly as read.
+    choose(QStringLiteral("아이템리스트_콤보"), 7);
+    click(QStringLiteral("아이템구입"));
+    QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(), m_window->names().officerName(12, 1));
+    choose(QStringLiteral("아이템리스트_콤보"), 9);
+    click(QStringLiteral("아이템구입"));
+    click(QStringLiteral("아이템복구_버튼"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("아이템리스트_콤보"))->currentIndex(), 0);
+    click(QStringLiteral("장수저장_버튼"));
+    QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(after.mid(SlotLayout::ItemOwnerOffset, 4 * 255), before.mid(SlotLayout::ItemOwnerOffset, 4 * 255));
+
+    // A buy for officer 12 writes 12, 0 and leaves bytes 2..3 of the entry alone.
+    choose(QStringLiteral("아이템리스트_콤보"), 7);
+    click(QStringLiteral("아이템구입"));
+    QVERIFY(m_panel->isEditing());
+    click(QStringLiteral("장수저장_버튼"));
+    after = testutil::readAll(slotPath());
+    const qint64 entry = SlotLayout::ItemOwnerOffset + 4 * 7;
+    QCOMPARE(after.mid(entry, 2), QByteArray("\x0C\x00", 2));
+    QCOMPARE(after.mid(entry + 2, 2), before.mid(entry + 2, 2));
+    QVERIFY(testutil::changedOnlyInside(before.mid(SlotLayout::ItemOwnerOffset, 4 * 255),
+                                        after.mid(SlotLayout::ItemOwnerOffset, 4 * 255), 4 * 7, 2));
 }
 
 QTEST_MAIN(TstOfficerPanel)

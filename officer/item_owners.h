@@ -1,0 +1,26 @@
+#pragma once
+// Who holds each of the 255 items in a save slot.
+//
+// Item-owner entry: 4 bytes at 153234 + 4 i (i = 0..254).
+//   0..1 owner, signed 16-bit: an officer number 0..823; anything else means no officer holds it (상인)
+//   2..3 never read or written
+// Only the first two bytes of an entry are read and written, each entry on its own.
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+#include "gamefiles/record_io.h"
+
+namespace ItemOwnerLayout {
+constexpr int Owner = 0, OwnerSize = 2;
+}
+
+// Reads the owner of every item; false with a Korean message when the slot file is missing or short.
+bool readItemOwners(const QString& slotPath, std::vector<qint16>* owners, QString* error);
+
+// One 2-byte patch per item, for the officer save.
+QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners);
+
+// True when the value names an officer (0..823).
+inline bool isOfficerNumber(int value) { return value >= 0 && value < 824; }
