@@ -13,6 +13,7 @@
 #include "app/message.h"
 #include "common/mini_folder.h"
 #include "common/test_util.h"
+#include "common/widget_util.h"
 #include "gamefiles/sections.h"
 
 namespace {
@@ -42,11 +43,9 @@ private slots:
 private:
     template <typename T = QWidget>
     T* child(const QString& name) const {
-        T* w = m_window->findChild<T*>(name);
-        if (!w) qFatal("no control %s", qPrintable(name));
-        return w;
+        return testutil::namedChild<T>(m_window, name);
     }
-    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    void click(const QString& name) { testutil::clickNamed(m_window, name); }
     bool mainButtonsEnabled(bool expected) const {
         for (const QString& name : kMainButtons)
             if (m_window->findChild<QAbstractButton*>(name)->isEnabled() != expected) return false;

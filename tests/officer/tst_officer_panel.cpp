@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/message.h"
 #include "common/test_util.h"
+#include "common/widget_util.h"
 #include "tools/demo_folder.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_io.h"
@@ -51,18 +52,12 @@ private slots:
 private:
     template <typename T = QWidget>
     T* child(const QString& name) const {
-        T* w = m_window->findChild<T*>(name);
-        if (!w) qFatal("no control %s", qPrintable(name));
-        return w;
+        return testutil::namedChild<T>(m_window, name);
     }
-    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    void click(const QString& name) { testutil::clickNamed(m_window, name); }
     // Chooses the row of officer n in the officer list as a player would.
     void chooseOfficer(int n);
-    void choose(const QString& comboName, int row) {
-        auto* box = child<QComboBox>(comboName);
-        box->setCurrentIndex(row);
-        emit box->activated(row);
-    }
+    void choose(const QString& comboName, int row) { testutil::chooseRow(child<QComboBox>(comboName), row); }
     void typeInto(const QString& name, const QString& text) {
         auto* box = child<QLineEdit>(name);
         box->selectAll();
