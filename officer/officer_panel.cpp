@@ -479,14 +479,20 @@ void OfficerPanel::leaveOfficer() {
 void OfficerPanel::selectOfficerRow(int row) {
     if (row < 0 || row >= m_장수리스트_콤보->count()) return;
     leaveOfficer();
+    const int n = m_host.names().officerAtRow(row, listColumn());
+    if (!서브_세이브장수_장수데이터_로드_루틴(qint16(n))) {
+        // The officer could not be read: the list goes back to the officer still on show.
+        const QSignalBlocker blocker(m_장수리스트_콤보);
+        for (int r = 0; r < m_장수리스트_콤보->count(); ++r)
+            if (m_host.names().officerAtRow(r, listColumn()) == m_officer) m_장수리스트_콤보->setCurrentIndex(r);
+        return;
+    }
     {
         const QSignalBlocker blocker(m_장수리스트_콤보);
         m_장수리스트_콤보->setCurrentIndex(row);
     }
-    const int n = m_host.names().officerAtRow(row, listColumn());
     m_장수이름_라벨->setText(m_장수리스트_콤보->itemText(row));
     m_장수번호->setText(QString::number(n));
-    서브_세이브장수_장수데이터_로드_루틴(qint16(n));
     m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
 }
 
@@ -516,13 +522,13 @@ void OfficerPanel::findByName() {
     }
 }
 
-void OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex) {
+bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex) {
     const int n = Jangsu_ListIndex;
     QString error;
     OfficerRecords records;
     if (!readOfficerRecords(m_host.openedSaveFile(), n, &records, &error)) {
         showError(this, error);
-        return;
+        return false;
     }
     m_records = records;
     m_officer = n;
@@ -563,6 +569,7 @@ void OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
     m_affiliation.load(decodeAffiliation(m_forceCodes, records.officer, records.location),
                        m_세력_콤보->count());
     showAffiliation();
+    return true;
 }
 
 OfficerValues OfficerPanel::valuesOnShow() const {

@@ -32,7 +32,8 @@ public:
     void saveClicked();   // 장수저장_버튼
     void closeClicked();  // 장수닫음_버튼
 
-    void 서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex);
+    // Returns false, with the player told why, when the officer's records cannot be read.
+    bool 서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex);
     // Returns false when nothing was written (the player has been told why).
     bool 서브_세이브장수_장수데이터_저장_루틴(qint16 Jangsu_ListIndex);
     void 서브_세이브장수_세력미리일기_루틴(qint16 counter);

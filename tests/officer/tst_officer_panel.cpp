@@ -46,6 +46,7 @@ private slots:
     void governorMovedAndStrategistWithoutForce();
     void refusedSaves_data();
     void refusedSaves();
+    void shortenedSlotKeepsOfficerOnShow();
     void itemDisplay();
     void buyingAndRestoringItems();
 
@@ -439,6 +440,21 @@ void TstOfficerPanel::refusedSaves() {
     click(QStringLiteral("장수저장_버튼"));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(testutil::readAll(slotPath()), before);
+}
+
+void TstOfficerPanel::shortenedSlotKeepsOfficerOnShow() {
+    openPanel();
+    chooseOfficer(5);
+    // The file loses its name records while the panel is open (another program cut it short).
+    const QByteArray cut = testutil::readAll(slotPath()).left(SlotLayout::NameOffset + 60 * 100);
+    QVERIFY(testutil::writeAll(slotPath(), cut));
+    auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+    choose(QStringLiteral("장수리스트_콤보"), list->count() - 1);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_panel->officerOnShow(), 5);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QStringLiteral("5"));
+    QCOMPARE(m_window->names().officerAtRow(list->currentIndex(), 1), 5);
+    QCOMPARE(testutil::readAll(slotPath()), cut);
 }
 
 void TstOfficerPanel::itemDisplay() {
