@@ -17,9 +17,13 @@ QString scenarioPath(const QString& gameFolder) {
     return gamefolder::filePath(gameFolder, gamefolder::kScenario);
 }
 
-qint64 recordOffset(int position) { return ItemLayout::Base + ItemLayout::Size * position; }
+qint64 recordOffset(int position) {
+    return ItemLayout::Base + ItemLayout::Size * position;
+}
 
-bool validPosition(int position) { return position >= 0 && position < ItemLayout::Count; }
+bool validPosition(int position) {
+    return position >= 0 && position < ItemLayout::Count;
+}
 
 // The name field up to its first NUL, as stored.
 QByteArray storedNameBytes(const QByteArray& bytes) {
@@ -47,10 +51,18 @@ QString itemKindText(int kind) {
 
 QString itemEffectText(int kind) {
     static const QStringList effects{
-        QStringLiteral("후퇴 10"), QStringLiteral("무력 +"), QString(),
-        QString(),                 QStringLiteral("지력 +"), QStringLiteral("지력 +"),
-        QStringLiteral("지력 +"),  QStringLiteral("정치 +"), QStringLiteral("정치 +"),
-        QStringLiteral("매력 10"), QString(),                QString(),
+        QStringLiteral("후퇴 10"),
+        QStringLiteral("무력 +"),
+        QString(),
+        QString(),
+        QStringLiteral("지력 +"),
+        QStringLiteral("지력 +"),
+        QStringLiteral("지력 +"),
+        QStringLiteral("정치 +"),
+        QStringLiteral("정치 +"),
+        QStringLiteral("매력 10"),
+        QString(),
+        QString(),
     };
     static_assert(ItemLayout::KindCount == 12);
     return kind >= 0 && kind < effects.size() ? effects.at(kind) : QString();
@@ -69,13 +81,17 @@ const QStringList& itemSpecialtyNames() {
     return names;
 }
 
-int specialtyRow(quint8 stored) { return stored < ItemLayout::SpecialtyCount ? stored : ItemLayout::NoSpecialtyRow; }
+int specialtyRow(quint8 stored) {
+    return stored < ItemLayout::SpecialtyCount ? stored : ItemLayout::NoSpecialtyRow;
+}
 
 quint8 storedSpecialty(int row) {
     return row >= 0 && row < ItemLayout::SpecialtyCount ? quint8(row) : ItemLayout::NoSpecialty;
 }
 
-QString ItemRecord::name() const { return cp949::decode(storedNameBytes(bytes)); }
+QString ItemRecord::name() const {
+    return cp949::decode(storedNameBytes(bytes));
+}
 
 QString ItemRecord::powerText() const {
     const QString effect = itemEffectText(kind());
@@ -95,14 +111,16 @@ bool ItemRecord::setName(const QString& text, QString* error) {
         for (const QChar c : text) {
             if (!cp949::canEncode(QString(c)) && !refused.contains(c)) refused += c;
         }
-        setError(error, QStringLiteral("아이템 이름에 게임이 저장할 수 없는 글자가 있습니다: %1").arg(refused));
+        setError(error,
+                 QStringLiteral("아이템 이름에 게임이 저장할 수 없는 글자가 있습니다: %1").arg(refused));
         return false;
     }
     if (encoded.size() > ItemLayout::NameWidth) {
-        setError(error, QStringLiteral("아이템 이름이 너무 깁니다. %1바이트(한글 6자, 영문 13자)까지 저장할 수 "
-                                       "있습니다: %2")
-                            .arg(ItemLayout::NameWidth)
-                            .arg(text));
+        setError(error,
+                 QStringLiteral("아이템 이름이 너무 깁니다. %1바이트(한글 6자, 영문 13자)까지 저장할 수 "
+                                "있습니다: %2")
+                     .arg(ItemLayout::NameWidth)
+                     .arg(text));
         return false;
     }
     if (encoded.size() < ItemLayout::NameWidth) encoded.append('\0');
@@ -131,8 +149,8 @@ bool ItemRecord::setSpecialtyRow(int row) {
 
 bool readItemTable(const QString& gameFolder, std::vector<ItemRecord>* out, QString* error) {
     QList<QByteArray> records;
-    if (!recordio::readRecords(scenarioPath(gameFolder), ItemLayout::Base, ItemLayout::Size, ItemLayout::Count,
-                               &records, error))
+    if (!recordio::readRecords(scenarioPath(gameFolder), ItemLayout::Base, ItemLayout::Size,
+                               ItemLayout::Count, &records, error))
         return false;
     std::vector<ItemRecord> table(ItemLayout::Count);
     for (int n = 0; n < ItemLayout::Count; ++n) table[n] = ItemRecord{n, records[n]};
@@ -146,7 +164,8 @@ bool readItemRecord(const QString& gameFolder, int position, ItemRecord* out, QS
         return false;
     }
     QByteArray bytes;
-    if (!recordio::readRecord(scenarioPath(gameFolder), recordOffset(position), ItemLayout::Size, &bytes, error))
+    if (!recordio::readRecord(scenarioPath(gameFolder), recordOffset(position), ItemLayout::Size, &bytes,
+                              error))
         return false;
     *out = ItemRecord{position, bytes};
     return true;
@@ -157,5 +176,6 @@ bool writeItemRecord(const QString& gameFolder, const ItemRecord& record, QStrin
         setError(error, QStringLiteral("아이템 번호 %1은(는) 범위 밖입니다.").arg(record.position));
         return false;
     }
-    return recordio::writeRecord(scenarioPath(gameFolder), recordOffset(record.position), record.bytes, error);
+    return recordio::writeRecord(scenarioPath(gameFolder), recordOffset(record.position), record.bytes,
+                                 error);
 }

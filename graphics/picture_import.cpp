@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "graphics/picture_store.h"
 
@@ -16,18 +15,22 @@ bool loadImage(const QString& path, QImage* out, QString* error) {
     reader.setAutoTransform(true);  // a photograph stands the way the camera recorded it
     const QSize stored = reader.size();
     const int shortSide = std::min(stored.width(), stored.height());
-    if (stored.isValid() && shortSide >= 2 * kDecodeShortSide &&
-        reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        // The decoder of a JPEG skips the detail it is not asked for, which saves most of the time a large
-        // photograph takes to load.
-        const double factor = double(kDecodeShortSide) / shortSide;
-        reader.setScaledSize(QSize(int(std::lround(stored.width() * factor)),
-                                   int(std::lround(stored.height() * factor))));
+    if (stored.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // A JPEG decoder can skip detail in steps of a half, a quarter and an eighth, which saves most of
+        // the time a large photograph takes to load; other sizes would cost a second scaling.
+        for (int denominator : {8, 4, 2}) {
+            if (shortSide / denominator >= kDecodeShortSide) {
+                reader.setScaledSize(QSize((stored.width() + denominator - 1) / denominator,
+                                           (stored.height() + denominator - 1) / denominator));
+                break;
+            }
+        }
     }
     QImage image = reader.read();
     if (image.isNull()) {
         if (error) {
-            *error = QStringLiteral("이미지 파일을 읽을 수 없습니다. 손상되었거나 BMP, GIF, JPEG 형식이 아닙니다.\n%1")
+            *error = QStringLiteral(
+                         "이미지 파일을 읽을 수 없습니다. 손상되었거나 BMP, GIF, JPEG 형식이 아닙니다.\n%1")
                          .arg(QDir::toNativeSeparators(path));
         }
         return false;

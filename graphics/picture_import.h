@@ -12,8 +12,9 @@ namespace pictureimport {
 constexpr int kDecodeShortSide = 360;
 
 // Reads a BMP, GIF or JPEG file (or any other format the platform reads, whatever its name says). A JPEG
-// whose short side is at least twice kDecodeShortSide is decoded straight to a reduced size that keeps its
-// shape. Returns false with a Korean message naming the file when it cannot be read.
+// whose short side is at least twice kDecodeShortSide is decoded straight to a half, a quarter or an eighth
+// of its size, the smallest that keeps kDecodeShortSide. Returns false with a Korean message naming the
+// file when it cannot be read.
 bool loadImage(const QString& path, QImage* out, QString* error);
 
 // The work image for PicType 1, 2 or 3: source stretched (shape not kept) to exactly that type's size with

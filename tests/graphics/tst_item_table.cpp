@@ -1,11 +1,12 @@
 // The item table of the scenario file, checked byte for byte against a file built here: every record
 // differs in every byte, so a field read from or written to the wrong place shows.
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 #include "common/test_util.h"
 #include "gamefiles/cp949.h"
@@ -126,7 +127,8 @@ void TstItemTable::unchangedRecordsWriteBackTheSameBytes() {
     std::vector<ItemRecord> table;
     QString error;
     QVERIFY(readItemTable(m_dir->path(), &table, &error));
-    for (int n : {0, 1, 128, 254}) QVERIFY2(writeItemRecord(m_dir->path(), table[n], &error), qPrintable(error));
+    for (int n : {0, 1, 128, 254})
+        QVERIFY2(writeItemRecord(m_dir->path(), table[n], &error), qPrintable(error));
     QCOMPARE(readAll(scenarioPath()), m_scenario);
 }
 
@@ -175,8 +177,10 @@ void TstItemTable::writeRefusals() {
     QString error;
     QVERIFY(!writeItemRecord(m_dir->path(), record, &error));
     QVERIFY(!error.isEmpty());
-    if (damage != "missing") QCOMPARE(readAll(scenarioPath()), before);
-    else QVERIFY(!QFile::exists(scenarioPath()));
+    if (damage != "missing")
+        QCOMPARE(readAll(scenarioPath()), before);
+    else
+        QVERIFY(!QFile::exists(scenarioPath()));
 }
 
 void TstItemTable::storedName_data() {
@@ -208,8 +212,8 @@ void TstItemTable::setName_data() {
     QTest::newRow("12 bytes: the NUL is the last byte")
         << QStringLiteral("한글여섯글자") << encoded(QStringLiteral("한글여섯글자")) + '\0';
     QTest::newRow("13 bytes: no NUL") << "ABCDEFGHIJKLM" << QByteArray("ABCDEFGHIJKLM");
-    QTest::newRow("6 Hangul and a letter: 13 bytes") << QStringLiteral("한글여섯글자A")
-                                                      << encoded(QStringLiteral("한글여섯글자A"));
+    QTest::newRow("6 Hangul and a letter: 13 bytes")
+        << QStringLiteral("한글여섯글자A") << encoded(QStringLiteral("한글여섯글자A"));
     QTest::newRow("trailing spaces kept") << "Bow   " << QByteArray("Bow   \0      ", 13);
     QTest::newRow("empty") << QString() << QByteArray("\0            ", 13);
     QTest::newRow("14 bytes refused") << "ABCDEFGHIJKLMN" << QByteArray();
@@ -255,14 +259,22 @@ void TstItemTable::kindsAndEffects_data() {
     QTest::addColumn<int>("power");
     QTest::addColumn<QString>("kindText");
     QTest::addColumn<QString>("powerText");
-    QTest::newRow("horse") << 0 << 3 << "명마" << "후퇴 103";
-    QTest::newRow("weapon") << 1 << 7 << "무기" << "무력 +7";
-    QTest::newRow("map: no effect") << 2 << 50 << "지도" << "";
-    QTest::newRow("military book") << 5 << 12 << "병서" << "지력 +12";
-    QTest::newRow("history") << 7 << 1 << "사서" << "정치 +1";
-    QTest::newRow("seal") << 9 << 5 << "옥새" << "매력 105";
-    QTest::newRow("ornament") << 11 << 9 << "장식" << "";
-    QTest::newRow("kind 15 has no name") << 15 << 9 << "알 수 없는 종류 (15)" << "";
+    QTest::newRow("horse") << 0 << 3 << "명마"
+                           << "후퇴 103";
+    QTest::newRow("weapon") << 1 << 7 << "무기"
+                            << "무력 +7";
+    QTest::newRow("map: no effect") << 2 << 50 << "지도"
+                                    << "";
+    QTest::newRow("military book") << 5 << 12 << "병서"
+                                   << "지력 +12";
+    QTest::newRow("history") << 7 << 1 << "사서"
+                             << "정치 +1";
+    QTest::newRow("seal") << 9 << 5 << "옥새"
+                          << "매력 105";
+    QTest::newRow("ornament") << 11 << 9 << "장식"
+                              << "";
+    QTest::newRow("kind 15 has no name") << 15 << 9 << "알 수 없는 종류 (15)"
+                                         << "";
 }
 
 void TstItemTable::kindsAndEffects() {
@@ -297,7 +309,8 @@ void TstItemTable::specialtyRows() {
     QFETCH(int, savedAs);
     QCOMPARE(specialtyRow(quint8(stored)), row);
     QCOMPARE(itemSpecialtyNames().size(), 27);
-    QCOMPARE(itemSpecialtyNames().at(row), row == 26 ? QStringLiteral("없음") : itemSpecialtyNames().at(stored));
+    QCOMPARE(itemSpecialtyNames().at(row),
+             row == 26 ? QStringLiteral("없음") : itemSpecialtyNames().at(stored));
     ItemRecord record{0, fixtureRecord(0)};
     record.bytes[18] = char(stored);
     QCOMPARE(record.hasSpecialty(), stored < 26);

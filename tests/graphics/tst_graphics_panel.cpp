@@ -1,0 +1,1163 @@
+// The graphics panel driven through its controls by name, inside the real main window, on a synthetic game
+// folder: a full-size picture store (built once, sparse, with recognisable pixels in the pictures used here),
+// palettes that all differ, an item table whose records differ in every byte, and image files made here.
+// After each save the game's files are compared byte for byte: exactly the expected bytes changed.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/file_lists.h"
+#include "app/main_window.h"
+#include "app/message.h"
+#include "common/mini_folder.h"
+#include "common/test_util.h"
+#include "gamefiles/cp949.h"
+#include "gamefiles/game_folder.h"
+#include "graphics/graphics_panel.h"
+#include "graphics/picture_store.h"
+
+using testutil::readAll;
+using testutil::writeAll;
+
+namespace {
+
+// The game's layout, written out again rather than taken from the code under test.
+constexpr qint64 kStoreSize = 60855068 + 14400LL * 255;
+constexpr qint64 kPaletteFileSize = 1624 + 1024 * 333;
+constexpr qint64 kItemTable = 3837, kItemSize = 21;
+constexpr int kSmall = 1, kBig = 2, kItem = 3;
+constexpr int kItemTab = 0, kBigTab = 1, kSmallTab = 2;
+
+qint64 pictureOffset(int type, int number) {
+    switch (type) {
+        case kSmall:
+            return 24374192 + number * 5120LL;
+        case kBig:
+            return 9392 + number * 28800LL;
+        default:
+            return 60855068 + number * 14400LL;
+    }
+}
+
+QSize pictureSize(int type) {
+    switch (type) {
+        case kSmall:
+            return {64, 80};
+        case kBig:
+            return {160, 180};
+        default:
+            return {120, 120};
+    }
+}
+
+qint64 pictureBytes(int type) {
+    return pictureSize(type).width() * pictureSize(type).height();
+}
+
+qint64 paletteOffset(int palette) {
+    return 1624 + 1024LL * palette;
+}
+
+QByteArray fixturePixels(int type, int number) {
+    const QSize size = pictureSize(type);
+    QByteArray pixels(size.width() * size.height(), '\0');
+    const int tag = type * 1000 + number;
+    for (int r = 0; r < size.height(); ++r)
+        for (int c = 0; c < size.width(); ++c)
+            pixels[r * size.width() + c] = char(tag * 37 + r * 11 + c * 3 + 1);
+    return pixels;
+}
+
+QByteArray fixturePaletteFile() {
+    QByteArray bytes(kPaletteFileSize, '\0');
+    for (int k = 0; k < 333; ++k) {
+        for (int i = 0; i < 256; ++i) {
+            char* entry = bytes.data() + paletteOffset(k) + 4 * i;
+            entry[0] = char(i + 3 * k);
+            entry[1] = char(5 * i + k);
+            entry[2] = char(255 - i + 7 * k);
+            entry[3] = char(k);
+        }
+    }
+    return bytes;
+}
+
+QByteArray encoded(const QString& text) {
+    QByteArray bytes;
+    cp949::encode(text, &bytes);
+    return bytes;
+}
+
+QByteArray nameField(const QString& text) {
+    QByteArray field = encoded(text);
+    if (field.size() < 13) field.append('\0');
+    while (field.size() < 13) field.append(' ');
+    return field;
+}
+
+// Item record n of the fixture: every field differs from item to item.
+QByteArray fixtureItem(int n) {
+    QString name = QStringLiteral("보물%1").arg(n);
+    if (n == 3) name = QStringLiteral("Iron Sword");
+    if (n == 9) name = QStringLiteral("sword of wind");
+    QByteArray record(kItemSize, '\0');
+    record[0] = char(n == 10 ? 20 : n);  // item 10 claims the number of item 20
+    QByteArray field = encoded(name);    // item 9's name fills all 13 bytes, with no NUL
+    if (field.size() < 13) field.append('\0');
+    while (field.size() < 13) field.append('*');
+    record.replace(1, 13, field);
+    record[14] = char(n == 7 ? 15 : n % 12);
+    record[15] = char(n);
+    record[16] = char(0x80 + n % 50);
+    record[17] = char(n % 101);
+    record[18] = char(n == 8 ? 200 : n % 26);
+    record[19] = char(0xC0 + n % 40);
+    record[20] = char(0xE0 + n % 20);
+    return record;
+}
+
+qint64 itemOffset(int n) {
+    return kItemTable + kItemSize * n;
+}
+
+// Writes a GIF of at most 256 colours: a global colour table, then 9-bit LZW codes with a clear code often
+// enough that the code size never grows. Qt reads GIF files but cannot write them.
+bool writeGif(const QString& path, const QImage& image) {
+    QList<QRgb> colours;
+    QByteArray indices;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y) | 0xFF000000u;
+            qsizetype i = colours.indexOf(c);
+            if (i < 0) {
+                if (colours.size() == 256) return false;
+                i = colours.size();
+                colours.append(c);
+            }
+            indices.append(char(i));
+        }
+    }
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
+    le16(image.width());
+    le16(image.height());
+    gif.append(char(0xF7)).append('\0').append('\0');
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < colours.size() ? colours[i] : 0;
+        gif.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    gif.append(char(0x2C));
+    le16(0);
+    le16(0);
+    le16(image.width());
+    le16(image.height());
+    gif.append('\0').append(char(8));
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8) data.append(char(bits & 0xFF));
+    };
+    put(256);
+    for (qsizetype i = 0; i < indices.size(); ++i) {
+        if (i > 0 && i % 250 == 0) put(256);
+        put(quint8(indices[i]));
+    }
+    put(257);
+    if (count > 0) data.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray chunk = data.mid(at, 255);
+        gif.append(char(chunk.size())).append(chunk);
+    }
+    gif.append('\0').append(';');
+    return writeAll(path, gif);
+}
+
+// Colour blocks and gradients: something a quantiser has to work at.
+QImage testImage(QSize size, int seed, bool fewColours) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (fewColours) {
+                image.setPixel(x, y, qRgb((x / 8) * 40 + seed, (y / 8) * 30, 200 - (x / 8) * 20));
+            } else {
+                image.setPixel(x, y,
+                               qRgb((x * 255 / size.width() + seed) % 256, y * 255 / size.height(),
+                                    (x * y + seed * 7) % 256));
+            }
+        }
+    }
+    return image;
+}
+
+PalettePlanes planesOf(const QByteArray& palette) {
+    PalettePlanes planes;
+    for (int i = 0; i < 256; ++i) {
+        planes.red[i] = quint8(palette[4 * i]);
+        planes.green[i] = quint8(palette[4 * i + 1]);
+        planes.blue[i] = quint8(palette[4 * i + 2]);
+    }
+    return planes;
+}
+
+// What an import must store: the file stretched smoothly to the picture's size, each pixel the nearest
+// colour of the palette, top row first as the store keeps it.
+QByteArray expectedImport(const QString& file, int type, const QByteArray& palette) {
+    const QImage scaled = QImage(file)
+                              .scaled(pictureSize(type), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const PalettePlanes planes = planesOf(palette);
+    QByteArray out;
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            const QRgb c = scaled.pixel(x, y);
+            out.append(char(nearestPaletteIndex(planes, qRed(c), qGreen(c), qBlue(c))));
+        }
+    }
+    return out;
+}
+
+QByteArray bytesAt(const QString& path, qint64 offset, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return {};
+    return file.read(size);
+}
+
+}  // namespace
+
+class TstGraphicsPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensOnFirstOfficersSmallFaceAndItemZero();
+    void controlsCarryTheirNamesAndTips();
+    void fileListsFollowDriveAndFolder();
+
+    void faceImportEndToEnd_data();
+    void faceImportEndToEnd();
+    void saveBeforePreviewThenSaveAgain();
+    void tabChangeDropsUnconvertedImage();
+    void leavingAConversionAsks_data();
+    void leavingAConversionAsks();
+    void conversionIsSavedAsItsOwnTab_data();
+    void conversionIsSavedAsItsOwnTab();
+    void unreadableImageChangesNothing();
+    void busySignWhileButtonHeld();
+
+    void stepButtons_data();
+    void stepButtons();
+    void faceNumberEntry_data();
+    void faceNumberEntry();
+    void faceWithoutOfficerIsShownAndSavedAsItself();
+    void unconfirmedFaceNumberIsNeverUsed_data();
+    void unconfirmedFaceNumberIsNeverUsed();
+    void officerChoiceAndFind();
+    void itemWorkKeepsTheFaceNumber();
+
+    void itemSaveWritesRecordAndPicture();
+    void itemFieldsSavedAsRead_data();
+    void itemFieldsSavedAsRead();
+    void powerBox_data();
+    void powerBox();
+    void itemSaveRefusals_data();
+    void itemSaveRefusals();
+    void itemFind_data();
+    void itemFind();
+    void itemChoiceAsksToSave();
+
+private:
+    template <typename T = QWidget>
+    T* child(const QString& name) const {
+        T* w = m_window->findChild<T*>(name);
+        if (!w) qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QString makeFolder(bool copyStore);
+    void openPanel(bool copyStore);
+    void chooseFile(const QString& name);
+    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    void save() { click(QStringLiteral("그래픽저장_버튼")); }
+    void selectTab(int tab);
+    void enterFace(const QString& text);
+    void selectItem(int n);
+    QString store() const { return gamefolder::filePath(m_folder, gamefolder::kPictures); }
+    QString scenario() const { return gamefolder::filePath(m_folder, gamefolder::kScenario); }
+    QString preview() const { return QDir(m_folder).filePath(gamefolder::kPreview); }
+    QString image(const QString& name) const { return QDir(m_images.path()).filePath(name); }
+    QByteArray facePalette() const { return m_palettes.mid(paletteOffset(4), 1024); }
+    // The preview file's pixels, top row first, the way the store keeps them.
+    QByteArray previewPixels(int type) const;
+    // True when the store differs from the fixture only inside picture `number` of `type` (or nowhere).
+    bool storeChangedOnlyIn(int type, int number) const;
+    int state() const { return m_panel->editState(); }
+
+    QTemporaryDir m_fixture;  // the shared picture store
+    QTemporaryDir m_base;     // every other game file
+    QTemporaryDir m_images;   // the player's image files
+    QByteArray m_palettes, m_scenario, m_storeBytes;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_folder;
+    MainWindow* m_window = nullptr;
+    GraphicsPanel* m_panel = nullptr;
+    QStringList m_messages;
+    int m_questions = 0;
+    bool m_answer = false;
+};
+
+void TstGraphicsPanel::initTestCase() {
+    QVERIFY(m_fixture.isValid() && m_base.isValid() && m_images.isValid());
+    QFile storeFile(m_fixture.filePath(gamefolder::kPictures));
+    QVERIFY(storeFile.open(QIODevice::WriteOnly));
+    QVERIFY(storeFile.resize(kStoreSize));  // sparse: only the pictures below take disk space
+    QList<QPair<int, int>> filled;
+    for (int n : {0, 1, 3, 5, 12, 14, 42, 123, 656, 700, 800, 845})
+        filled << qMakePair(kSmall, n) << qMakePair(kBig, n);
+    for (int n : {0, 3, 7, 8, 9, 10, 20, 57}) filled << qMakePair(kItem, n);
+    for (const auto& [type, number] : filled) {
+        QVERIFY(storeFile.seek(pictureOffset(type, number)));
+        QCOMPARE(storeFile.write(fixturePixels(type, number)), pictureBytes(type));
+    }
+    storeFile.close();
+    m_storeBytes = readAll(storeFile.fileName());
+    QCOMPARE(m_storeBytes.size(), kStoreSize);
+
+    // Officers 0 ... 657 have faces 0 ... 657 and custom officers 660 ... 665 faces 800 ... 805 (the mini
+    // folder); officer 2 has no name, so the officer list has a gap there.
+    QVERIFY(testutil::writeMiniFolder(m_base.path(), {}));
+    const QString scenarioPath = m_base.filePath(gamefolder::kScenario);
+    m_scenario = readAll(scenarioPath);
+    for (int n = 0; n < 255; ++n) {
+        QCOMPARE(fixtureItem(n).size(), kItemSize);
+        m_scenario.replace(itemOffset(n), kItemSize, fixtureItem(n));
+    }
+    for (int part : {2, 18, 34}) m_scenario.replace(9271 + 79 * 2 + part, 4, QByteArray(4, ' '));
+    QVERIFY(writeAll(scenarioPath, m_scenario));
+    m_palettes = fixturePaletteFile();
+    QVERIFY(writeAll(m_base.filePath(gamefolder::kPalettes), m_palettes));
+
+    QVERIFY(testImage({48, 60}, 10, false).save(image(QStringLiteral("face.bmp"))));
+    QVERIFY(writeGif(image(QStringLiteral("face.GIF")), testImage({40, 50}, 30, true)));
+    QCOMPARE(QImage(image(QStringLiteral("face.GIF"))).pixel(17, 33),
+             testImage({40, 50}, 30, true).pixel(17, 33));
+    QVERIFY(testImage({90, 100}, 50, false).save(image(QStringLiteral("photo.jpg")), "JPEG", 95));
+    QVERIFY(testImage({130, 110}, 70, false).save(image(QStringLiteral("item.Bmp")), "BMP"));
+    QVERIFY(testImage({30, 30}, 90, true).save(image(QStringLiteral("other.jpeg")), "JPEG"));
+    QVERIFY(writeAll(image(QStringLiteral("broken.jpg")), QByteArray("this is not a picture at all")));
+    QVERIFY(writeAll(image(QStringLiteral("notes.txt")), QByteArray("notes")));
+
+    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+    setSaveQuestionHook([this] {
+        ++m_questions;
+        return m_answer;
+    });
+}
+
+void TstGraphicsPanel::init() {
+    m_messages.clear();
+    m_questions = 0;
+    m_answer = false;
+}
+
+void TstGraphicsPanel::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+    m_panel = nullptr;
+    m_work.reset();
+}
+
+QString TstGraphicsPanel::makeFolder(bool copyStore) {
+    m_work = std::make_unique<QTemporaryDir>();
+    const QString folder = m_work->path();
+    testutil::copyFolder(m_base.path(), folder);
+    const QString target = QDir(folder).filePath(gamefolder::kPictures);
+    if (copyStore)
+        QFile::copy(m_fixture.filePath(gamefolder::kPictures), target);
+    else
+        QFile::link(m_fixture.filePath(gamefolder::kPictures), target);
+    return folder;
+}
+
+// Opens the graphics panel with the main window's button; the store is copied for tests that may write it.
+void TstGraphicsPanel::openPanel(bool copyStore) {
+    m_folder = makeFolder(copyStore);
+    m_window = new MainWindow(m_folder);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    click(QStringLiteral("세력버튼"));
+    m_panel = m_window->findChild<GraphicsPanel*>();
+    QVERIFY(m_panel && m_panel->isVisible());
+    child<DirectoryList>(QStringLiteral("그래픽_폴더"))->setPath(m_images.path());
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+void TstGraphicsPanel::chooseFile(const QString& name) {
+    auto* list = child<QListWidget>(QStringLiteral("그래픽_파일"));
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    QVERIFY2(items.size() == 1, qPrintable(name));
+    list->scrollToItem(items.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    QCOMPARE(list->currentItem(), items.first());
+}
+
+void TstGraphicsPanel::selectTab(int tab) {
+    auto* tabs = child<QTabWidget>(QStringLiteral("이미지변경_탭"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+}
+
+void TstGraphicsPanel::enterFace(const QString& text) {
+    auto* box = child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"));
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void TstGraphicsPanel::selectItem(int n) {
+    auto* list = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
+    list->setCurrentIndex(n);
+    emit list->activated(n);
+}
+
+QByteArray TstGraphicsPanel::previewPixels(int type) const {
+    const QByteArray bmp = readAll(preview());
+    const int width = pictureSize(type).width();
+    QByteArray pixels;
+    if (bmp.size() != 1078 + pictureBytes(type)) return pixels;
+    for (qint64 row = pictureSize(type).height() - 1; row >= 0; --row)
+        pixels.append(bmp.mid(1078 + row * width, width));
+    return pixels;
+}
+
+bool TstGraphicsPanel::storeChangedOnlyIn(int type, int number) const {
+    return testutil::changedOnlyInside(m_storeBytes, readAll(store()), pictureOffset(type, number),
+                                       pictureBytes(type));
+}
+
+// --- Opening
+// -------------------------------------------------------------------------------------------------
+
+void TstGraphicsPanel::opensOnFirstOfficersSmallFaceAndItemZero() {
+    openPanel(false);
+    QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), kSmallTab);
+    QVERIFY(child(QStringLiteral("그래픽_장수컨트롤"))->isVisible());
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_장수번호"))->text(), QStringLiteral("0"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->currentText(),
+             testutil::miniSlotOfficerName(0));
+    QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
+    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(2)"))->pixmap().size(), QSize(64, 80));
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+
+    // 658 originals less the unnamed one, two separators and six custom officers.
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->count(), 657 + 2 + 6);
+    auto* items = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
+    QCOMPARE(items->count(), 255);
+    QCOMPARE(items->currentIndex(), 0);
+    QCOMPARE(items->itemText(3), QStringLiteral("Iron Sword"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템이름"))->text(), QStringLiteral("보물0"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"))->count(), 12);
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->count(), 27);
+    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(0)"))->pixmap().size(), QSize(120, 120));
+
+    // Closing and opening again starts over on the same tab and face.
+    selectTab(kItemTab);
+    click(QStringLiteral("그래픽닫음_버튼"));
+    QVERIFY(!m_panel->isVisible());
+    click(QStringLiteral("세력버튼"));
+    QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), kSmallTab);
+    QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"))->count(), 12);
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->count(), 27);
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->count(), 665);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstGraphicsPanel::controlsCarryTheirNamesAndTips() {
+    openPanel(false);
+    auto* tabs = child<QTabWidget>(QStringLiteral("이미지변경_탭"));
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("아이템"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("큰얼굴"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("작은얼굴"));
+    const QList<QPair<QString, QString>> tips{
+        {"그래픽_얼굴번호", "바꿀 얼굴번호를 직접 입력하세요"},
+        {"그래픽_장수리스트_콤보", "장수명으로 바꿀 얼굴번호를 선택하세요"},
+        {"BMP가져오기(1)", "작은얼굴의 이미지를 가져옵니다."},
+        {"BMP가져오기(2)", "큰얼굴의 이미지를 가져옵니다."},
+        {"BMP가져오기(3)", "반드시 이미지 사이즈(120X120)가 같아야합니다."},
+        {"그래픽_아이템이름", "아이템의 이름을 바꿀수 있습니다."},
+        {"그래픽_아이템파워", "1~100"},
+        {"그래픽저장_버튼", "선택된 얼굴이미지로 저장됩니다.  도뮤린 초기화면으로 되돌아간후 다시로딩하세요"},
+        {"그래픽닫음_버튼", "닫기"},
+    };
+    for (const auto& [name, tip] : tips) QCOMPARE(child(name)->toolTip(), tip);
+    const QStringList captions{"<", "<<", "<<<", "|<", ">", ">>", ">>>", ">|"};
+    for (int k = 1; k <= 8; ++k) {
+        auto* step = child<QPushButton>(QStringLiteral("그래픽_얼굴이동(%1)").arg(k));
+        QCOMPARE(step->text(), captions[k - 1]);
+        QCOMPARE(step->toolTip(), QStringLiteral("바꿀 얼굴번호를 클릭하여 선택하세요"));
+    }
+    for (int k = 1; k <= 3; ++k)
+        QCOMPARE(child<QPushButton>(QStringLiteral("BMP가져오기(%1)").arg(k))->text(),
+                 QStringLiteral("미리보기"));
+    // Each conversion button and picture sits on its own tab.
+    QVERIFY(tabs->widget(kSmallTab)->isAncestorOf(child(QStringLiteral("BMP가져오기(1)"))));
+    QVERIFY(tabs->widget(kBigTab)->isAncestorOf(child(QStringLiteral("BMP가져오기(2)"))));
+    QVERIFY(tabs->widget(kItemTab)->isAncestorOf(child(QStringLiteral("BMP가져오기(3)"))));
+    for (int t = 0; t < 3; ++t)
+        QVERIFY(tabs->widget(t)->isAncestorOf(child(QStringLiteral("이미지_사진(%1)").arg(t))));
+    QVERIFY(tabs->widget(kItemTab)->isAncestorOf(child(QStringLiteral("그래픽_아이템컨트롤"))));
+    QCOMPARE(child<QLabel>(QStringLiteral("처리중"))->text(), QStringLiteral("변환중"));
+    QVERIFY(!child(QStringLiteral("처리중"))->isVisible());
+    QVERIFY(!child(QStringLiteral("가상사진"))->isVisible());
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->itemText(26), QStringLiteral("없음"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"))->itemText(11),
+             QStringLiteral("장식"));
+
+    // The face controls belong to the face tabs.
+    selectTab(kItemTab);
+    QVERIFY(!child(QStringLiteral("그래픽_장수컨트롤"))->isVisible());
+    selectTab(kBigTab);
+    QVERIFY(child(QStringLiteral("그래픽_장수컨트롤"))->isVisible());
+    QCOMPARE(previewPixels(kBig), fixturePixels(kBig, 0));
+}
+
+void TstGraphicsPanel::fileListsFollowDriveAndFolder() {
+    openPanel(false);
+    auto* files = child<QListWidget>(QStringLiteral("그래픽_파일"));
+    QStringList shown;
+    for (int i = 0; i < files->count(); ++i) shown << files->item(i)->text();
+    // The pattern matches without regard to letter case; ".jpeg" and other files are not offered.
+    QCOMPARE(shown, (QStringList{"broken.jpg", "face.bmp", "face.GIF", "item.Bmp", "photo.jpg"}));
+
+    auto* drives = child<DriveCombo>(QStringLiteral("그래픽_드라이브"));
+    QVERIFY(drives->count() >= 1);
+    QVERIFY(drives->findText(QDir::toNativeSeparators(QDir::rootPath())) >= 0);
+    drives->setCurrentIndex(drives->findText(QDir::toNativeSeparators(QDir::rootPath())));
+    emit drives->driveChanged(drives->drive());
+    QCOMPARE(child<DirectoryList>(QStringLiteral("그래픽_폴더"))->path(), QDir::rootPath());
+    QVERIFY(files->findItems(QStringLiteral("face.bmp"), Qt::MatchExactly).isEmpty());
+}
+
+// --- Importing faces
+// ----------------------------------------------------------------------------------------
+
+void TstGraphicsPanel::faceImportEndToEnd_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("BMP into small face 3") << "face.bmp" << kSmallTab << "3";
+    QTest::newRow("GIF into big face 700 (no officer)") << "face.GIF" << kBigTab << "700";
+    QTest::newRow("JPEG into big face 845") << "photo.jpg" << kBigTab << "845";
+}
+
+void TstGraphicsPanel::faceImportEndToEnd() {
+    QFETCH(QString, file);
+    QFETCH(int, tab);
+    QFETCH(QString, face);
+    openPanel(true);
+    const int type = 3 - tab;
+    if (tab != kSmallTab) selectTab(tab);
+    enterFace(face);
+    QCOMPARE(m_panel->faceNumber(), qint16(face.toInt()));
+    QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
+
+    chooseFile(file);
+    QCOMPARE(state(), int(GraphicsPanel::FileChosen));
+    // The file is shown as it is, not yet scaled or converted; the preview file is untouched.
+    const QImage shown = child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().toImage();
+    QCOMPARE(shown.size(), QImage(image(file)).size());
+    QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
+
+    click(QStringLiteral("BMP가져오기(%1)").arg(type));
+    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    const QByteArray expected = expectedImport(image(file), type, facePalette());
+    QCOMPARE(previewPixels(type), expected);
+    QCOMPARE(child<QLabel>(QStringLiteral("가상사진"))->pixmap().size(), pictureSize(type));
+    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().size(), pictureSize(type));
+
+    save();
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QCOMPARE(bytesAt(store(), pictureOffset(type, face.toInt()), pictureBytes(type)), expected);
+    QVERIFY(storeChangedOnlyIn(type, face.toInt()));
+    QCOMPARE(readAll(scenario()), m_scenario);
+    QCOMPARE(readAll(gamefolder::filePath(m_folder, gamefolder::kPalettes)), m_palettes);
+    // What is on show after the save is the stored picture.
+    QCOMPARE(previewPixels(type), expected);
+}
+
+void TstGraphicsPanel::saveBeforePreviewThenSaveAgain() {
+    openPanel(true);
+    enterFace(QStringLiteral("5"));
+    chooseFile(QStringLiteral("face.bmp"));
+    click(QStringLiteral("BMP가져오기(1)"));
+    const QByteArray converted = previewPixels(kSmall);
+    QCOMPARE(converted, expectedImport(image(QStringLiteral("face.bmp")), kSmall, facePalette()));
+
+    // Another file chosen but not converted: the save refuses and writes nothing.
+    chooseFile(QStringLiteral("photo.jpg"));
+    QCOMPARE(state(), int(GraphicsPanel::FileChosen));
+    save();
+    QCOMPARE(m_messages, QStringList{QStringLiteral("먼저 미리보기버튼을 클릭하세요")});
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(readAll(store()), m_storeBytes);
+
+    // A second save stores the picture that was on show before the file was chosen.
+    save();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 5), 5120), converted);
+    QVERIFY(storeChangedOnlyIn(kSmall, 5));
+    QCOMPARE(m_questions, 0);
+}
+
+void TstGraphicsPanel::tabChangeDropsUnconvertedImage() {
+    openPanel(true);
+    chooseFile(QStringLiteral("face.bmp"));
+    selectTab(kBigTab);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다.")});
+    QCOMPARE(m_questions, 0);
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(previewPixels(kBig), fixturePixels(kBig, 0));
+    // Choosing a file and then an officer drops it without a word.
+    chooseFile(QStringLiteral("face.bmp"));
+    auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+    officers->setCurrentIndex(4);
+    emit officers->activated(4);
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(readAll(store()), m_storeBytes);
+}
+
+void TstGraphicsPanel::leavingAConversionAsks_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("answer");
+    for (const char* leave : {"officer", "step", "enter", "close", "tab"}) {
+        QTest::addRow("%s, yes", leave) << leave << true;
+        QTest::addRow("%s, no", leave) << leave << false;
+    }
+}
+
+void TstGraphicsPanel::leavingAConversionAsks() {
+    QFETCH(QString, leave);
+    QFETCH(bool, answer);
+    openPanel(true);
+    enterFace(QStringLiteral("12"));
+    chooseFile(QStringLiteral("face.GIF"));
+    click(QStringLiteral("BMP가져오기(1)"));
+    const QByteArray converted = previewPixels(kSmall);
+
+    m_answer = answer;
+    if (leave == "officer") {
+        auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+        officers->setCurrentIndex(40);
+        emit officers->activated(40);
+    } else if (leave == "step") {
+        click(QStringLiteral("그래픽_얼굴이동(5)"));
+    } else if (leave == "enter") {
+        enterFace(QStringLiteral("123"));
+    } else if (leave == "close") {
+        click(QStringLiteral("그래픽닫음_버튼"));
+        QVERIFY(!m_panel->isVisible());
+    } else {
+        selectTab(kBigTab);
+    }
+    QCOMPARE(m_questions, 1);
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QVERIFY(m_messages.isEmpty());
+    if (answer) {
+        QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 12), 5120), converted);
+        QVERIFY(storeChangedOnlyIn(kSmall, 12));
+    } else {
+        QCOMPARE(readAll(store()), m_storeBytes);
+    }
+}
+
+void TstGraphicsPanel::conversionIsSavedAsItsOwnTab_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("small face, then the big face tab") << kSmallTab << kBigTab;
+    QTest::newRow("big face, then the item tab") << kBigTab << kItemTab;
+    QTest::newRow("item, then the small face tab") << kItemTab << kSmallTab;
+}
+
+void TstGraphicsPanel::conversionIsSavedAsItsOwnTab() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    openPanel(true);
+    enterFace(QStringLiteral("14"));
+    selectTab(from);
+    if (from == kItemTab) selectItem(57);
+    chooseFile(QStringLiteral("item.Bmp"));
+    const int type = from == kItemTab ? kItem : 3 - from;
+    click(QStringLiteral("BMP가져오기(%1)").arg(type));
+    const QByteArray converted = previewPixels(type);
+
+    m_answer = true;
+    selectTab(to);
+    QCOMPARE(m_questions, 1);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const int number = from == kItemTab ? 57 : 14;
+    QCOMPARE(bytesAt(store(), pictureOffset(type, number), pictureBytes(type)), converted);
+    QVERIFY(storeChangedOnlyIn(type, number));
+    if (from == kItemTab) {
+        // The item save also wrote its record as read (its name's filler now spaces) and shows item 0 again.
+        const QByteArray after = readAll(scenario());
+        QVERIFY(testutil::changedOnlyInside(m_scenario, after, itemOffset(57), kItemSize));
+        QByteArray record = fixtureItem(57);
+        record.replace(1, 13, nameField(QStringLiteral("보물57")));
+        QCOMPARE(after.mid(itemOffset(57), kItemSize), record);
+        QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 0);
+    }
+    QCOMPARE(m_panel->faceNumber(), qint16(14));
+    if (to != kItemTab) QCOMPARE(previewPixels(3 - to), fixturePixels(3 - to, 14));
+}
+
+void TstGraphicsPanel::unreadableImageChangesNothing() {
+    openPanel(false);
+    enterFace(QStringLiteral("3"));
+    auto* picture = child<QLabel>(QStringLiteral("이미지_사진(2)"));
+    for (bool converted : {false, true}) {
+        if (converted) {
+            chooseFile(QStringLiteral("face.bmp"));
+            click(QStringLiteral("BMP가져오기(1)"));
+        }
+        const int stateBefore = state();
+        const QByteArray previewBefore = readAll(preview());
+        const qint64 pictureBefore = picture->pixmap().cacheKey();
+        m_messages.clear();
+        chooseFile(QStringLiteral("broken.jpg"));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().contains(QStringLiteral("broken.jpg")), qPrintable(m_messages.first()));
+        QCOMPARE(state(), stateBefore);
+        QCOMPARE(readAll(preview()), previewBefore);
+        QCOMPARE(picture->pixmap().cacheKey(), pictureBefore);
+    }
+}
+
+void TstGraphicsPanel::busySignWhileButtonHeld() {
+    openPanel(false);
+    auto* button = child<QPushButton>(QStringLiteral("BMP가져오기(1)"));
+    auto* busy = child(QStringLiteral("처리중"));
+    // Without a file nothing happens, and no sign is shown.
+    QTest::mousePress(button, Qt::LeftButton);
+    QVERIFY(!busy->isVisible());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
+
+    chooseFile(QStringLiteral("face.bmp"));
+    QTest::mousePress(button, Qt::LeftButton);
+    QVERIFY(busy->isVisible());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QVERIFY(!busy->isVisible());
+    QCOMPARE(state(), int(GraphicsPanel::Changed));
+}
+
+// --- Choosing a face
+// ----------------------------------------------------------------------------------------
+
+void TstGraphicsPanel::stepButtons_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("officer");  // -1: no officer has the face
+    QTest::newRow("<<< at 42 stops at 0") << "42" << 3 << 0 << 0;
+    QTest::newRow("< at 0 stays") << "0" << 1 << 0 << 0;
+    QTest::newRow("<< at 5") << "5" << 2 << 0 << 0;
+    QTest::newRow(">>> at 800 stops at 845") << "800" << 7 << 845 << -1;
+    QTest::newRow("> at 845 stays") << "845" << 5 << 845 << -1;
+    QTest::newRow(">> at 42") << "42" << 6 << 52 << 52;
+    QTest::newRow("|< from 700") << "700" << 4 << 0 << 0;
+    QTest::newRow(">| from 5") << "5" << 8 << 845 << -1;
+    QTest::newRow("> to a separator's number") << "657" << 5 << 658 << -1;
+    QTest::newRow("> to a custom officer's face") << "799" << 5 << 800 << 660;
+}
+
+void TstGraphicsPanel::stepButtons() {
+    QFETCH(QString, start);
+    QFETCH(int, k);
+    QFETCH(int, face);
+    QFETCH(int, officer);
+    openPanel(false);
+    enterFace(start);
+    click(QStringLiteral("그래픽_얼굴이동(%1)").arg(k));
+    QCOMPARE(m_panel->faceNumber(), qint16(face));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QString::number(face));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_장수번호"))->text(), QString::number(officer));
+    auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+    if (officer < 0) {
+        QCOMPARE(officers->currentIndex(), -1);
+        QCOMPARE(officers->currentText(), QStringLiteral("지정장수없음"));
+    } else {
+        QCOMPARE(officers->currentData().toInt(), officer);
+    }
+    // The face is shown whether or not an officer has it.
+    const QByteArray pixels = previewPixels(kSmall);
+    QCOMPARE(pixels.size(), 5120);
+    QCOMPARE(pixels, bytesAt(store(), pictureOffset(kSmall, face), 5120));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstGraphicsPanel::faceNumberEntry_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("face");
+    QTest::newRow("900 becomes 845") << "900"
+                                     << "845" << 845;
+    QTest::newRow("below 0 becomes 0") << "-3"
+                                       << "0" << 0;
+    QTest::newRow("letters restore the face in use") << "abc"
+                                                     << "42" << 42;
+    QTest::newRow("empty restores the face in use") << ""
+                                                    << "42" << 42;
+    QTest::newRow("12.5 rounds to even") << "12.5"
+                                         << "12" << 12;
+    QTest::newRow("13.5 rounds to even") << "13.5"
+                                         << "14" << 14;
+    QTest::newRow("spaces around") << " 123 "
+                                   << "123" << 123;
+}
+
+void TstGraphicsPanel::faceNumberEntry() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, face);
+    openPanel(false);
+    enterFace(QStringLiteral("42"));
+    enterFace(typed);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), text);
+    QCOMPARE(m_panel->faceNumber(), qint16(face));
+    QCOMPARE(previewPixels(kSmall), bytesAt(store(), pictureOffset(kSmall, face), 5120));
+}
+
+void TstGraphicsPanel::faceWithoutOfficerIsShownAndSavedAsItself() {
+    // Face 700 belongs to nobody: Enter shows face 700 itself, so a save stores face 700's own picture and
+    // never the face on show before (5).
+    openPanel(true);
+    enterFace(QStringLiteral("5"));
+    enterFace(QStringLiteral("700"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->currentText(),
+             QStringLiteral("지정장수없음"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_장수번호"))->text(), QStringLiteral("-1"));
+    QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 700));
+    save();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(readAll(store()), m_storeBytes);
+}
+
+void TstGraphicsPanel::unconfirmedFaceNumberIsNeverUsed_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("beyond the store") << "900";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("not a number") << "abc";
+    QTest::newRow("another face") << "123";
+}
+
+void TstGraphicsPanel::unconfirmedFaceNumberIsNeverUsed() {
+    QFETCH(QString, typed);
+    openPanel(true);
+    enterFace(QStringLiteral("42"));
+    chooseFile(QStringLiteral("photo.jpg"));
+    click(QStringLiteral("BMP가져오기(1)"));
+    const QByteArray converted = previewPixels(kSmall);
+    auto* box = child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"));
+    box->selectAll();
+    QTest::keyClicks(box, typed);  // no Enter
+    save();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 42), 5120), converted);
+    QVERIFY(storeChangedOnlyIn(kSmall, 42));
+    QCOMPARE(box->text(), QStringLiteral("42"));
+}
+
+void TstGraphicsPanel::officerChoiceAndFind() {
+    openPanel(false);
+    auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+    // Officer 2 has no name: the third row is officer 3, with face 3.
+    officers->setCurrentIndex(2);
+    emit officers->activated(2);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_장수번호"))->text(), QStringLiteral("3"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("3"));
+    QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 3));
+
+    // Enter finds the first row that contains the typed text.
+    officers->lineEdit()->clear();
+    testutil::commitText(officers, QStringLiteral("신"));
+    QTest::keyClick(officers, Qt::Key_Return);
+    QCOMPARE(officers->currentData().toInt(), 660);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("800"));
+    QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 800));
+    QCOMPARE(officers->count(), 665);  // Enter never adds a row
+
+    // No match: the officer shown before comes back.
+    officers->lineEdit()->clear();
+    QTest::keyClicks(officers, QStringLiteral("zzz"));
+    QTest::keyClick(officers, Qt::Key_Return);
+    QCOMPARE(officers->currentData().toInt(), 660);
+    QCOMPARE(officers->currentText(), officers->itemText(officers->currentIndex()));
+    QCOMPARE(officers->count(), 665);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstGraphicsPanel::itemWorkKeepsTheFaceNumber() {
+    openPanel(true);
+    enterFace(QStringLiteral("123"));
+    selectTab(kItemTab);
+    selectItem(57);
+    chooseFile(QStringLiteral("item.Bmp"));
+    click(QStringLiteral("BMP가져오기(3)"));
+    save();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QCOMPARE(m_panel->faceNumber(), qint16(123));
+    selectTab(kBigTab);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("123"));
+    QCOMPARE(previewPixels(kBig), fixturePixels(kBig, 123));
+    QVERIFY(storeChangedOnlyIn(kItem, 57));
+}
+
+// --- Items
+// --------------------------------------------------------------------------------------------------
+
+void TstGraphicsPanel::itemSaveWritesRecordAndPicture() {
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(57);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템이름"))->text(), QStringLiteral("보물57"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"))->currentIndex(), 57 % 12);
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->currentIndex(), 57 % 26);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템파워"))->text(), QStringLiteral("57"));
+    QCOMPARE(previewPixels(kItem), fixturePixels(kItem, 57));
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+
+    auto* name = child<QLineEdit>(QStringLiteral("그래픽_아이템이름"));
+    name->clear();
+    testutil::commitText(name, QStringLiteral("청룡언월도"));
+    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    auto* kind = child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"));
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+    power->selectAll();
+    QTest::keyClicks(power, QStringLiteral("88"));
+    auto* specialty = child<QComboBox>(QStringLiteral("그래픽_특기_콤보"));
+    specialty->setCurrentIndex(26);
+    emit specialty->activated(26);
+    chooseFile(QStringLiteral("item.Bmp"));
+    click(QStringLiteral("BMP가져오기(3)"));
+    // Item picture 57 is drawn in palette-map entry 57, palette 331.
+    const QByteArray converted =
+        expectedImport(image(QStringLiteral("item.Bmp")), kItem, m_palettes.mid(paletteOffset(331), 1024));
+    QCOMPARE(previewPixels(kItem), converted);
+
+    save();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const QByteArray after = readAll(scenario());
+    QCOMPARE(itemOffset(57), qint64(5034));
+    QVERIFY(testutil::changedOnlyInside(m_scenario, after, 5034, 21));
+    QByteArray expected = fixtureItem(57);
+    expected.replace(1, 13, nameField(QStringLiteral("청룡언월도")));
+    expected[14] = char(1);
+    expected[17] = char(88);
+    expected[18] = char(255);
+    QCOMPARE(after.mid(5034, 21), expected);
+    QCOMPARE(bytesAt(store(), pictureOffset(kItem, 57), 14400), converted);
+    QVERIFY(storeChangedOnlyIn(kItem, 57));
+
+    // The list is filled again with the new name and shows item 0; the fixed lists keep their size.
+    auto* list = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
+    QCOMPARE(list->itemText(57), QStringLiteral("청룡언월도"));
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(name->text(), QStringLiteral("보물0"));
+    QCOMPARE(kind->count(), 12);
+    QCOMPARE(specialty->count(), 27);
+    QCOMPARE(state(), int(GraphicsPanel::Clean));
+}
+
+void TstGraphicsPanel::itemFieldsSavedAsRead_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("power");  // typed into the power box before the save; empty: untouched
+    QTest::addColumn<int>("kindIndex");  // shown
+    QTest::addColumn<int>("specialtyIndex");
+    QTest::addColumn<QByteArray>("changes");  // offset in record, new value ... pairs
+    QTest::newRow("kind 15 shown as such, kept") << 7 << "31" << -1 << 7 << QByteArray("\x11\x1F", 2);
+    QTest::newRow("specialty 200 saved as none") << 8 << "" << 8 << 26 << QByteArray("\x12\xFF", 2);
+    QTest::newRow("2.5 rounds to 2") << 11 << "2.5" << 11 << 11 << QByteArray("\x11\x02", 2);
+    QTest::newRow("3.5 rounds to 4") << 12 << "3.5" << 0 << 12 << QByteArray("\x11\x04", 2);
+    QTest::newRow("unchanged: the name's filler becomes spaces") << 0 << "" << 0 << 0 << QByteArray();
+}
+
+void TstGraphicsPanel::itemFieldsSavedAsRead() {
+    QFETCH(int, item);
+    QFETCH(QString, power);
+    QFETCH(int, kindIndex);
+    QFETCH(int, specialtyIndex);
+    QFETCH(QByteArray, changes);
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(item);
+    auto* kind = child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"));
+    QCOMPARE(kind->currentIndex(), kindIndex);
+    if (kindIndex < 0)
+        QVERIFY2(kind->placeholderText().contains(QStringLiteral("15")), qPrintable(kind->placeholderText()));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->currentIndex(), specialtyIndex);
+    if (!power.isEmpty()) {
+        auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+        box->selectAll();
+        QTest::keyClicks(box, power);
+    }
+    save();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QByteArray expected = fixtureItem(item);
+    expected.replace(1, 13, nameField(QStringLiteral("보물%1").arg(item)));
+    for (int i = 0; i + 1 < changes.size(); i += 2) expected[quint8(changes[i])] = changes[i + 1];
+    const QByteArray after = readAll(scenario());
+    QVERIFY(testutil::changedOnlyInside(m_scenario, after, itemOffset(item), kItemSize));
+    QCOMPARE(after.mid(itemOffset(item), kItemSize).toHex(' '), expected.toHex(' '));
+    QCOMPARE(readAll(store()), m_storeBytes);  // the picture written back is the one read
+}
+
+void TstGraphicsPanel::powerBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("in range") << "73"
+                              << "73";
+    QTest::newRow("above 100") << "150"
+                               << "100";
+    QTest::newRow("not a number") << "abc"
+                                  << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("negative") << "-5"
+                              << "0";
+    QTest::newRow("100.4 is above 100") << "100.4"
+                                        << "100";
+}
+
+void TstGraphicsPanel::powerBox() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    openPanel(false);
+    selectTab(kItemTab);
+    auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+    box->setText(typed);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(state(), int(GraphicsPanel::Clean));  // only a key press marks the item changed
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(state(), int(GraphicsPanel::Changed));
+}
+
+void TstGraphicsPanel::itemSaveRefusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("name of 14 bytes") << "ABCDEFGHIJKLMN"
+                                      << "13";
+    QTest::newRow("seven Hangul") << "한글일곱글자임"
+                                  << "13";
+    QTest::newRow("outside code page 949") << "café"
+                                           << "é";
+}
+
+void TstGraphicsPanel::itemSaveRefusals() {
+    QFETCH(QString, name);
+    QFETCH(QString, part);
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(3);
+    chooseFile(QStringLiteral("item.Bmp"));
+    click(QStringLiteral("BMP가져오기(3)"));
+    auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템이름"));
+    box->clear();
+    testutil::commitText(box, name);
+    save();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(part), qPrintable(m_messages.first()));
+    // Nothing is written, and the edits stay on show to be mended.
+    QCOMPARE(readAll(scenario()), m_scenario);
+    QCOMPARE(readAll(store()), m_storeBytes);
+    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(box->text(), name);
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
+
+    // Leaving the item asks; a save that is refused again keeps the item on show.
+    m_answer = true;
+    selectItem(20);
+    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
+    QCOMPARE(readAll(scenario()), m_scenario);
+}
+
+void TstGraphicsPanel::itemFind_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");
+    QTest::newRow("any letter case, lowest number wins") << "SWORD" << 3;
+    QTest::newRow("only one match, a name of 13 bytes") << "OF WIND" << 9;
+    QTest::newRow("Hangul") << "보물57" << 57;
+    QTest::newRow("no match changes nothing") << "nothing like it" << 20;
+}
+
+void TstGraphicsPanel::itemFind() {
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    openPanel(false);
+    selectTab(kItemTab);
+    selectItem(20);
+    auto* list = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
+    list->lineEdit()->clear();
+    testutil::commitText(list, typed);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->currentIndex(), found);
+    QCOMPARE(list->count(), 255);
+    QCOMPARE(m_panel->currentItemNo(), qint16(found));
+    QCOMPARE(previewPixels(kItem), fixturePixels(kItem, found));
+}
+
+void TstGraphicsPanel::itemChoiceAsksToSave() {
+    openPanel(true);
+    selectTab(kItemTab);
+    // Item 10 claims to be item 20: its save goes back to its own place, 10.
+    selectItem(10);
+    auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+    power->selectAll();
+    QTest::keyClicks(power, QStringLiteral("99"));
+    m_answer = false;
+    selectItem(30);
+    QCOMPARE(m_questions, 1);
+    QCOMPARE(readAll(scenario()), m_scenario);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템이름"))->text(), QStringLiteral("보물30"));
+
+    selectItem(10);
+    power->selectAll();
+    QTest::keyClicks(power, QStringLiteral("99"));
+    m_answer = true;
+    selectItem(30);
+    QCOMPARE(m_questions, 2);
+    const QByteArray after = readAll(scenario());
+    QVERIFY(testutil::changedOnlyInside(m_scenario, after, itemOffset(10), kItemSize));
+    QCOMPARE(quint8(after[itemOffset(10) + 17]), quint8(99));
+    QCOMPARE(quint8(after[itemOffset(10)]), quint8(20));
+    // The save fills the list again, which leaves item 0 on show.
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템이름"))->text(), QStringLiteral("보물0"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+QTEST_MAIN(TstGraphicsPanel)
+#include "tst_graphics_panel.moc"
