@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QStyle>
 
 namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
@@ -70,14 +71,14 @@ void DirectoryList::refill() {
     int depth = 0;
     for (const QString& folder : chain) {
         const QString name = QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + QStringLiteral("📂 ") + name, this);
+        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirOpenIcon), QString(depth * 2, ' ') + name, this);
         item->setData(kPathRole, folder);
         ++depth;
     }
     setCurrentRow(count() - 1);
     const QStringList subdirs = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subdirs) {
-        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + QStringLiteral("📁 ") + sub, this);
+        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QString(depth * 2, ' ') + sub, this);
         item->setData(kPathRole, QDir(m_path).filePath(sub));
     }
 }
