@@ -38,5 +38,13 @@ int main(int argc, char* argv[]) {
         QTest::qWait(20);
         window.grab().save(prefix + QStringLiteral("officer%1.png").arg(t));
     }
+    window.findChild<QAbstractButton*>(QStringLiteral("장수닫음_버튼"))->click();
+    window.findChild<QAbstractButton*>(QStringLiteral("세력버튼"))->click();
+    auto* graphicTabs = window.findChild<QTabWidget*>(QStringLiteral("이미지변경_탭"));
+    for (int t = 0; graphicTabs && t < graphicTabs->count(); ++t) {
+        graphicTabs->setCurrentIndex(t);
+        QTest::qWait(20);
+        window.grab().save(prefix + QStringLiteral("graphics%1.png").arg(t));
+    }
     return 0;
 }
