@@ -6,6 +6,7 @@
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
+#include "officer/officer_record.h"
 
 namespace {
 
@@ -69,15 +70,13 @@ QString itemEffectText(int kind) {
 }
 
 const QStringList& itemSpecialtyNames() {
-    static const QStringList names{
-        QStringLiteral("용맹"), QStringLiteral("지낭"), QStringLiteral("지략"), QStringLiteral("인덕"),
-        QStringLiteral("의술"), QStringLiteral("천문"), QStringLiteral("경작"), QStringLiteral("상재"),
-        QStringLiteral("축성"), QStringLiteral("경비"), QStringLiteral("발명"), QStringLiteral("위풍"),
-        QStringLiteral("변설"), QStringLiteral("반계"), QStringLiteral("도발"), QStringLiteral("혼란"),
-        QStringLiteral("소문"), QStringLiteral("보병"), QStringLiteral("기병"), QStringLiteral("노병"),
-        QStringLiteral("수군"), QStringLiteral("정찰"), QStringLiteral("전능"), QStringLiteral("신안"),
-        QStringLiteral("귀모"), QStringLiteral("신산"), QStringLiteral("없음"),
-    };
+    // The game numbers specialties the other way round from the officer panel's buttons.
+    static const QStringList names = [] {
+        QStringList list;
+        for (int g = 0; g < ItemLayout::SpecialtyCount; ++g) list << kSpecialtyNames[SpecialtyButtonOfGame[g] - 1];
+        list << QStringLiteral("없음");
+        return list;
+    }();
     return names;
 }
 
