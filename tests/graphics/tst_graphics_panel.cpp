@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/message.h"
 #include "common/mini_folder.h"
+#include "common/picture_fixture.h"
 #include "common/test_util.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
@@ -32,67 +33,12 @@ using testutil::readAll;
 using testutil::writeAll;
 
 namespace {
+using namespace picturefixture;
 
 // The game's layout, written out again rather than taken from the code under test.
-constexpr qint64 kStoreSize = 60855068 + 14400LL * 255;
-constexpr qint64 kPaletteFileSize = 1624 + 1024 * 333;
 constexpr qint64 kItemTable = 3837, kItemSize = 21;
 constexpr int kSmall = 1, kBig = 2, kItem = 3;
 constexpr int kItemTab = 0, kBigTab = 1, kSmallTab = 2;
-
-qint64 pictureOffset(int type, int number) {
-    switch (type) {
-        case kSmall:
-            return 24374192 + number * 5120LL;
-        case kBig:
-            return 9392 + number * 28800LL;
-        default:
-            return 60855068 + number * 14400LL;
-    }
-}
-
-QSize pictureSize(int type) {
-    switch (type) {
-        case kSmall:
-            return {64, 80};
-        case kBig:
-            return {160, 180};
-        default:
-            return {120, 120};
-    }
-}
-
-qint64 pictureBytes(int type) {
-    return pictureSize(type).width() * pictureSize(type).height();
-}
-
-qint64 paletteOffset(int palette) {
-    return 1624 + 1024LL * palette;
-}
-
-QByteArray fixturePixels(int type, int number) {
-    const QSize size = pictureSize(type);
-    QByteArray pixels(size.width() * size.height(), '\0');
-    const int tag = type * 1000 + number;
-    for (int r = 0; r < size.height(); ++r)
-        for (int c = 0; c < size.width(); ++c)
-            pixels[r * size.width() + c] = char(tag * 37 + r * 11 + c * 3 + 1);
-    return pixels;
-}
-
-QByteArray fixturePaletteFile() {
-    QByteArray bytes(kPaletteFileSize, '\0');
-    for (int k = 0; k < 333; ++k) {
-        for (int i = 0; i < 256; ++i) {
-            char* entry = bytes.data() + paletteOffset(k) + 4 * i;
-            entry[0] = char(i + 3 * k);
-            entry[1] = char(5 * i + k);
-            entry[2] = char(255 - i + 7 * k);
-            entry[3] = char(k);
-        }
-    }
-    return bytes;
-}
 
 QByteArray encoded(const QString& text) {
     QByteArray bytes;

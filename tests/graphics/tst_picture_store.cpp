@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <memory>
 
+#include "common/picture_fixture.h"
 #include "common/test_util.h"
 #include "gamefiles/game_folder.h"
 #include "graphics/picture_store.h"
@@ -19,64 +20,7 @@ using testutil::readAll;
 using testutil::writeAll;
 
 namespace {
-
-// The store layout, written out again from the game's numbers rather than taken from the code under test.
-constexpr qint64 kStoreSize = 60855068 + 14400LL * 255;
-constexpr qint64 kPaletteFileSize = 1624 + 1024 * 333;
-
-qint64 pictureOffset(int type, int number) {
-    switch (type) {
-        case 1:
-            return 24374192 + number * 5120LL;
-        case 2:
-            return 9392 + number * 28800LL;
-        default:
-            return 60855068 + number * 14400LL;
-    }
-}
-
-QSize pictureSize(int type) {
-    switch (type) {
-        case 1:
-            return {64, 80};
-        case 2:
-            return {160, 180};
-        default:
-            return {120, 120};
-    }
-}
-
-qint64 paletteOffset(int palette) {
-    return 1624 + 1024LL * palette;
-}
-
-// Pixels of a fixture picture, top row first: every picture and every row differs.
-QByteArray fixturePixels(int type, int number) {
-    const QSize size = pictureSize(type);
-    QByteArray pixels(size.width() * size.height(), '\0');
-    const int tag = type * 1000 + number;
-    for (int r = 0; r < size.height(); ++r) {
-        for (int c = 0; c < size.width(); ++c)
-            pixels[r * size.width() + c] = char(tag * 37 + r * 11 + c * 3 + (r * c) % 7);
-    }
-    return pixels;
-}
-
-// Palette k, entry i: red, green and blue are one-to-one in i, so no palette holds a colour twice.
-QByteArray fixturePaletteFile() {
-    QByteArray bytes(kPaletteFileSize, '\0');
-    for (int j = 0; j < 1624; ++j) bytes[j] = char(j * 13 + 5);
-    for (int k = 0; k < 333; ++k) {
-        for (int i = 0; i < 256; ++i) {
-            char* entry = bytes.data() + paletteOffset(k) + 4 * i;
-            entry[0] = char(i + 3 * k);
-            entry[1] = char(5 * i + k);
-            entry[2] = char(255 - i + 7 * k);
-            entry[3] = char(11 * i + k);
-        }
-    }
-    return bytes;
-}
+using namespace picturefixture;
 
 // size bytes of a file from offset, with 0 for whatever the file does not have.
 QByteArray bytesAt(const QString& path, qint64 offset, qint64 size) {
