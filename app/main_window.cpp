@@ -16,7 +16,7 @@
 #include "app/slot_list_panel.h"
 #include "gamefiles/game_folder.h"
 #include "graphics/graphics_panel.h"
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 #include "officer/officer_panel.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "gamefiles/game_folder.h"
 #include "graphics/picture_import.h"
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 
 namespace {
 

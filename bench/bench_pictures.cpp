@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "gamefiles/game_folder.h"
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 
 namespace {
 

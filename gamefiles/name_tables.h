@@ -16,6 +16,8 @@
 #include <array>
 #include <vector>
 
+#include "gamefiles/game_tables.h"
+
 namespace NameLayout {
 constexpr int CityNameField = 2, CityNameWidth = 12;
 constexpr int NamePartWidth = 4;
@@ -26,11 +28,7 @@ constexpr NameFields Original{2, 18, 34, 39};
 constexpr NameFields Custom{0, 5, 10, 48};  // also the save slot's officer name record
 }  // namespace NameLayout
 
-constexpr int kOfficerCount = 824;
 constexpr int kNameColumns = 10;
-constexpr int kCityCount = 50;
-constexpr int kFirstSeparator = 658, kSecondSeparator = 659;
-inline const QString kSeparatorName = QStringLiteral("=========");
 
 // Composes the display name from the three name parts: the first two characters of each part that are not
 // spaces or control characters; the courtesy name follows after one space when its first character counts.

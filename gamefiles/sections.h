@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include "gamefiles/game_tables.h"
+
 // Save slot svd_00.sav ... svd_08.sav.
 namespace SlotLayout {
 constexpr qint64 HeaderOffset = 1876, HeaderSize = 16;
@@ -21,7 +23,7 @@ constexpr qint64 ItemOwnerOffset = 153234, ItemOwnerSize = 4;           // 255 e
 constexpr qint64 RelationOffset = 154254, RelationSize = 4, RelationCopyStride = 1024;  // 255 x 8 copies
 constexpr qint64 ChildOffset = 181346, ChildSize = 148;                 // 16 records
 constexpr qint64 ChildDescOffset = 183730, ChildDescSize = 190;         // 16 records
-constexpr int OfficerCount = 824, CityCount = 50, ForceCount = 68, PlayerCount = 8, ItemCount = 255;
+constexpr int OfficerCount = kOfficerCount, CityCount = kCityCount, ForceCount = 68, PlayerCount = 8, ItemCount = 255;
 constexpr int RelationCopies = 8, ChildCount = 16;
 // The end of the last section: a slot file shorter than this is damaged.
 constexpr qint64 MinimumSize = ChildDescOffset + ChildDescSize * ChildCount;
@@ -49,7 +51,7 @@ constexpr qint64 PaletteOffset = 1624, PaletteSize = 1024;
 constexpr qint64 BigFaceOffset = 9392, BigFaceSize = 28800;             // 160 x 180
 constexpr qint64 SmallFaceOffset = 24374192, SmallFaceSize = 5120;      // 64 x 80
 constexpr qint64 ItemPictureOffset = 60855068, ItemPictureSize = 14400; // 120 x 120
-constexpr int FaceCount = 846, ItemPictureCount = 255, HighestPalette = 332;
+constexpr int FaceCount = kFaceCount, ItemPictureCount = 255, HighestPalette = 332;
 constexpr qint64 StoreMinimumSize = ItemPictureOffset + ItemPictureSize * ItemPictureCount;
 constexpr qint64 PaletteMinimumSize = PaletteOffset + PaletteSize * (HighestPalette + 1);
 }  // namespace PictureLayout

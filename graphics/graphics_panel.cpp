@@ -28,7 +28,7 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 #include "graphics/picture_import.h"
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <array>
 
-#include "graphics/item_table.h"
+#include "gamefiles/item_table.h"
 
 class EditorHost;
 class QComboBox;

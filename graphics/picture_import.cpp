@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 
 namespace pictureimport {
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <vector>
 
+#include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
 
 namespace ItemOwnerLayout {
@@ -21,6 +22,3 @@ bool readItemOwners(const QString& slotPath, std::vector<qint16>* owners, QStrin
 
 // One 2-byte patch per item, for the officer save.
 QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners);
-
-// True when the value names an officer (0..823).
-inline bool isOfficerNumber(int value) { return value >= 0 && value < 824; }

@@ -10,11 +10,10 @@
 #include <array>
 #include <optional>
 
+#include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
 #include "officer/officer_record.h"
 
-constexpr qint16 NoOfficer = 1720;
-constexpr int kHighestFace = 845;
 
 struct OfficerRecords {
     OfficerRecord officer;

@@ -20,7 +20,7 @@
 #include "app/message.h"
 #include "app/names.h"
 #include "gamefiles/name_tables.h"
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/item_owners.h"
 #include "officer/officer_pictures.h"

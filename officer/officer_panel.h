@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "graphics/item_table.h"
+#include "gamefiles/item_table.h"
 #include "officer/affiliation.h"
 #include "officer/officer_io.h"
 

@@ -20,6 +20,8 @@
 #include <QString>
 #include <array>
 
+#include "gamefiles/game_tables.h"
+
 namespace OfficerLayout {
 constexpr int Size = 88;
 constexpr int ForceCode = 0, Appointment = 1, Abilities = 2, Experience = 6, Loyalty = 10, ActionPoints = 11,
@@ -40,14 +42,6 @@ constexpr std::array<int, 3> Parts{0, 5, 10};
 constexpr int PartWidth = 4, FullName = 26, FullNameWidth = 10, Birth = 36, Face = 48, Sex = 52, SexBit = 5;
 constexpr int BirthBase = 100;
 }  // namespace OfficerNameLayout
-
-// The game's specialty g (0..25, used by the item table) shown on specialty button SpecialtyButtonOfGame[g].
-inline constexpr std::array<int, 26> SpecialtyButtonOfGame{19, 20, 21, 22, 23, 24, 25, 26, 11, 12, 13, 14, 15,
-                                                           16, 17, 18, 3,  4,  5,  6,  7,  8,  9,  10, 1,  2};
-
-// Names drawn on the specialty buttons 1..26 and the tactic buttons 1..15 (index 0 = button 1).
-extern const std::array<QString, 26> kSpecialtyNames;
-extern const std::array<QString, 15> kTacticNames;
 
 struct OfficerRecord {
     QByteArray bytes = QByteArray(OfficerLayout::Size, '\0');

@@ -27,7 +27,7 @@
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
 #include "graphics/graphics_panel.h"
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 
 using testutil::readAll;
 using testutil::writeAll;

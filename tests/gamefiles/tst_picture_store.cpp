@@ -14,7 +14,7 @@
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
 #include "gamefiles/game_folder.h"
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 
 using testutil::readAll;
 using testutil::writeAll;

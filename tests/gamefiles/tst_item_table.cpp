@@ -11,7 +11,7 @@
 #include "common/test_util.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
-#include "graphics/item_table.h"
+#include "gamefiles/item_table.h"
 
 using testutil::readAll;
 using testutil::writeAll;

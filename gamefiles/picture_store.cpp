@@ -1,4 +1,4 @@
-#include "graphics/picture_store.h"
+#include "gamefiles/picture_store.h"
 
 #include <QDir>
 #include <QFile>

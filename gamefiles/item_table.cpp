@@ -1,4 +1,4 @@
-#include "graphics/item_table.h"
+#include "gamefiles/item_table.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -6,7 +6,7 @@
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
-#include "officer/officer_record.h"
+#include "gamefiles/game_tables.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+#include "gamefiles/game_tables.h"
+
+const std::array<QString, kSpecialtyCount> kSpecialtyNames{
+    QStringLiteral("귀모"), QStringLiteral("신산"), QStringLiteral("소문"), QStringLiteral("보병"),
+    QStringLiteral("기병"), QStringLiteral("노병"), QStringLiteral("수군"), QStringLiteral("정찰"),
+    QStringLiteral("전능"), QStringLiteral("신안"), QStringLiteral("축성"), QStringLiteral("경비"),
+    QStringLiteral("발명"), QStringLiteral("위풍"), QStringLiteral("변설"), QStringLiteral("반계"),
+    QStringLiteral("도발"), QStringLiteral("혼란"), QStringLiteral("용맹"), QStringLiteral("지낭"),
+    QStringLiteral("지략"), QStringLiteral("인덕"), QStringLiteral("의술"), QStringLiteral("천문"),
+    QStringLiteral("경작"), QStringLiteral("상재")};
+
+const std::array<QString, kTacticCount> kTacticNames{
+    QStringLiteral("돌격"), QStringLiteral("난격"), QStringLiteral("교란"), QStringLiteral("기습"),
+    QStringLiteral("창진"), QStringLiteral("차현"), QStringLiteral("불화살"), QStringLiteral("제사"),
+    QStringLiteral("난사"), QStringLiteral("질풍"), QStringLiteral("격류"), QStringLiteral("열화"),
+    QStringLiteral("낙석"), QStringLiteral("요술"), QStringLiteral("공성")};

@@ -1,0 +1,29 @@
+#pragma once
+// Numbers and names that several editors share: how many officers, cities and faces the game has, the
+// separator entries of the officer list, the names of the 15 tactics and 26 specialties, and the order in
+// which the game numbers specialties compared with the specialty buttons.
+
+#include <QString>
+#include <array>
+
+constexpr int kOfficerCount = 824;  // officers 0 ... 823
+constexpr int kCityCount = 50;      // cities 1 ... 50
+constexpr int kFaceCount = 846;     // faces 0 ... 845, big and small alike
+constexpr int kHighestFace = kFaceCount - 1;
+constexpr int kFirstSeparator = 658, kSecondSeparator = 659;
+inline const QString kSeparatorName = QStringLiteral("=========");
+// An empty officer reference (active-officer table, player slots).
+constexpr qint16 NoOfficer = 1720;
+
+// True when the value names an officer (0 ... 823).
+constexpr bool isOfficerNumber(int value) { return value >= 0 && value < kOfficerCount; }
+
+constexpr int kTacticCount = 15, kSpecialtyCount = 26;
+
+// The game's specialty g (0..25, used by the item table) shown on specialty button SpecialtyButtonOfGame[g].
+inline constexpr std::array<int, kSpecialtyCount> SpecialtyButtonOfGame{
+    19, 20, 21, 22, 23, 24, 25, 26, 11, 12, 13, 14, 15, 16, 17, 18, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2};
+
+// Names drawn on the specialty buttons 1..26 and the tactic buttons 1..15 (index 0 = button 1).
+extern const std::array<QString, kSpecialtyCount> kSpecialtyNames;
+extern const std::array<QString, kTacticCount> kTacticNames;
