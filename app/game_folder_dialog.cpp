@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/file_lists.h"
-#include "app/message.h"
+#include "widgets/file_lists.h"
+#include "widgets/message.h"
 #include "gamefiles/settings_file.h"
 
 GameFolderDialog::GameFolderDialog(QWidget* parent) : QDialog(parent) {

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "app/dialogs.h"
-#include "app/image_buttons.h"
-#include "app/message.h"
+#include "widgets/dialogs.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
 #include "app/slot_list_panel.h"
 #include "gamefiles/game_folder.h"
 #include "graphics/graphics_panel.h"
@@ -230,31 +230,57 @@ void MainWindow::buildPanels() {
     connect(m_slotList, &SlotListPanel::cancelClicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
     for (int n = 1; n <= 9; ++n) m_slotList->openButton(n)->setEnabled(false);
 
-    // The editing panels fill their containers; the shared save and close buttons act on the panel of the
-    // current task.
-    const auto fill = [](QFrame* container, QWidget* panel) {
-        auto* box = new QHBoxLayout(container);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(panel);
+    // The editing panels: one row each. A panel is made, and fills its container, when first opened.
+    m_panels = {
+        {Task::Officer, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
+         [this](QFrame* container) -> QWidget* { return new OfficerPanel(*this, container); }},
+        {Task::Graphics, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
+         [this](QFrame* container) -> QWidget* { return new GraphicsPanel(*this, container); }},
     };
-    m_officerPanel = new OfficerPanel(*this, m_장수상자_바탕);
-    fill(m_장수상자_바탕, m_officerPanel);
-    m_graphicsPanel = new GraphicsPanel(*this, m_이미지변경상자_바탕);
-    fill(m_이미지변경상자_바탕, m_graphicsPanel);
-    connect(m_장수저장_버튼, &QAbstractButton::clicked, this, [this] {
-        if (변수_클릭버튼번호 == Task::Officer) m_officerPanel->saveClicked();
-    });
-    connect(m_장수닫음_버튼, &QAbstractButton::clicked, this, [this] {
-        if (변수_클릭버튼번호 == Task::Officer)
-            m_officerPanel->closeClicked();
-        else
-            버튼온오프_대화상자_닫기_루틴();
-    });
-    connect(m_그래픽저장_버튼, &QAbstractButton::clicked, m_graphicsPanel, &GraphicsPanel::saveClicked);
-    connect(m_그래픽닫음_버튼, &QAbstractButton::clicked, m_graphicsPanel, &GraphicsPanel::closeClicked);
+    for (ImageButton* button : {m_장수저장_버튼, m_그래픽저장_버튼})
+        connect(button, &QAbstractButton::clicked, this, [this, button] { onSharedButton(button, true); });
+    for (ImageButton* button : {m_장수닫음_버튼, m_그래픽닫음_버튼})
+        connect(button, &QAbstractButton::clicked, this, [this, button] { onSharedButton(button, false); });
 
     // The panel buttons sit on top of the panels.
     for (ImageButton* button : m_panelButtons) button->raise();
+}
+
+EditorPanel* MainWindow::madePanel(qint16 task) const {
+    for (const PanelRow& row : m_panels)
+        if (row.task == task) return row.panel;
+    return nullptr;
+}
+
+EditorPanel* MainWindow::panel(qint16 task) {
+    for (PanelRow& row : m_panels) {
+        if (row.task != task) continue;
+        if (!row.panel) {
+            row.widget = row.make(row.container);
+            row.panel = dynamic_cast<EditorPanel*>(row.widget);
+            auto* box = new QHBoxLayout(row.container);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->addWidget(row.widget);
+            row.widget->show();  // made inside a container that may be on show already
+            for (ImageButton* button : m_panelButtons) button->raise();
+        }
+        return row.panel;
+    }
+    return nullptr;
+}
+
+void MainWindow::onSharedButton(ImageButton* button, bool save) {
+    // The officer and relations panels share one pair of buttons: the button acts on the current task's
+    // panel, and closes the work area when that task has no panel of its own.
+    for (PanelRow& row : m_panels) {
+        if (row.task != 변수_클릭버튼번호 || (save ? row.save : row.close) != button || !row.panel) continue;
+        if (save)
+            row.panel->saveClicked();
+        else
+            row.panel->closeClicked();
+        return;
+    }
+    if (!save) 버튼온오프_대화상자_닫기_루틴();
 }
 
 void MainWindow::loadGameData() {
@@ -329,7 +355,7 @@ void MainWindow::onOfficerButton() {
     if (!saveIsOpen()) return;
     변수_클릭버튼번호 = Task::Officer;
     버튼온오프_대화상자_온_루틴();
-    m_officerPanel->open();
+    panel(Task::Officer)->open();
 }
 
 void MainWindow::onCityButton() {
@@ -348,7 +374,7 @@ void MainWindow::onGraphicsButton() {
     m_보기파일번호->setText(QStringLiteral("0"));
     변수_클릭버튼번호 = Task::Graphics;
     버튼온오프_대화상자_온_루틴();
-    m_graphicsPanel->open();
+    panel(Task::Graphics)->open();
 }
 
 void MainWindow::onNewOfficerButton() {

@@ -5,10 +5,12 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
-#include "app/editor_host.h"
+#include "widgets/editor_host.h"
 
 #include "gamefiles/name_tables.h"
 #include "gamefiles/slot_list.h"
@@ -20,8 +22,6 @@ class ImageButton;
 class ImageStore;
 class SlotListPanel;
 class ExitDialog;
-class GraphicsPanel;
-class OfficerPanel;
 class PictureConverter;
 
 // Task numbers of the panels (변수_클릭버튼번호).
@@ -56,6 +56,11 @@ public:
     // Pixel position of a point given in twips, the unit of the window's design.
     static int twips(int value);
 
+    // The panel of a task, made on its first use; nullptr for a task without an editing panel.
+    EditorPanel* panel(qint16 task);
+    // The panel of a task if it has been made already.
+    EditorPanel* madePanel(qint16 task) const;
+
 private:
     void buildImageStores();
     void buildButtons();
@@ -79,8 +84,20 @@ private:
     QString 변수_도뮤린설치폴더명;
     NameTables m_names;
     std::unique_ptr<PictureConverter> m_pictures;
-    OfficerPanel* m_officerPanel = nullptr;
-    GraphicsPanel* m_graphicsPanel = nullptr;
+
+    // One row per editing panel: its task, the container it fills, the shared save and close buttons that
+    // act on it, and how it is made. A panel is made when its task is first opened.
+    struct PanelRow {
+        qint16 task;
+        QFrame* container;
+        ImageButton* save;
+        ImageButton* close;
+        std::function<QWidget*(QFrame* container)> make;
+        QWidget* widget = nullptr;
+        EditorPanel* panel = nullptr;
+    };
+    std::vector<PanelRow> m_panels;
+    void onSharedButton(ImageButton* button, bool save);
     std::array<SlotSummary, 10> m_slotSummary{};
 
     qint16 변수_클릭버튼번호 = 0;

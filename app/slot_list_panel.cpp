@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/image_buttons.h"
-#include "app/names.h"
+#include "widgets/image_buttons.h"
+#include "widgets/names.h"
 
 SlotListPanel::SlotListPanel(ImageStore* openStore, QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);

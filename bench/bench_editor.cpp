@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
-#include "app/message.h"
+#include "widgets/message.h"
 #include "gamefiles/name_tables.h"
 #include "tools/demo_folder.h"
 

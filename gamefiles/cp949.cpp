@@ -48,4 +48,12 @@ bool encodeField(const QString& text, int width, QByteArray* out) {
     return true;
 }
 
+int encodedLength(const QString& text) {
+    QByteArray bytes;
+    if (encode(text, &bytes)) return int(bytes.size());
+    int length = 0;
+    for (const QChar ch : text) length += ch.unicode() < 0x80 ? 1 : 2;
+    return length;
+}
+
 }  // namespace cp949

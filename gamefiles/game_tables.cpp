@@ -14,3 +14,12 @@ const std::array<QString, kTacticCount> kTacticNames{
     QStringLiteral("창진"), QStringLiteral("차현"), QStringLiteral("불화살"), QStringLiteral("제사"),
     QStringLiteral("난사"), QStringLiteral("질풍"), QStringLiteral("격류"), QStringLiteral("열화"),
     QStringLiteral("낙석"), QStringLiteral("요술"), QStringLiteral("공성")};
+
+int steppedFace(int face, int button) {
+    constexpr int kSteps[8] = {-1, -10, -100, 0, 1, 10, 100, 0};
+    if (button < 1 || button > 8) return face;
+    if (button == 4) return 0;
+    if (button == 8) return kHighestFace;
+    const int stepped = face + kSteps[button - 1];
+    return stepped < 0 ? 0 : stepped > kHighestFace ? kHighestFace : stepped;
+}

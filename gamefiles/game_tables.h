@@ -27,3 +27,8 @@ inline constexpr std::array<int, kSpecialtyCount> SpecialtyButtonOfGame{
 // Names drawn on the specialty buttons 1..26 and the tactic buttons 1..15 (index 0 = button 1).
 extern const std::array<QString, kSpecialtyCount> kSpecialtyNames;
 extern const std::array<QString, kTacticCount> kTacticNames;
+
+// The eight face-step buttons of every panel that chooses a face (1 ... 8: one back, ten back, a hundred
+// back, the first face, one on, ten on, a hundred on, the last face): the face they lead to from `face`,
+// kept within 0 ... 845. Any other button leaves the face as it is.
+int steppedFace(int face, int button);

@@ -20,19 +20,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/editor_host.h"
-#include "app/file_lists.h"
-#include "app/message.h"
-#include "app/names.h"
+#include "widgets/editor_host.h"
+#include "widgets/edit_boxes.h"
+#include "widgets/file_lists.h"
+#include "widgets/message.h"
+#include "widgets/names.h"
+#include "widgets/find_box.h"
+#include "widgets/picture_display.h"
+#include "graphics/item_edit.h"
+#include "graphics/item_editor.h"
+#include "gamefiles/game_tables.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
-#include "gamefiles/record_io.h"
 #include "graphics/picture_import.h"
 #include "gamefiles/picture_store.h"
 
 namespace {
 
-constexpr qint16 kLastFace = PictureLayout::FaceCount - 1;
 constexpr qint16 kFacePalette = 80;  // palette-map index of every face
 const QString kNoOfficer = QStringLiteral("지정장수없음");
 const QString kPattern = QStringLiteral("*.bmp;*.gif;*.jpg");
@@ -41,25 +45,8 @@ const QString kPattern = QStringLiteral("*.bmp;*.gif;*.jpg");
 constexpr QSize kPictureFrame{200, 220};
 constexpr QSize kItemFrame{140, 140};
 
-// A number typed by the player, rounded to the nearest whole number with halves to the even neighbour.
-// False for a text that is not a number.
-bool typedNumber(const QString& text, double* value) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
-int roundedNumber(double value) {
-    return int(std::nearbyint(std::clamp(value, -1e9, 1e9)));
-}
-
-QLabel* pictureLabel(const QString& name, QSize size, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFixedSize(size);
-    label->setAlignment(Qt::AlignCenter);
+PictureDisplay* pictureLabel(const QString& name, QSize size, QWidget* parent) {
+    auto* label = new PictureDisplay(name, size, PictureDisplay::Mode::Fit, parent);
     label->setStyleSheet(QStringLiteral("QLabel { background: #3b2f22; border: 1px solid #8a6a32; }"));
     return label;
 }
@@ -121,49 +108,8 @@ void GraphicsPanel::buildTabs() {
 
     // Tab 0: the item picture and the item editor.
     auto* itemPage = new QWidget;
-    m_그래픽_아이템컨트롤 = new QFrame(itemPage);
-    m_그래픽_아이템컨트롤->setObjectName(QStringLiteral("그래픽_아이템컨트롤"));
-    m_이미지_사진[ItemTab] =
-        pictureLabel(indexedName(u"이미지_사진", ItemTab), kItemFrame, m_그래픽_아이템컨트롤);
-
-    m_그래픽_아이템리스트_콤보 = new QComboBox(m_그래픽_아이템컨트롤);
-    m_그래픽_아이템리스트_콤보->setObjectName(QStringLiteral("그래픽_아이템리스트_콤보"));
-    m_그래픽_아이템리스트_콤보->setEditable(true);
-    m_그래픽_아이템리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-    m_그래픽_아이템리스트_콤보->setCompleter(nullptr);
-    m_그래픽_아이템리스트_콤보->setMaxVisibleItems(20);
-    m_그래픽_아이템리스트_콤보->setEditText(QStringLiteral("아이템리스트"));
-
-    m_그래픽_아이템이름 = new QLineEdit(m_그래픽_아이템컨트롤);
-    m_그래픽_아이템이름->setObjectName(QStringLiteral("그래픽_아이템이름"));
-    m_그래픽_아이템이름->setToolTip(QStringLiteral("아이템의 이름을 바꿀수 있습니다."));
-    m_그래픽_아이템종류_콤보 = new QComboBox(m_그래픽_아이템컨트롤);
-    m_그래픽_아이템종류_콤보->setObjectName(QStringLiteral("그래픽_아이템종류_콤보"));
-    m_그래픽_아이템파워 = new QLineEdit(m_그래픽_아이템컨트롤);
-    m_그래픽_아이템파워->setObjectName(QStringLiteral("그래픽_아이템파워"));
-    m_그래픽_아이템파워->setToolTip(QStringLiteral("1~100"));
-    m_그래픽_아이템파워->setFixedWidth(64);
-    m_그래픽_특기_콤보 = new QComboBox(m_그래픽_아이템컨트롤);
-    m_그래픽_특기_콤보->setObjectName(QStringLiteral("그래픽_특기_콤보"));
-    m_그래픽_특기_콤보->setMaxVisibleItems(27);
-
-    auto* itemGrid = new QGridLayout(m_그래픽_아이템컨트롤);
-    itemGrid->setContentsMargins(0, 0, 0, 0);
-    itemGrid->setHorizontalSpacing(8);
-    itemGrid->setVerticalSpacing(8);
-    itemGrid->addWidget(caption(QStringLiteral("아이템"), m_그래픽_아이템컨트롤), 0, 0);
-    itemGrid->addWidget(m_그래픽_아이템리스트_콤보, 0, 1, 1, 3);
-    itemGrid->addWidget(m_이미지_사진[ItemTab], 1, 0, 4, 2, Qt::AlignTop | Qt::AlignLeft);
-    const std::array<std::pair<const char16_t*, QWidget*>, 4> fields{{{u"이름", m_그래픽_아이템이름},
-                                                                      {u"종류", m_그래픽_아이템종류_콤보},
-                                                                      {u"능력", m_그래픽_아이템파워},
-                                                                      {u"특기", m_그래픽_특기_콤보}}};
-    for (int i = 0; i < int(fields.size()); ++i) {
-        itemGrid->addWidget(caption(QString::fromUtf16(fields[i].first), m_그래픽_아이템컨트롤), 1 + i, 2);
-        itemGrid->addWidget(fields[i].second, 1 + i, 3,
-                            fields[i].second == m_그래픽_아이템파워 ? Qt::AlignLeft : Qt::Alignment());
-    }
-    itemGrid->setColumnStretch(3, 1);
+    m_그래픽_아이템컨트롤 = new ItemEditor(itemPage);
+    m_이미지_사진[ItemTab] = m_그래픽_아이템컨트롤->picture();
 
     // One page per face size: the picture, its size and the conversion button.
     const auto facePage = [this](int t, const QString& what, QSize size, int k, const QString& tip) {
@@ -230,15 +176,9 @@ void GraphicsPanel::buildTabs() {
         connect(button, &QPushButton::clicked, this, [this, k] { onPreview(k); });
     }
 
-    // The item editor's lists and boxes.
-    connect(m_그래픽_아이템리스트_콤보, &QComboBox::activated, this, &GraphicsPanel::selectItem);
-    m_그래픽_아이템리스트_콤보->installEventFilter(this);
-    m_그래픽_아이템리스트_콤보->lineEdit()->installEventFilter(this);
-    connect(m_그래픽_아이템이름, &QLineEdit::textChanged, this, [this] { GraphicEditState = Changed; });
-    connect(m_그래픽_아이템종류_콤보, &QComboBox::activated, this, [this] { GraphicEditState = Changed; });
-    connect(m_그래픽_특기_콤보, &QComboBox::activated, this, [this] { GraphicEditState = Changed; });
-    connect(m_그래픽_아이템파워, &QLineEdit::textChanged, this, &GraphicsPanel::onPowerChanged);
-    m_그래픽_아이템파워->installEventFilter(this);
+    // The item editor's list and boxes.
+    connect(m_그래픽_아이템컨트롤, &ItemEditor::rowChosen, this, &GraphicsPanel::selectItem);
+    connect(m_그래픽_아이템컨트롤, &ItemEditor::edited, this, [this] { GraphicEditState = Changed; });
 }
 
 void GraphicsPanel::buildFaceControls() {
@@ -254,13 +194,8 @@ void GraphicsPanel::buildFaceControls() {
     m_그래픽_장수번호->setObjectName(QStringLiteral("그래픽_장수번호"));
     m_그래픽_장수번호->setReadOnly(true);
     m_그래픽_장수번호->setFixedWidth(64);
-    m_그래픽_장수리스트_콤보 = new QComboBox(m_그래픽_장수컨트롤);
-    m_그래픽_장수리스트_콤보->setObjectName(QStringLiteral("그래픽_장수리스트_콤보"));
+    m_그래픽_장수리스트_콤보 = new FindBox(QStringLiteral("그래픽_장수리스트_콤보"), m_그래픽_장수컨트롤);
     m_그래픽_장수리스트_콤보->setToolTip(QStringLiteral("장수명으로 바꿀 얼굴번호를 선택하세요"));
-    m_그래픽_장수리스트_콤보->setEditable(true);
-    m_그래픽_장수리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-    m_그래픽_장수리스트_콤보->setCompleter(nullptr);
-    m_그래픽_장수리스트_콤보->setMaxVisibleItems(20);
 
     // The step buttons in the order a player reads them: to the start, back, forward, to the end.
     const std::array<const char16_t*, 9> captions{u"",  u"<",  u"<<",  u"<<<", u"|<",
@@ -297,9 +232,8 @@ void GraphicsPanel::buildFaceControls() {
     grid->setColumnStretch(1, 1);
 
     connect(m_그래픽_얼굴번호, &QLineEdit::returnPressed, this, &GraphicsPanel::onFaceNumberEnter);
-    connect(m_그래픽_장수리스트_콤보, &QComboBox::activated, this, &GraphicsPanel::selectOfficer);
-    m_그래픽_장수리스트_콤보->installEventFilter(this);
-    m_그래픽_장수리스트_콤보->lineEdit()->installEventFilter(this);
+    connect(m_그래픽_장수리스트_콤보, &FindBox::rowChosen, this, &GraphicsPanel::selectOfficer);
+    connect(m_그래픽_장수리스트_콤보, &FindBox::notFound, this, &GraphicsPanel::officerNotFound);
 }
 
 QFrame* GraphicsPanel::buildFileLists() {
@@ -362,22 +296,6 @@ bool GraphicsPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_그래픽_파일->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) m_pressOnFiles = true;
         if (event->type() == QEvent::MouseButtonRelease) m_pressOnFiles = false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const auto on = [watched](QComboBox* combo) {
-            return watched == combo || watched == combo->lineEdit();
-        };
-        if (enter && on(m_그래픽_장수리스트_콤보)) {
-            findOfficer();
-            return true;
-        }
-        if (enter && on(m_그래픽_아이템리스트_콤보)) {
-            findItem();
-            return true;
-        }
-        if (watched == m_그래픽_아이템파워) GraphicEditState = Changed;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -487,19 +405,7 @@ void GraphicsPanel::showPreviewFile(int t) {
     showImage(t, image);
 }
 
-void GraphicsPanel::showImage(int t, const QImage& image) {
-    QLabel* label = m_이미지_사진[t];
-    const QSize room = label->size() - QSize(4, 4);
-    if (image.isNull()) {
-        label->clear();
-    } else if (image.width() <= room.width() && image.height() <= room.height()) {
-        label->setPixmap(QPixmap::fromImage(image));
-    } else {
-        // An image file larger than the frame is shown whole, made smaller.
-        label->setPixmap(
-            QPixmap::fromImage(image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    }
-}
+void GraphicsPanel::showImage(int t, const QImage& image) { m_이미지_사진[t]->showImage(image); }
 
 // --- Faces and officers
 // -------------------------------------------------------------------------------------
@@ -532,7 +438,7 @@ void GraphicsPanel::onOfficerChosen() {
     if (row >= 0) {
         const int officer = m_그래픽_장수리스트_콤보->itemData(row).toInt();
         // A face number outside the store (a damaged record) is shown as the nearest face there is.
-        GEdit_Ch_FaceNo = qBound<qint16>(0, m_host.names().officerFace(officer, 0), kLastFace);
+        GEdit_Ch_FaceNo = qint16(qBound(0, int(m_host.names().officerFace(officer, 0)), kHighestFace));
         m_그래픽_장수번호->setText(QString::number(officer));
         m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
     }
@@ -547,16 +453,9 @@ void GraphicsPanel::restoreOfficerRow() {
     if (officer < 0) m_그래픽_장수리스트_콤보->setEditText(kNoOfficer);
 }
 
-void GraphicsPanel::findOfficer() {
-    QComboBox* combo = m_그래픽_장수리스트_콤보;
-    const QString text = combo->currentText();
-    for (int row = 0; row < combo->count(); ++row) {
-        if (combo->itemText(row).contains(text, Qt::CaseInsensitive)) {
-            selectOfficer(row);
-            return;
-        }
-    }
+void GraphicsPanel::officerNotFound() {
     // Nothing matched: the officer shown before comes back.
+    QComboBox* combo = m_그래픽_장수리스트_콤보;
     const int row = combo->findData(m_그래픽_장수번호->text().toInt());
     if (m_그래픽_장수번호->text().toInt() >= 0 && row >= 0) {
         selectOfficer(row);
@@ -587,43 +486,14 @@ void GraphicsPanel::stepFace(int k) {
     // A conversion waiting for the face in use is offered for saving before another face is shown.
     if (!askToSave(tab())) return;
     GraphicEditState = Clean;
-    int face = GEdit_Ch_FaceNo;
-    switch (k) {
-        case 1:
-            face -= 1;
-            break;
-        case 2:
-            face -= 10;
-            break;
-        case 3:
-            face -= 100;
-            break;
-        case 4:
-            face = 0;
-            break;
-        case 5:
-            face += 1;
-            break;
-        case 6:
-            face += 10;
-            break;
-        case 7:
-            face += 100;
-            break;
-        case 8:
-            face = kLastFace;
-            break;
-        default:
-            return;
-    }
-    GEdit_Ch_FaceNo = qint16(qBound(0, face, int(kLastFace)));
+    GEdit_Ch_FaceNo = qint16(steppedFace(GEdit_Ch_FaceNo, k));
     matchOfficerToFace();
     m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
 }
 
 void GraphicsPanel::onFaceNumberEnter() {
     double value = 0;
-    if (!typedNumber(m_그래픽_얼굴번호->text(), &value)) {
+    if (!parseTypedNumber(m_그래픽_얼굴번호->text(), &value)) {
         m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
         return;
     }
@@ -632,7 +502,7 @@ void GraphicsPanel::onFaceNumberEnter() {
         return;
     }
     GraphicEditState = Clean;
-    const int face = value > kLastFace ? kLastFace : value < 0 ? 0 : roundedNumber(value);
+    const int face = value > kHighestFace ? kHighestFace : value < 0 ? 0 : roundHalfEven(value);
     m_그래픽_얼굴번호->setText(QString::number(face));
     GEdit_Ch_FaceNo = qint16(face);
     matchOfficerToFace();
@@ -684,20 +554,7 @@ void GraphicsPanel::서브_그래픽_아이템데이터_할당_루틴() {
     std::vector<ItemRecord> table;
     QString error;
     const bool read = readItemTable(m_host.gameFolder(), &table, &error);
-    {
-        const QSignalBlocker blocker(m_그래픽_아이템리스트_콤보);
-        m_그래픽_아이템리스트_콤보->clear();
-        for (const ItemRecord& item : table) m_그래픽_아이템리스트_콤보->addItem(item.name());
-    }
-    // The fixed lists hold their names once, however often the item list is filled.
-    if (m_그래픽_특기_콤보->count() != itemSpecialtyNames().size()) {
-        m_그래픽_특기_콤보->clear();
-        m_그래픽_특기_콤보->addItems(itemSpecialtyNames());
-    }
-    if (m_그래픽_아이템종류_콤보->count() != itemKindNames().size()) {
-        m_그래픽_아이템종류_콤보->clear();
-        m_그래픽_아이템종류_콤보->addItems(itemKindNames());
-    }
+    m_그래픽_아이템컨트롤->fillList(table);
     if (!read) {
         showError(this, error);
         return;
@@ -706,39 +563,22 @@ void GraphicsPanel::서브_그래픽_아이템데이터_할당_루틴() {
 }
 
 void GraphicsPanel::selectItem(int row) {
-    {
-        const QSignalBlocker blocker(m_그래픽_아이템리스트_콤보);
-        m_그래픽_아이템리스트_콤보->setCurrentIndex(row);
-    }
+    m_그래픽_아이템컨트롤->selectRowQuietly(row);
     onItemChosen();
 }
 
 void GraphicsPanel::onItemChosen() {
     // A save answered here refills the list, which leaves item 0 on show. A refused save keeps the item
     // and its edits on show.
+    FindBox* list = m_그래픽_아이템컨트롤->list();
     if (!askToSave(ItemTab)) {
-        const QSignalBlocker blocker(m_그래픽_아이템리스트_콤보);
-        m_그래픽_아이템리스트_콤보->setCurrentIndex(CurrentItemNo);
+        m_그래픽_아이템컨트롤->selectRowQuietly(CurrentItemNo);
         return;
     }
-    if (m_그래픽_아이템리스트_콤보->currentIndex() < 0) {
-        const QSignalBlocker blocker(m_그래픽_아이템리스트_콤보);
-        m_그래픽_아이템리스트_콤보->setCurrentIndex(CurrentItemNo);
-    }
-    const int row = m_그래픽_아이템리스트_콤보->currentIndex();
+    if (list->currentIndex() < 0) m_그래픽_아이템컨트롤->selectRowQuietly(CurrentItemNo);
+    const int row = list->currentIndex();
     if (row >= 0) 서브_그래픽_아이템데이터_로드_루틴(qint16(row));
     GraphicEditState = Clean;
-}
-
-void GraphicsPanel::findItem() {
-    QComboBox* combo = m_그래픽_아이템리스트_콤보;
-    const QString text = combo->currentText();
-    for (int row = 0; row < combo->count(); ++row) {
-        if (combo->itemText(row).contains(text, Qt::CaseInsensitive)) {
-            selectItem(row);
-            return;
-        }
-    }
 }
 
 void GraphicsPanel::서브_그래픽_아이템데이터_로드_루틴(qint16 Item_ListIndex) {
@@ -752,67 +592,20 @@ void GraphicsPanel::서브_그래픽_아이템데이터_로드_루틴(qint16 Ite
     // The item is known by its place in the table, which is where it is written back.
     CurrentItemNo = Item_ListIndex;
     CurrentItemPicture = record.picture();
-    m_그래픽_아이템이름->setText(record.name());
-    if (record.hasKindName()) {
-        m_그래픽_아이템종류_콤보->setCurrentIndex(record.kind());
-    } else {
-        // A kind without a name is shown by its number and kept unless the player chooses another.
-        m_그래픽_아이템종류_콤보->setCurrentIndex(-1);
-        m_그래픽_아이템종류_콤보->setPlaceholderText(itemKindText(record.kind()));
-    }
-    m_그래픽_특기_콤보->setCurrentIndex(specialtyRow(record.specialty()));
-    m_그래픽_아이템파워->setText(QString::number(record.power()));
+    m_그래픽_아이템컨트롤->showRecord(record);
     renderInto(ItemTab, PictureTypes::ItemPicture, 0, CurrentItemPicture);
-}
-
-void GraphicsPanel::onPowerChanged() {
-    double value = 0;
-    if (!typedNumber(m_그래픽_아이템파워->text(), &value)) {
-        m_그래픽_아이템파워->setText(QStringLiteral("0"));
-    } else if (value > ItemLayout::MaxPower) {
-        m_그래픽_아이템파워->setText(QString::number(ItemLayout::MaxPower));
-    } else if (value < 0) {
-        // The field is an unsigned byte: a negative power is never kept.
-        m_그래픽_아이템파워->setText(QStringLiteral("0"));
-    }
 }
 
 bool GraphicsPanel::saveItem() {
     ItemRecord record = m_workingItem;
     QString error;
-    if (!record.setName(m_그래픽_아이템이름->text(), &error)) {
-        showError(this, error);
-        return false;
-    }
-    double power = 0;
-    if (!typedNumber(m_그래픽_아이템파워->text(), &power) || !record.setPower(roundedNumber(power))) {
-        showError(this, QStringLiteral("능력은 0부터 %1까지의 숫자로 입력하세요.").arg(ItemLayout::MaxPower));
-        return false;
-    }
-    // A kind the list has no name for stays as it was read unless the player chose one.
-    if (m_그래픽_아이템종류_콤보->currentIndex() >= 0)
-        record.setKind(m_그래픽_아이템종류_콤보->currentIndex());
-    if (m_그래픽_특기_콤보->currentIndex() >= 0) record.setSpecialtyRow(m_그래픽_특기_콤보->currentIndex());
-
-    // Both files are checked before either is written: the record's file here, the picture's by the store.
-    const QString scenario = gamefolder::filePath(m_host.gameFolder(), gamefolder::kScenario);
-    const qint64 end = ItemLayout::Base + ItemLayout::Size * (record.position + 1);
-    if (recordio::fileSize(scenario) < end) {
-        showError(this, recordio::fileSize(scenario) < 0 ? recordio::missingFileMessage(scenario)
-                                                         : recordio::shortFileMessage(scenario));
-        return false;
-    }
-    if (!QFileInfo(scenario).isWritable()) {
-        showError(this, recordio::writeFailedMessage(scenario));
-        return false;
-    }
-    if (!m_host.pictures().TolBmpDataSave(PictureTypes::ItemPicture, CurrentItemPicture, &error) ||
-        !writeItemRecord(m_host.gameFolder(), record, &error)) {
+    if (!applyItemEdits(m_그래픽_아이템컨트롤->edits(), &record, &error) ||
+        !saveItemAndPicture(m_host.gameFolder(), m_host.pictures(), record, &error)) {
         showError(this, error);
         return false;
     }
     GraphicEditState = Clean;
     서브_그래픽_아이템데이터_할당_루틴();
-    m_그래픽_아이템리스트_콤보->setFocus();
+    m_그래픽_아이템컨트롤->list()->setFocus();
     return true;
 }

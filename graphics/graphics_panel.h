@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <array>
 
+#include "widgets/editor_host.h"
 #include "gamefiles/item_table.h"
 
-class EditorHost;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -19,17 +19,20 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class DriveCombo;
+class FindBox;
+class ItemEditor;
+class PictureDisplay;
 class DirectoryList;
 class FileList;
 
-class GraphicsPanel : public QWidget {
+class GraphicsPanel : public QWidget, public EditorPanel {
     Q_OBJECT
 public:
     GraphicsPanel(EditorHost& host, QWidget* parent);
 
-    void open();          // the panel was shown by the graphics button
-    void saveClicked();   // 그래픽저장_버튼
-    void closeClicked();  // 그래픽닫음_버튼
+    void open() override;          // the panel was shown by the graphics button
+    void saveClicked() override;   // 그래픽저장_버튼
+    void closeClicked() override;  // 그래픽닫음_버튼
 
     // GraphicEditState: nothing pending, a change not saved, an image file shown but not converted.
     enum EditState { Clean = 0, Changed = 1, FileChosen = 2 };
@@ -57,15 +60,13 @@ private:
     void selectOfficer(int row);  // the one path of every officer selection, by the player or by code
     void onOfficerChosen();
     void restoreOfficerRow();
-    void findOfficer();
+    void officerNotFound();
     void stepFace(int k);
     void onFaceNumberEnter();
     void selectItem(int row);  // the one path of every item selection
     void onItemChosen();
-    void findItem();
     void onFileChosen();
     void onPreview(int k);
-    void onPowerChanged();
 
     // Asks to save a pending change of tab `tab` and saves it when the player answers "예". False only
     // when that save was refused (the player was told why): the caller then stays where it is.
@@ -97,22 +98,17 @@ private:
     bool m_pressOnFiles = false;      // a mouse button is down on the file list
 
     QTabWidget* m_이미지변경_탭 = nullptr;
-    std::array<QLabel*, 3> m_이미지_사진{};
+    std::array<PictureDisplay*, 3> m_이미지_사진{};
     std::array<QPushButton*, 4> m_BMP가져오기{};  // elements 1 ... 3
     QFrame* m_그래픽_장수컨트롤 = nullptr;
     QLineEdit* m_그래픽_얼굴번호 = nullptr;
     std::array<QPushButton*, 9> m_그래픽_얼굴이동{};  // elements 1 ... 8
-    QComboBox* m_그래픽_장수리스트_콤보 = nullptr;
+    FindBox* m_그래픽_장수리스트_콤보 = nullptr;
     QLineEdit* m_그래픽_장수번호 = nullptr;
     DriveCombo* m_그래픽_드라이브 = nullptr;
     DirectoryList* m_그래픽_폴더 = nullptr;
     FileList* m_그래픽_파일 = nullptr;
     QLabel* m_가상사진 = nullptr;
     QLabel* m_처리중 = nullptr;
-    QFrame* m_그래픽_아이템컨트롤 = nullptr;
-    QComboBox* m_그래픽_아이템리스트_콤보 = nullptr;
-    QLineEdit* m_그래픽_아이템이름 = nullptr;
-    QComboBox* m_그래픽_아이템종류_콤보 = nullptr;
-    QLineEdit* m_그래픽_아이템파워 = nullptr;
-    QComboBox* m_그래픽_특기_콤보 = nullptr;
+    ItemEditor* m_그래픽_아이템컨트롤 = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "gamefiles/cp949.h"
 #include "gamefiles/sections.h"
+#include "officer/item_owners.h"
 
 namespace {
 qint64 officerOffset(int n) { return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n; }
@@ -152,4 +153,46 @@ QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records) {
     return {{officerOffset(n), records.officer.bytes},
             {locationOffset(n), records.location.bytes},
             {nameOffset(n), records.name.bytes}};
+}
+
+bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
+                        QList<recordio::Patch>* patches, OfficerRecords* saved, bool* activeTableFull,
+                        QString* error) {
+    const int n = request.officer;
+    *activeTableFull = false;
+    if (n < 0 || n >= SlotLayout::OfficerCount) {
+        if (error) *error = QStringLiteral("장수 번호 %1은(는) 없는 번호입니다.\n저장하지 않았습니다.").arg(n);
+        return false;
+    }
+    if (n == kFirstSeparator || n == kSecondSeparator) {
+        // The separators are list entries, not officers: a save would write a name and face 0 over them.
+        if (error) *error = QStringLiteral("구분선(=========)은 장수가 아니므로 저장할 수 없습니다.");
+        return false;
+    }
+    OfficerRecords records = request.read;
+    if (!applyOfficerValues(request.values, curYear, &records, error)) return false;
+    request.affiliation.encode(request.forceCodes, &records.officer, &records.location);
+
+    QList<recordio::Patch> result = officerPatches(n, records);
+    if (request.itemOwners.size() == size_t(SlotLayout::ItemCount)) result += itemOwnerPatches(request.itemOwners);
+    const AffiliationEditor& a = request.affiliation;
+    const bool listed = a.kind() == Kind::Force || (a.kind() == Kind::NoForce && a.statusRow() >= 0 && a.statusRow() < 3);
+    if (listed) {
+        std::optional<recordio::Patch> active;
+        if (!activeOfficerPatch(slotPath, n, &active, activeTableFull, error)) return false;
+        if (active) result.append(*active);
+    }
+    *patches = result;
+    if (saved) *saved = records;
+    return true;
+}
+
+bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear, OfficerRecords* saved,
+                 bool* activeTableFull, QString* error) {
+    QList<recordio::Patch> patches;
+    OfficerRecords records;
+    if (!composeOfficerSave(slotPath, request, curYear, &patches, &records, activeTableFull, error)) return false;
+    if (!recordio::writeRecords(slotPath, patches, error)) return false;
+    if (saved) *saved = records;
+    return true;
 }

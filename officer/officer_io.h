@@ -9,9 +9,11 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
+#include "officer/affiliation.h"
 #include "officer/officer_record.h"
 
 
@@ -56,3 +58,28 @@ bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::
 
 // The patches of the three records of officer n.
 QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records);
+
+// What the officer panel hands to a save: the officer on show, his records as they were read, the values
+// on show, the affiliation boxes with the force codes they were built from, and the owner of every item
+// (empty when the item table could not be read: the owners are then left alone).
+struct OfficerSaveRequest {
+    int officer = -1;
+    OfficerRecords read;
+    OfficerValues values;
+    AffiliationEditor affiliation;
+    QList<int> forceCodes;
+    std::vector<qint16> itemOwners;
+};
+
+// The patches of one officer save: the three records with the values and the affiliation patched in, the
+// item owners, and the officer's active-officer entry when he serves a force (or is a wanderer of the first
+// three status rows) and is not listed yet. Returns false with a Korean message, composing nothing, for a
+// separator entry, a value that does not fit its field or a table that cannot be read; *activeTableFull is
+// set when the officer needed an active-officer entry and the table had no room (the rest is still saved).
+bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
+                        QList<recordio::Patch>* patches, OfficerRecords* saved, bool* activeTableFull,
+                        QString* error);
+
+// Composes and writes one officer save in one checked step; nothing is written when it returns false.
+bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear, OfficerRecords* saved,
+                 bool* activeTableFull, QString* error);

@@ -14,15 +14,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/edit_boxes.h"
-#include "app/editor_host.h"
-#include "app/image_buttons.h"
-#include "app/message.h"
-#include "app/names.h"
+#include "officer/officer_items_tab.h"
+#include "widgets/edit_boxes.h"
+#include "widgets/editor_host.h"
+#include "widgets/image_buttons.h"
+#include "widgets/find_box.h"
+#include "widgets/message.h"
+#include "widgets/names.h"
+#include "widgets/picture_display.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
-#include "officer/item_owners.h"
 #include "officer/officer_pictures.h"
 
 namespace {
@@ -34,7 +36,6 @@ const QStringList kExperienceTips{QStringLiteral("무력경험치"), QStringLite
                                   QStringLiteral("정치력경험치"), QStringLiteral("매력경험치")};
 const QStringList kFaceCaptions{QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("<<<"), QStringLiteral("|<"),
                                 QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"), QStringLiteral(">|")};
-constexpr int kFaceSteps[8] = {-1, -10, -100, 0, 1, 10, 100, 0};
 constexpr int kForceBox = 1, kPlaceBox = 2, kStatusBox = 3, kRankBox = 4;
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -113,10 +114,13 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     m_장수변경_탭->addTab(buildInfoTab(), QStringLiteral("정보"));
     m_장수변경_탭->addTab(buildTacticTab(), QStringLiteral("전법"));
     m_장수변경_탭->addTab(buildSpecialtyTab(), QStringLiteral("특기"));
-    m_장수변경_탭->addTab(buildItemTab(), QStringLiteral("보물"));
+    m_보물 = new OfficerItemsTab(
+        m_host, [this](int button) { return m_특기_켬끔[button - 1]->on(); }, this);
+    connect(m_보물, &OfficerItemsTab::edited, this, &OfficerPanel::markEdited);
+    m_장수변경_탭->addTab(m_보물, QStringLiteral("보물"));
     connect(m_장수변경_탭, &QTabWidget::currentChanged, this, [this](int tab) {
         // The face preview may have overwritten the preview file since the item was shown.
-        if (tab == 4) showItemPicture();
+        if (tab == 4) m_보물->showItemPicture();
     });
     layout->addWidget(m_장수변경_탭, 1, 1);
     layout->setColumnStretch(1, 1);
@@ -125,14 +129,8 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
 }
 
 void OfficerPanel::buildHeader() {
-    m_장수리스트_콤보 = new QComboBox(this);
-    m_장수리스트_콤보->setObjectName(QStringLiteral("장수리스트_콤보"));
-    m_장수리스트_콤보->setEditable(true);
-    m_장수리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-    m_장수리스트_콤보->setCompleter(nullptr);
-    m_장수리스트_콤보->setMaxVisibleItems(20);
-    m_장수리스트_콤보->lineEdit()->installEventFilter(this);
-    connect(m_장수리스트_콤보, &QComboBox::activated, this, &OfficerPanel::selectOfficerRow);
+    m_장수리스트_콤보 = new FindBox(QStringLiteral("장수리스트_콤보"), this);
+    connect(m_장수리스트_콤보, &FindBox::rowChosen, this, &OfficerPanel::selectOfficerRow);
 
     m_장수이름_라벨 = new QLabel(this);
     m_장수이름_라벨->setObjectName(QStringLiteral("장수이름_라벨"));
@@ -154,10 +152,9 @@ void OfficerPanel::buildHeader() {
         m_십육진수->setText(QString::number(text.toInt(), 16).toUpper());
     });
 
-    m_사진 = new QLabel(this);
-    m_사진->setObjectName(QStringLiteral("이미지_사진(3)"));
-    m_사진->setFixedSize(128, 160);
-    m_사진->setScaledContents(true);
+    // The small face at twice its size inside a one-pixel frame.
+    m_사진 = new PictureDisplay(QStringLiteral("이미지_사진(3)"), QSize(130, 162), PictureDisplay::Mode::Stretch,
+                                this);
     m_사진->setFrameShape(QFrame::Box);
     m_임시얼굴번호_라벨 = new QLabel(this);
     m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
@@ -185,6 +182,7 @@ QWidget* OfficerPanel::buildAbilityTab() {
     for (int i = 0; i < 3; ++i) {
         m_바꿀이름[i] = new EditBox(indexedName(u"바꿀이름", i + 1), page);
         m_바꿀이름[i]->setFixedWidth(70);
+        m_바꿀이름[i]->setByteLimit(OfficerNameLayout::PartWidth);
         connect(m_바꿀이름[i], &EditBox::keyTyped, this, &OfficerPanel::markEdited);
         grid->addWidget(caption(nameLabels[i], page), 0, i * 2);
         grid->addWidget(m_바꿀이름[i], 0, i * 2 + 1);
@@ -350,75 +348,6 @@ QWidget* OfficerPanel::buildSpecialtyTab() {
     return page;
 }
 
-QWidget* OfficerPanel::buildItemTab() {
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(14, 12, 14, 10);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
-
-    m_아이템리스트_콤보 = new QComboBox(page);
-    m_아이템리스트_콤보->setObjectName(QStringLiteral("아이템리스트_콤보"));
-    m_아이템리스트_콤보->setEditable(true);
-    m_아이템리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-    m_아이템리스트_콤보->setCompleter(nullptr);
-    m_아이템리스트_콤보->setMaxVisibleItems(20);
-    m_아이템리스트_콤보->lineEdit()->installEventFilter(this);
-    connect(m_아이템리스트_콤보, &QComboBox::activated, this, &OfficerPanel::selectItemRow);
-
-    m_아이템사진 = new QLabel(page);
-    m_아이템사진->setObjectName(QStringLiteral("이미지_사진(4)"));
-    m_아이템사진->setFixedSize(120, 120);
-    m_아이템사진->setFrameShape(QFrame::Box);
-    m_아이템종류 = new QLabel(page);
-    m_아이템종류->setObjectName(QStringLiteral("아이템종류"));
-    m_파워 = new QLabel(page);
-    m_파워->setObjectName(QStringLiteral("파워"));
-    m_소유장수 = new QLabel(page);
-    m_소유장수->setObjectName(QStringLiteral("소유장수"));
-    m_특기 = new PictureButton(QStringLiteral("특기"), officerpictures::kToggleSize, page);
-    m_특기->setEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        m_몰라[i] = new QLineEdit(page);
-        m_몰라[i]->setObjectName(QStringLiteral("몰라%1").arg(i + 1));
-        m_몰라[i]->setReadOnly(true);
-        m_몰라[i]->setFixedWidth(48);
-    }
-    auto* buy = new QPushButton(QStringLiteral("ITEM 구입"), page);
-    buy->setObjectName(QStringLiteral("아이템구입"));
-    buy->setToolTip(QStringLiteral("아이템 구입 (공짜, 다른장수꺼 삥)"));
-    connect(buy, &QPushButton::clicked, this, [this] {
-        ItemBuyRtn(qint16(m_아이템리스트_콤보->currentIndex()));
-        m_아이템리스트_콤보->setFocus();
-    });
-    auto* restore = new QPushButton(QStringLiteral("복구"), page);
-    restore->setObjectName(QStringLiteral("아이템복구_버튼"));
-    connect(restore, &QPushButton::clicked, this, &OfficerPanel::restoreItems);
-
-    grid->addWidget(m_아이템리스트_콤보, 0, 0, 1, 4);
-    grid->addWidget(m_아이템사진, 1, 0, 5, 1, Qt::AlignTop);
-    grid->addWidget(caption(QStringLiteral("종류"), page), 1, 1);
-    grid->addWidget(m_아이템종류, 1, 2);
-    grid->addWidget(caption(QStringLiteral("효과"), page), 2, 1);
-    grid->addWidget(m_파워, 2, 2);
-    grid->addWidget(caption(QStringLiteral("소유장수"), page), 3, 1);
-    grid->addWidget(m_소유장수, 3, 2);
-    grid->addWidget(caption(QStringLiteral("특기"), page), 4, 1);
-    grid->addWidget(m_특기, 4, 2);
-    auto* unknowns = new QHBoxLayout;
-    for (QLineEdit* box : m_몰라) unknowns->addWidget(box);
-    unknowns->addStretch();
-    grid->addLayout(unknowns, 5, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(buy);
-    buttons->addWidget(restore);
-    buttons->addStretch();
-    grid->addLayout(buttons, 6, 0, 1, 4);
-    grid->setRowStretch(7, 1);
-    grid->setColumnStretch(3, 1);
-    return page;
-}
-
 int OfficerPanel::listColumn() const { return m_host.openedSlot(); }
 
 void OfficerPanel::fillFixedLists() {
@@ -438,8 +367,7 @@ void OfficerPanel::fillFixedLists() {
 
 void OfficerPanel::open() {
     JangsuEditing = false;
-    CurrentItemNo = 0;
-    CurrentItemPicture = 0;
+    m_보물->reset();
     m_faceErrorShown = false;
     fillFixedLists();
     const int column = listColumn();
@@ -496,32 +424,6 @@ void OfficerPanel::selectOfficerRow(int row) {
     m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
 }
 
-bool OfficerPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto key = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && watched == m_장수리스트_콤보->lineEdit()) {
-            findByName();
-            return true;
-        }
-        if (enter && watched == m_아이템리스트_콤보->lineEdit()) {
-            findItemByName();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void OfficerPanel::findByName() {
-    const QString typed = m_장수리스트_콤보->lineEdit()->text();
-    for (int r = 0; r < m_장수리스트_콤보->count(); ++r) {
-        if (m_장수리스트_콤보->itemText(r).contains(typed, Qt::CaseInsensitive)) {
-            selectOfficerRow(r);
-            return;
-        }
-    }
-}
-
 bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex) {
     const int n = Jangsu_ListIndex;
     QString error;
@@ -559,7 +461,7 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
     selectQuietly(m_성별_콤보, v.sexRow);
     for (int p = 0; p < 3; ++p) m_바꿀이름[p]->setText(v.nameParts[p]);
 
-    서브_장수_아이템데이터_할당_루틴();
+    m_보물->서브_장수_아이템데이터_할당_루틴(n);
 
     for (QPushButton* b : m_얼굴이동) b->setVisible(true);
     m_복구->setVisible(true);
@@ -603,38 +505,19 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
     const bool wasEditing = JangsuEditing;
     JangsuEditing = false;
     if (n < 0 || n >= kOfficerCount || n != m_officer) return false;
-    if (n == kFirstSeparator || n == kSecondSeparator) {
-        // The separators are list entries, not officers: a save would write a name and face 0 over them.
-        showError(this, QStringLiteral("구분선(=========)은 장수가 아니므로 저장할 수 없습니다."));
-        return false;
-    }
     // A syllable still in the input method's composition belongs to the name being saved.
     QGuiApplication::inputMethod()->commit();
 
+    OfficerSaveRequest request;
+    request.officer = n;
+    request.read = m_records;
+    request.values = valuesOnShow();
+    request.affiliation = m_affiliation;
+    request.forceCodes = m_forceCodes;
+    request.itemOwners = m_보물->itemOwners();
     QString error;
-    OfficerRecords records = m_records;
-    if (!applyOfficerValues(valuesOnShow(), m_host.currentYear(), &records, &error)) {
-        JangsuEditing = wasEditing;
-        showError(this, error);
-        return false;
-    }
-    m_affiliation.encode(m_forceCodes, &records.officer, &records.location);
-
-    const QString slot = m_host.openedSaveFile();
-    QList<recordio::Patch> patches = officerPatches(n, records);
-    if (ItemOwner.size() == size_t(SlotLayout::ItemCount)) patches += itemOwnerPatches(ItemOwner);
-    const int kind = m_affiliation.kind();
     bool tableFull = false;
-    if (kind == Kind::Force || (kind == Kind::NoForce && m_affiliation.statusRow() >= 0 && m_affiliation.statusRow() < 3)) {
-        std::optional<recordio::Patch> active;
-        if (!activeOfficerPatch(slot, n, &active, &tableFull, &error)) {
-            JangsuEditing = wasEditing;
-            showError(this, error);
-            return false;
-        }
-        if (active) patches.append(*active);
-    }
-    if (!recordio::writeRecords(slot, patches, &error)) {
+    if (!saveOfficer(m_host.openedSaveFile(), request, m_host.currentYear(), nullptr, &tableFull, &error)) {
         JangsuEditing = wasEditing;
         showError(this, error);
         return false;
@@ -678,7 +561,7 @@ void OfficerPanel::BmpMake(qint16 FaceNo) {
         m_faceErrorShown = true;  // once per opening: every officer would show the same message
         showError(this, error);
     }
-    m_사진->setPixmap(QPixmap(pictures.previewPath()));
+    m_사진->showFile(pictures.previewPath());
 }
 
 void OfficerPanel::showFace() {
@@ -688,14 +571,7 @@ void OfficerPanel::showFace() {
 
 void OfficerPanel::moveFace(int button) {
     JangsuEditing = true;
-    int face = Ch_FaceNo;
-    if (button == 4)
-        face = 0;
-    else if (button == 8)
-        face = kHighestFace;
-    else
-        face += kFaceSteps[button - 1];
-    Ch_FaceNo = qint16(qBound(0, face, kHighestFace));
+    Ch_FaceNo = qint16(steppedFace(Ch_FaceNo, button));
     showFace();
 }
 
@@ -779,89 +655,4 @@ void OfficerPanel::showAffiliation() {
     m_직위_콤보->setEnabled(a.rankEnabled());
 }
 
-void OfficerPanel::서브_장수_아이템데이터_할당_루틴() {
-    QString error;
-    std::vector<ItemRecord> items;
-    std::vector<qint16> owners;
-    if (!readItemTable(m_host.gameFolder(), &items, &error) ||
-        !readItemOwners(m_host.openedSaveFile(), &owners, &error)) {
-        // Without the item table the officer can still be edited; his items are then left alone.
-        m_items.clear();
-        ItemOwner.clear();
-        ItemOwnerOriginal.clear();
-        fillQuietly(m_아이템리스트_콤보, {});
-        showError(this, error);
-        return;
-    }
-    m_items = std::move(items);
-    QStringList rows;
-    for (const ItemRecord& item : m_items) rows << item.name();
-    fillQuietly(m_아이템리스트_콤보, rows);
-    ItemOwner = owners;
-    ItemOwnerOriginal = owners;
-    selectItemRow(0);
-}
-
-void OfficerPanel::selectItemRow(int row) {
-    if (row < 0 || row >= int(m_items.size())) row = CurrentItemNo;
-    if (row < 0 || row >= int(m_items.size())) return;
-    {
-        const QSignalBlocker blocker(m_아이템리스트_콤보);
-        m_아이템리스트_콤보->setCurrentIndex(row);
-    }
-    ItemLoadRtn(qint16(row));
-}
-
-void OfficerPanel::findItemByName() {
-    const QString typed = m_아이템리스트_콤보->lineEdit()->text();
-    for (int r = 0; r < m_아이템리스트_콤보->count(); ++r) {
-        if (m_아이템리스트_콤보->itemText(r).contains(typed, Qt::CaseInsensitive)) {
-            selectItemRow(r);
-            return;
-        }
-    }
-}
-
-void OfficerPanel::showItemPicture() {
-    if (m_items.empty()) return;
-    QString error;
-    PictureConverter& pictures = m_host.pictures();
-    // An item picture is rendered with its own number as palette index; the face number is not touched.
-    pictures.TolBmpHeader(PictureTypes::ItemPicture, CurrentItemPicture, CurrentItemPicture, &error);
-    m_아이템사진->setPixmap(QPixmap(pictures.previewPath()));
-}
-
-void OfficerPanel::ItemLoadRtn(qint16 Item_ListIndex) {
-    const int i = Item_ListIndex;
-    if (i < 0 || i >= int(m_items.size())) return;
-    const ItemRecord& item = m_items[i];
-    CurrentItemPicture = item.picture();
-    CurrentItemNo = item.itemNo();
-    showItemPicture();
-    m_몰라[0]->setText(QString::number(item.unknown1()));
-    m_몰라[1]->setText(QString::number(item.unknown2()));
-    m_몰라[2]->setText(QString::number(item.unknown3()));
-    const int owner = ItemOwner[i];
-    const QString name = isOfficerNumber(owner) ? m_host.names().officerName(owner, listColumn()) : QString();
-    m_소유장수->setText(name.isEmpty() ? QStringLiteral("상인") : name);
-    m_아이템종류->setText(item.hasKindName() ? itemKindNames()[item.kind()] : itemKindText(item.kind()));
-    m_파워->setText(item.powerText());
-    if (item.hasSpecialty())
-        m_특기->setPicture(m_특기_켬끔[SpecialtyButtonOfGame[item.specialty()] - 1]->on());
-    else
-        m_특기->setPicture(QPixmap());
-}
-
-void OfficerPanel::ItemBuyRtn(qint16 Item_ListIndex) {
-    const int i = Item_ListIndex;
-    if (i < 0 || i >= int(ItemOwner.size()) || m_officer < 0) return;
-    JangsuEditing = true;
-    ItemOwner[i] = qint16(m_officer);
-    const QString name = m_host.names().officerName(m_officer, listColumn());
-    m_소유장수->setText(name.isEmpty() ? QStringLiteral("상인") : name);
-}
-
-void OfficerPanel::restoreItems() {
-    ItemOwner = ItemOwnerOriginal;
-    selectItemRow(0);
-}
+const std::vector<qint16>& OfficerPanel::itemOwners() const { return m_보물->itemOwners(); }

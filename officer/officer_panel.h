@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "widgets/editor_host.h"
 #include "gamefiles/item_table.h"
 #include "officer/affiliation.h"
 #include "officer/officer_io.h"
@@ -21,33 +22,29 @@ class NumberBox;
 class PictureButton;
 class PopupComboBox;
 class ToggleStore;
-class EditorHost;
+class FindBox;
+class OfficerItemsTab;
+class PictureDisplay;
 
-class OfficerPanel : public QWidget {
+class OfficerPanel : public QWidget, public EditorPanel {
     Q_OBJECT
 public:
     OfficerPanel(EditorHost& host, QWidget* parent);
 
-    void open();          // the panel was shown by the officer button
-    void saveClicked();   // 장수저장_버튼
-    void closeClicked();  // 장수닫음_버튼
+    void open() override;          // the panel was shown by the officer button
+    void saveClicked() override;   // 장수저장_버튼
+    void closeClicked() override;  // 장수닫음_버튼
 
     // Returns false, with the player told why, when the officer's records cannot be read.
     bool 서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex);
     // Returns false when nothing was written (the player has been told why).
     bool 서브_세이브장수_장수데이터_저장_루틴(qint16 Jangsu_ListIndex);
     void 서브_세이브장수_세력미리일기_루틴(qint16 counter);
-    void 서브_장수_아이템데이터_할당_루틴();
-    void ItemLoadRtn(qint16 Item_ListIndex);
-    void ItemBuyRtn(qint16 Item_ListIndex);
-    const std::vector<qint16>& itemOwners() const { return ItemOwner; }
+    const std::vector<qint16>& itemOwners() const;
 
     bool isEditing() const { return JangsuEditing; }
     int officerOnShow() const { return m_officer; }
     qint16 faceNumber() const { return Ch_FaceNo; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader();
@@ -55,15 +52,9 @@ private:
     QWidget* buildInfoTab();
     QWidget* buildTacticTab();
     QWidget* buildSpecialtyTab();
-    QWidget* buildItemTab();
-    void selectItemRow(int row);
-    void findItemByName();
-    void restoreItems();
-    void showItemPicture();
 
     void fillFixedLists();
     void selectOfficerRow(int row);  // the one path for the list's choice, by the player or by code
-    void findByName();
     void leaveOfficer();             // asks to save a changed officer before another is shown
     void showFace();
     void BmpMake(qint16 FaceNo);
@@ -91,17 +82,12 @@ private:
     std::array<int, 15> TacticLevels{};
     std::array<bool, 26> SpecialtyFlags{};
     bool m_faceErrorShown = false;
-    std::vector<ItemRecord> m_items;
-    std::vector<qint16> ItemOwner;
-    std::vector<qint16> ItemOwnerOriginal;
-    qint16 CurrentItemNo = 0;
-    qint16 CurrentItemPicture = 0;
 
-    QComboBox* m_장수리스트_콤보 = nullptr;
+    FindBox* m_장수리스트_콤보 = nullptr;
     QLabel* m_장수이름_라벨 = nullptr;
     QLineEdit* m_장수번호 = nullptr;
     QLineEdit* m_십육진수 = nullptr;
-    QLabel* m_사진 = nullptr;  // element 3 of 이미지_사진
+    PictureDisplay* m_사진 = nullptr;  // element 3 of 이미지_사진
     QLabel* m_임시얼굴번호_라벨 = nullptr;
     std::array<QPushButton*, 8> m_얼굴이동{};
     QPushButton* m_복구 = nullptr;
@@ -132,9 +118,5 @@ private:
     std::array<PictureButton*, 26> m_특기_버튼{};
     std::array<ToggleStore*, 26> m_특기_켬끔{};
 
-    QComboBox* m_아이템리스트_콤보 = nullptr;
-    QLabel* m_아이템사진 = nullptr;  // element 4 of 이미지_사진
-    QLabel *m_아이템종류 = nullptr, *m_파워 = nullptr, *m_소유장수 = nullptr;
-    PictureButton* m_특기 = nullptr;
-    std::array<QLineEdit*, 3> m_몰라{};
+    OfficerItemsTab* m_보물 = nullptr;
 };

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/dialogs.h"
-#include "app/image_buttons.h"
+#include "widgets/dialogs.h"
+#include "widgets/image_buttons.h"
 #include "app/main_window.h"
-#include "app/message.h"
+#include "widgets/message.h"
 #include "common/mini_folder.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "app/game_folder_dialog.h"
-#include "app/message.h"
+#include "widgets/message.h"
 #include "app/startup.h"
 #include "common/test_util.h"
 #include "gamefiles/settings_file.h"

@@ -18,12 +18,13 @@
 #include <QTest>
 #include <memory>
 
-#include "app/file_lists.h"
+#include "widgets/file_lists.h"
 #include "app/main_window.h"
-#include "app/message.h"
+#include "widgets/message.h"
 #include "common/mini_folder.h"
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
+#include "common/widget_util.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
 #include "graphics/graphics_panel.h"
@@ -223,6 +224,8 @@ private slots:
     void powerBox();
     void itemSaveRefusals_data();
     void itemSaveRefusals();
+    void itemNameStopsAtItsField_data();
+    void itemNameStopsAtItsField();
     void itemFind_data();
     void itemFind();
     void itemChoiceAsksToSave();
@@ -368,16 +371,15 @@ void TstGraphicsPanel::selectTab(int tab) {
 }
 
 void TstGraphicsPanel::enterFace(const QString& text) {
-    auto* box = child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"));
-    box->clear();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(testutil::clickInto(child(QStringLiteral("그래픽_얼굴번호"))));
+    testutil::pressKey(Qt::Key_A, Qt::ControlModifier);
+    testutil::pressKey(Qt::Key_Delete);
+    testutil::typeKeys(text);
+    testutil::pressKey(Qt::Key_Return);
 }
 
 void TstGraphicsPanel::selectItem(int n) {
-    auto* list = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
-    list->setCurrentIndex(n);
-    emit list->activated(n);
+    testutil::chooseRow(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보")), n);
 }
 
 QByteArray TstGraphicsPanel::previewPixels(int type) const {
@@ -495,8 +497,7 @@ void TstGraphicsPanel::fileListsFollowDriveAndFolder() {
     auto* drives = child<DriveCombo>(QStringLiteral("그래픽_드라이브"));
     QVERIFY(drives->count() >= 1);
     QVERIFY(drives->findText(QDir::toNativeSeparators(QDir::rootPath())) >= 0);
-    drives->setCurrentIndex(drives->findText(QDir::toNativeSeparators(QDir::rootPath())));
-    emit drives->driveChanged(drives->drive());
+    testutil::chooseRow(drives, drives->findText(QDir::toNativeSeparators(QDir::rootPath())));
     QCOMPARE(child<DirectoryList>(QStringLiteral("그래픽_폴더"))->path(), QDir::rootPath());
     QVERIFY(files->findItems(QStringLiteral("face.bmp"), Qt::MatchExactly).isEmpty());
 }
@@ -584,8 +585,7 @@ void TstGraphicsPanel::tabChangeDropsUnconvertedImage() {
     // Choosing a file and then an officer drops it without a word.
     chooseFile(QStringLiteral("face.bmp"));
     auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
-    officers->setCurrentIndex(4);
-    emit officers->activated(4);
+    testutil::chooseRow(officers, 4);
     QCOMPARE(state(), int(GraphicsPanel::Clean));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(readAll(store()), m_storeBytes);
@@ -612,8 +612,7 @@ void TstGraphicsPanel::leavingAConversionAsks() {
     m_answer = answer;
     if (leave == "officer") {
         auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
-        officers->setCurrentIndex(40);
-        emit officers->activated(40);
+        testutil::chooseRow(officers, 40);
     } else if (leave == "step") {
         click(QStringLiteral("그래픽_얼굴이동(5)"));
     } else if (leave == "enter") {
@@ -824,8 +823,8 @@ void TstGraphicsPanel::unconfirmedFaceNumberIsNeverUsed() {
     click(QStringLiteral("BMP가져오기(1)"));
     const QByteArray converted = previewPixels(kSmall);
     auto* box = child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"));
-    box->selectAll();
-    QTest::keyClicks(box, typed);  // no Enter
+    QVERIFY(testutil::clickInto(box));
+    testutil::retype(typed);  // no Enter
     save();
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 42), 5120), converted);
@@ -837,25 +836,23 @@ void TstGraphicsPanel::officerChoiceAndFind() {
     openPanel(false);
     auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
     // Officer 2 has no name: the third row is officer 3, with face 3.
-    officers->setCurrentIndex(2);
-    emit officers->activated(2);
+    testutil::chooseRow(officers, 2);
     QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_장수번호"))->text(), QStringLiteral("3"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("3"));
     QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 3));
 
     // Enter finds the first row that contains the typed text.
-    officers->lineEdit()->clear();
-    testutil::commitText(officers, QStringLiteral("신"));
-    QTest::keyClick(officers, Qt::Key_Return);
+    QVERIFY(testutil::clickInto(officers));
+    testutil::retype(QStringLiteral("신"));
+    testutil::pressKey(Qt::Key_Return);
     QCOMPARE(officers->currentData().toInt(), 660);
     QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("800"));
     QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 800));
     QCOMPARE(officers->count(), 665);  // Enter never adds a row
 
     // No match: the officer shown before comes back.
-    officers->lineEdit()->clear();
-    QTest::keyClicks(officers, QStringLiteral("zzz"));
-    QTest::keyClick(officers, Qt::Key_Return);
+    testutil::retype(QStringLiteral("zzz"));
+    testutil::pressKey(Qt::Key_Return);
     QCOMPARE(officers->currentData().toInt(), 660);
     QCOMPARE(officers->currentText(), officers->itemText(officers->currentIndex()));
     QCOMPARE(officers->count(), 665);
@@ -897,14 +894,12 @@ void TstGraphicsPanel::itemSaveWritesRecordAndPicture() {
     testutil::commitText(name, QStringLiteral("청룡언월도"));
     QCOMPARE(state(), int(GraphicsPanel::Changed));
     auto* kind = child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"));
-    kind->setCurrentIndex(1);
-    emit kind->activated(1);
+    testutil::chooseRow(kind, 1);
     auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
-    power->selectAll();
-    QTest::keyClicks(power, QStringLiteral("88"));
+    QVERIFY(testutil::clickInto(power));
+    testutil::retype(QStringLiteral("88"));
     auto* specialty = child<QComboBox>(QStringLiteral("그래픽_특기_콤보"));
-    specialty->setCurrentIndex(26);
-    emit specialty->activated(26);
+    testutil::chooseRow(specialty, 26);
     chooseFile(QStringLiteral("item.Bmp"));
     click(QStringLiteral("BMP가져오기(3)"));
     // Item picture 57 is drawn in palette-map entry 57, palette 331.
@@ -965,8 +960,8 @@ void TstGraphicsPanel::itemFieldsSavedAsRead() {
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->currentIndex(), specialtyIndex);
     if (!power.isEmpty()) {
         auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
-        box->selectAll();
-        QTest::keyClicks(box, power);
+        QVERIFY(testutil::clickInto(box));
+        testutil::retype(power);
     }
     save();
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
@@ -1005,19 +1000,47 @@ void TstGraphicsPanel::powerBox() {
     box->setText(typed);
     QCOMPARE(box->text(), shown);
     QCOMPARE(state(), int(GraphicsPanel::Clean));  // only a key press marks the item changed
-    QTest::keyClick(box, Qt::Key_End);
+    QVERIFY(testutil::clickInto(box));
+    testutil::pressKey(Qt::Key_End);
     QCOMPARE(state(), int(GraphicsPanel::Changed));
 }
 
 void TstGraphicsPanel::itemSaveRefusals_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("part");
-    QTest::newRow("name of 14 bytes") << "ABCDEFGHIJKLMN"
-                                      << "13";
-    QTest::newRow("seven Hangul") << "한글일곱글자임"
-                                  << "13";
     QTest::newRow("outside code page 949") << "café"
                                            << "é";
+}
+
+void TstGraphicsPanel::itemNameStopsAtItsField_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("Latin, 14 letters") << "ABCDEFGHIJKLMN"
+                                       << "ABCDEFGHIJKLM";
+    QTest::newRow("seven Hangul") << "한글일곱글자임"
+                                  << "한글일곱글자";
+    QTest::newRow("mix") << "Sword 청룡검도"
+                         << "Sword 청룡검";
+}
+
+void TstGraphicsPanel::itemNameStopsAtItsField() {
+    // The name box takes no more than the field's 13 bytes: what the player sees is what is saved.
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(3);
+    auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템이름"));
+    QVERIFY(testutil::clickInto(box));
+    testutil::pressKey(Qt::Key_A, Qt::ControlModifier);
+    testutil::pressKey(Qt::Key_Delete);
+    testutil::typeKeys(typed);
+    QCOMPARE(box->text(), kept);
+    save();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const QByteArray after = readAll(scenario());
+    QVERIFY(testutil::changedOnlyInside(m_scenario, after, itemOffset(3), kItemSize));
+    QCOMPARE(after.mid(itemOffset(3) + 1, 13), nameField(kept));
 }
 
 void TstGraphicsPanel::itemSaveRefusals() {
@@ -1066,9 +1089,9 @@ void TstGraphicsPanel::itemFind() {
     selectTab(kItemTab);
     selectItem(20);
     auto* list = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
-    list->lineEdit()->clear();
-    testutil::commitText(list, typed);
-    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(testutil::clickInto(list));
+    testutil::retype(typed);
+    testutil::pressKey(Qt::Key_Return);
     QCOMPARE(list->currentIndex(), found);
     QCOMPARE(list->count(), 255);
     QCOMPARE(m_panel->currentItemNo(), qint16(found));
@@ -1081,8 +1104,8 @@ void TstGraphicsPanel::itemChoiceAsksToSave() {
     // Item 10 claims to be item 20: its save goes back to its own place, 10.
     selectItem(10);
     auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
-    power->selectAll();
-    QTest::keyClicks(power, QStringLiteral("99"));
+    QVERIFY(testutil::clickInto(power));
+    testutil::retype(QStringLiteral("99"));
     m_answer = false;
     selectItem(30);
     QCOMPARE(m_questions, 1);
@@ -1090,8 +1113,8 @@ void TstGraphicsPanel::itemChoiceAsksToSave() {
     QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템이름"))->text(), QStringLiteral("보물30"));
 
     selectItem(10);
-    power->selectAll();
-    QTest::keyClicks(power, QStringLiteral("99"));
+    QVERIFY(testutil::clickInto(power));
+    testutil::retype(QStringLiteral("99"));
     m_answer = true;
     selectItem(30);
     QCOMPARE(m_questions, 2);

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "app/image_buttons.h"
 #include "app/main_window.h"
-#include "app/message.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "tools/demo_folder.h"
@@ -48,6 +48,8 @@ private slots:
     void refusedSaves();
     void shortenedSlotKeepsOfficerOnShow();
     void itemDisplay();
+    void facesShownWithinOneSecond();
+    void itemPicturesShownWithinOneSecond();
     void buyingAndRestoringItems();
 
 private:
@@ -60,9 +62,13 @@ private:
     void chooseOfficer(int n);
     void choose(const QString& comboName, int row) { testutil::chooseRow(child<QComboBox>(comboName), row); }
     void typeInto(const QString& name, const QString& text) {
-        auto* box = child<QLineEdit>(name);
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        QVERIFY(testutil::clickInto(child(name)));
+        testutil::retype(text);
+    }
+    // The small face on show, at its own size, and the picture the preview file holds now.
+    QImage shownFace() const { return testutil::shownPicture(child(QStringLiteral("이미지_사진(3)")), QSize(64, 80)); }
+    QImage previewPicture() const {
+        return QImage(m_game->filePath(QStringLiteral("_pic_.bmp"))).convertToFormat(QImage::Format_RGB32);
     }
     QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
     void setBytes(qint64 offset, const QByteArray& bytes) {
@@ -296,8 +302,10 @@ void TstOfficerPanel::findByName() {
     openPanel();
     auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
     const int shown = m_panel->officerOnShow();
-    list->lineEdit()->setText(QStringLiteral("없는이름xyz"));
-    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    // Typed as on a keyboard: the keys reach the focus widget, which is the list box itself.
+    QVERIFY(testutil::clickInto(list));
+    testutil::retype(QStringLiteral("없는이름xyz"));
+    testutil::pressKey(Qt::Key_Return);
     QCOMPARE(m_panel->officerOnShow(), shown);
 
     // The first row that contains the text, whatever rows follow.
@@ -305,8 +313,8 @@ void TstOfficerPanel::findByName() {
     int first = -1;
     for (int r = 0; r < list->count() && first < 0; ++r)
         if (list->itemText(r).contains(given)) first = r;
-    list->lineEdit()->setText(given);
-    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    testutil::retype(given);
+    testutil::pressKey(Qt::Key_Return);
     QCOMPARE(list->currentIndex(), first);
     QCOMPARE(m_panel->officerOnShow(), m_window->names().officerAtRow(first, 1));
     QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QString::number(m_panel->officerOnShow()));
@@ -328,7 +336,7 @@ void TstOfficerPanel::faceButtonsAtTheEnds() {
     click(QStringLiteral("얼굴이동(7)"));
     click(QStringLiteral("얼굴이동(6)"));
     QCOMPARE(child<QLabel>(QStringLiteral("임시얼굴번호_라벨"))->text(), QStringLiteral("110"));
-    QVERIFY(!child<QLabel>(QStringLiteral("이미지_사진(3)"))->pixmap().isNull());
+    QCOMPARE(shownFace(), previewPicture());
     click(QStringLiteral("복구"));
     QCOMPARE(m_panel->faceNumber(), qint16(demo::scenarioOfficerFace(5)));
     click(QStringLiteral("얼굴이동(7)"));
@@ -476,7 +484,7 @@ void TstOfficerPanel::itemDisplay() {
     QVERIFY(testutil::writeAll(m_game->filePath(QStringLiteral("D_sce.t8")), scenario));
 
     openPanel();
-    child<QTabWidget>(QStringLiteral("장수변경_탭"))->setCurrentIndex(4);
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 4);
     for (int i = 0; i < 3; ++i) {
         choose(QStringLiteral("아이템리스트_콤보"), i);
         QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(), QStringLiteral("상인"));
@@ -486,7 +494,7 @@ void TstOfficerPanel::itemDisplay() {
     QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QStringLiteral("매력 105"));
     QCOMPARE(child<PictureButton>(QStringLiteral("특기"))->picture().cacheKey(),
              child<ToggleStore>(QStringLiteral("특기_켬끔(19)"))->on().cacheKey());
-    QVERIFY(!child<QLabel>(QStringLiteral("이미지_사진(4)"))->pixmap().isNull());
+    QCOMPARE(testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120)), previewPicture());
     choose(QStringLiteral("아이템리스트_콤보"), 4);
     QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QString());
     QVERIFY(child<PictureButton>(QStringLiteral("특기"))->picture().isNull());
@@ -519,6 +527,34 @@ void TstOfficerPanel::buyingAndRestoringItems() {
     QCOMPARE(after.mid(entry + 2, 2), before.mid(entry + 2, 2));
     QVERIFY(testutil::changedOnlyInside(before.mid(SlotLayout::ItemOwnerOffset, 4 * 255),
                                         after.mid(SlotLayout::ItemOwnerOffset, 4 * 255), 4 * 7, 2));
+}
+
+void TstOfficerPanel::facesShownWithinOneSecond() {
+    // The preview file is rewritten for every face; each face stepped to is the one on screen, however
+    // quickly the player steps.
+    openPanel();
+    chooseOfficer(5);
+    QImage before = shownFace();
+    for (int i = 0; i < 4; ++i) {
+        click(QStringLiteral("얼굴이동(5)"));
+        const QImage shown = shownFace();
+        QCOMPARE(shown, previewPicture());
+        QVERIFY(shown != before);
+        before = shown;
+    }
+}
+
+void TstOfficerPanel::itemPicturesShownWithinOneSecond() {
+    openPanel();
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 4);
+    QImage before;
+    for (int item = 0; item < 4; ++item) {
+        choose(QStringLiteral("아이템리스트_콤보"), item);
+        const QImage shown = testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120));
+        QCOMPARE(shown, previewPicture());
+        QVERIFY(shown != before);
+        before = shown;
+    }
 }
 
 QTEST_MAIN(TstOfficerPanel)

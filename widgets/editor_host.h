@@ -27,3 +27,13 @@ public:
     virtual qint16 clickedTask() const = 0;
     virtual void closePanels() = 0;
 };
+
+// What the main window needs of an editing panel: it is opened by its main button, and the shared save and
+// close buttons act on the panel of the current task.
+class EditorPanel {
+public:
+    virtual ~EditorPanel() = default;
+    virtual void open() = 0;
+    virtual void saveClicked() = 0;
+    virtual void closeClicked() = 0;
+};

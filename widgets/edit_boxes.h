@@ -7,17 +7,31 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit EditBox(const QString& name, QWidget* parent = nullptr);
+    // A box for a text field of `bytes` bytes: typing stops once the text fills the field in code page 949
+    // bytes, so a name is never cut or refused after the fact. Text set by code (a name as stored) is shown
+    // as it is; a text already longer than the field can still be shortened.
+    void setByteLimit(int bytes);
+    int byteLimit() const { return m_byteLimit; }
+    // Shows a text set by code (hides QLineEdit::setText, so that the byte limit knows the text's width
+    // before the line edit checks it).
+    void setText(const QString& text);
 signals:
-    void keyTyped();
+    void keyTyped();    // a key that types or deletes text, or a syllable committed by an input method
+    void keyPressed();  // any key pressed in the box, also one that only moves the cursor
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    int m_byteLimit = -1;
+    int m_bytesShown = 0;  // code-page bytes of the text on show, for the byte limit
 };
 
 class NumberBox : public EditBox {
@@ -31,11 +45,14 @@ public:
     // The number shown, rounded to the nearest whole number (halves to the even neighbour).
     int value() const;
     void setValue(int value) { setText(QString::number(value)); }
+    // A number below floor becomes floor (for a box whose field cannot hold a negative number).
+    void setFloor(int floor);
 
 private:
     void enforce();
     std::function<double()> m_limit;
     std::function<int(double)> m_replacement;
+    std::optional<int> m_floor;
 };
 
 // A combo box that reports when its list is opened.
@@ -50,3 +67,5 @@ signals:
 
 // Round half to even, the conversion every typed number goes through.
 int roundHalfEven(double value);
+// A number as typed by the player (surrounding spaces ignored); false for a text that is not a number.
+bool parseTypedNumber(const QString& text, double* value);

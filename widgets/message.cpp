@@ -1,6 +1,6 @@
-#include "app/message.h"
+#include "widgets/message.h"
 
-#include "app/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/image_buttons.h"
+#include "widgets/image_buttons.h"
 
 #include <QEvent>
 #include <QLinearGradient>

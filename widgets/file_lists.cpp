@@ -1,4 +1,4 @@
-#include "app/file_lists.h"
+#include "widgets/file_lists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,8 @@ DriveCombo::DriveCombo(QWidget* parent) : QComboBox(parent) {
 #endif
     roots.removeDuplicates();
     addItems(roots);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { emit driveChanged(drive()); });
+    // A drive chosen by the player opens its root, also when it is the drive on show already.
+    connect(this, &QComboBox::activated, this, [this] { emit driveChanged(drive()); });
 }
 
 QString DriveCombo::drive() const { return QDir::fromNativeSeparators(currentText()); }

@@ -1,0 +1,44 @@
+#pragma once
+// The item editor of the graphics panel's tab "아이템": the item list, the item's picture, and the boxes
+// for its name, kind, power and specialty. It shows a record and hands back the player's edits; the panel
+// decides when a change is asked about and saved.
+
+#include <QFrame>
+#include <vector>
+
+#include "gamefiles/item_table.h"
+#include "graphics/item_edit.h"
+
+class EditBox;
+class FindBox;
+class NumberBox;
+class PictureDisplay;
+class QComboBox;
+
+class ItemEditor : public QFrame {
+    Q_OBJECT
+public:
+    explicit ItemEditor(QWidget* parent);
+
+    PictureDisplay* picture() const { return m_picture; }
+    FindBox* list() const { return m_그래픽_아이템리스트_콤보; }
+
+    // The item names of the list, and the kind and specialty lists (filled once).
+    void fillList(const std::vector<ItemRecord>& table);
+    void showRecord(const ItemRecord& record);
+    // The list row on show, changed without running the list's handler.
+    void selectRowQuietly(int row);
+    ItemEdits edits() const;
+
+signals:
+    void rowChosen(int row);  // a row chosen by the player, in the list or by Enter
+    void edited();            // the player changed a field
+
+private:
+    PictureDisplay* m_picture = nullptr;  // 이미지_사진(0)
+    FindBox* m_그래픽_아이템리스트_콤보 = nullptr;
+    EditBox* m_그래픽_아이템이름 = nullptr;
+    QComboBox* m_그래픽_아이템종류_콤보 = nullptr;
+    NumberBox* m_그래픽_아이템파워 = nullptr;
+    QComboBox* m_그래픽_특기_콤보 = nullptr;
+};

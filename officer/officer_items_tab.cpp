@@ -1,0 +1,177 @@
+#include "officer/officer_items_tab.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "gamefiles/game_tables.h"
+#include "gamefiles/name_tables.h"
+#include "gamefiles/picture_store.h"
+#include "officer/item_owners.h"
+#include "officer/officer_pictures.h"
+#include "widgets/editor_host.h"
+#include "widgets/find_box.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
+#include "widgets/picture_display.h"
+
+namespace {
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+}  // namespace
+
+OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> specialtyPicture, QWidget* parent)
+    : QWidget(parent), m_host(host), m_specialtyPicture(std::move(specialtyPicture)) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+
+    m_아이템리스트_콤보 = new FindBox(QStringLiteral("아이템리스트_콤보"), this);
+    connect(m_아이템리스트_콤보, &FindBox::rowChosen, this, &OfficerItemsTab::selectItemRow);
+
+    m_아이템사진 = new PictureDisplay(QStringLiteral("이미지_사진(4)"), QSize(122, 122),
+                                      PictureDisplay::Mode::Fit, this);
+    m_아이템사진->setFrameShape(QFrame::Box);
+    m_아이템종류 = new QLabel(this);
+    m_아이템종류->setObjectName(QStringLiteral("아이템종류"));
+    m_파워 = new QLabel(this);
+    m_파워->setObjectName(QStringLiteral("파워"));
+    m_소유장수 = new QLabel(this);
+    m_소유장수->setObjectName(QStringLiteral("소유장수"));
+    m_특기 = new PictureButton(QStringLiteral("특기"), officerpictures::kToggleSize, this);
+    m_특기->setEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_몰라[i] = new QLineEdit(this);
+        m_몰라[i]->setObjectName(QStringLiteral("몰라%1").arg(i + 1));
+        m_몰라[i]->setReadOnly(true);
+        m_몰라[i]->setFixedWidth(48);
+    }
+    auto* buy = new QPushButton(QStringLiteral("ITEM 구입"), this);
+    buy->setObjectName(QStringLiteral("아이템구입"));
+    buy->setToolTip(QStringLiteral("아이템 구입 (공짜, 다른장수꺼 삥)"));
+    connect(buy, &QPushButton::clicked, this, [this] {
+        ItemBuyRtn(qint16(m_아이템리스트_콤보->currentIndex()));
+        m_아이템리스트_콤보->setFocus();
+    });
+    auto* restore = new QPushButton(QStringLiteral("복구"), this);
+    restore->setObjectName(QStringLiteral("아이템복구_버튼"));
+    connect(restore, &QPushButton::clicked, this, &OfficerItemsTab::restoreItems);
+
+    grid->addWidget(m_아이템리스트_콤보, 0, 0, 1, 4);
+    grid->addWidget(m_아이템사진, 1, 0, 5, 1, Qt::AlignTop);
+    grid->addWidget(caption(QStringLiteral("종류"), this), 1, 1);
+    grid->addWidget(m_아이템종류, 1, 2);
+    grid->addWidget(caption(QStringLiteral("효과"), this), 2, 1);
+    grid->addWidget(m_파워, 2, 2);
+    grid->addWidget(caption(QStringLiteral("소유장수"), this), 3, 1);
+    grid->addWidget(m_소유장수, 3, 2);
+    grid->addWidget(caption(QStringLiteral("특기"), this), 4, 1);
+    grid->addWidget(m_특기, 4, 2);
+    auto* unknowns = new QHBoxLayout;
+    for (QLineEdit* box : m_몰라) unknowns->addWidget(box);
+    unknowns->addStretch();
+    grid->addLayout(unknowns, 5, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(buy);
+    buttons->addWidget(restore);
+    buttons->addStretch();
+    grid->addLayout(buttons, 6, 0, 1, 4);
+    grid->setRowStretch(7, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+void OfficerItemsTab::reset() {
+    CurrentItemNo = 0;
+    CurrentItemPicture = 0;
+}
+
+void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴(int officer) {
+    m_officer = officer;
+    QString error;
+    std::vector<ItemRecord> items;
+    std::vector<qint16> owners;
+    if (!readItemTable(m_host.gameFolder(), &items, &error) ||
+        !readItemOwners(m_host.openedSaveFile(), &owners, &error)) {
+        // Without the item table the officer can still be edited; his items are then left alone.
+        m_items.clear();
+        ItemOwner.clear();
+        ItemOwnerOriginal.clear();
+        const QSignalBlocker blocker(m_아이템리스트_콤보);
+        m_아이템리스트_콤보->clear();
+        showError(this, error);
+        return;
+    }
+    m_items = std::move(items);
+    QStringList rows;
+    rows.reserve(int(m_items.size()));
+    for (const ItemRecord& item : m_items) rows << item.name();
+    {
+        const QSignalBlocker blocker(m_아이템리스트_콤보);
+        m_아이템리스트_콤보->clear();
+        m_아이템리스트_콤보->addItems(rows);
+    }
+    ItemOwner = owners;
+    ItemOwnerOriginal = owners;
+    selectItemRow(0);
+}
+
+void OfficerItemsTab::selectItemRow(int row) {
+    if (row < 0 || row >= int(m_items.size())) row = CurrentItemNo;
+    if (row < 0 || row >= int(m_items.size())) return;
+    {
+        const QSignalBlocker blocker(m_아이템리스트_콤보);
+        m_아이템리스트_콤보->setCurrentIndex(row);
+    }
+    ItemLoadRtn(qint16(row));
+}
+
+void OfficerItemsTab::showItemPicture() {
+    if (m_items.empty()) return;
+    QString error;
+    PictureConverter& pictures = m_host.pictures();
+    // An item picture is rendered with its own number as palette index; the face number is not touched.
+    pictures.TolBmpHeader(PictureTypes::ItemPicture, CurrentItemPicture, CurrentItemPicture, &error);
+    m_아이템사진->showFile(pictures.previewPath());
+}
+
+QString OfficerItemsTab::ownerName(int owner) const {
+    const QString name = isOfficerNumber(owner) ? m_host.names().officerName(owner, m_host.openedSlot()) : QString();
+    return name.isEmpty() ? QStringLiteral("상인") : name;
+}
+
+void OfficerItemsTab::ItemLoadRtn(qint16 Item_ListIndex) {
+    const int i = Item_ListIndex;
+    if (i < 0 || i >= int(m_items.size())) return;
+    const ItemRecord& item = m_items[i];
+    CurrentItemPicture = item.picture();
+    CurrentItemNo = item.itemNo();
+    showItemPicture();
+    m_몰라[0]->setText(QString::number(item.unknown1()));
+    m_몰라[1]->setText(QString::number(item.unknown2()));
+    m_몰라[2]->setText(QString::number(item.unknown3()));
+    m_소유장수->setText(ownerName(ItemOwner[i]));
+    m_아이템종류->setText(item.hasKindName() ? itemKindNames()[item.kind()] : itemKindText(item.kind()));
+    m_파워->setText(item.powerText());
+    m_특기->setPicture(item.hasSpecialty() ? m_specialtyPicture(SpecialtyButtonOfGame[item.specialty()])
+                                           : QPixmap());
+}
+
+void OfficerItemsTab::ItemBuyRtn(qint16 Item_ListIndex) {
+    const int i = Item_ListIndex;
+    if (i < 0 || i >= int(ItemOwner.size()) || m_officer < 0) return;
+    ItemOwner[i] = qint16(m_officer);
+    m_소유장수->setText(ownerName(m_officer));
+    emit edited();
+}
+
+void OfficerItemsTab::restoreItems() {
+    ItemOwner = ItemOwnerOriginal;
+    selectItemRow(0);
+}

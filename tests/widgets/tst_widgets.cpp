@@ -1,0 +1,160 @@
+// The widgets the panels share, used through the keyboard and mouse: the find box, the byte limit of text
+// boxes and the picture display.
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "common/widget_util.h"
+#include "gamefiles/cp949.h"
+#include "widgets/edit_boxes.h"
+#include "widgets/find_box.h"
+#include "widgets/picture_display.h"
+
+using namespace testutil;
+
+class TstWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void findOnEnter_data();
+    void findOnEnter();
+    void rowChosenInTheList();
+    void byteLimit_data();
+    void byteLimit();
+    void byteLimitKeepsStoredText();
+    void pictureDisplayShowsFileRewrittenWithinASecond();
+
+private:
+    QWidget* m_window = nullptr;
+};
+
+void TstWidgets::init() {
+    m_window = new QWidget;
+    m_window->setLayout(new QVBoxLayout);
+    m_window->resize(300, 200);
+}
+
+void TstWidgets::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TstWidgets::findOnEnter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chosen");  // -1: nothing chosen
+    QTest::newRow("first of several rows") << QStringLiteral("조") << 1;
+    QTest::newRow("middle of a name") << QStringLiteral("필훈") << 3;
+    QTest::newRow("letter case") << QStringLiteral("sun") << 4;
+    QTest::newRow("no match") << QStringLiteral("없는이름") << -1;
+    QTest::newRow("empty text") << QString() << 0;
+}
+
+void TstWidgets::findOnEnter() {
+    QFETCH(QString, typed);
+    QFETCH(int, chosen);
+    auto* box = new FindBox(QStringLiteral("목록"), m_window);
+    m_window->layout()->addWidget(box);
+    box->addItems({QStringLiteral("유비"), QStringLiteral("조조"), QStringLiteral("조운"), QStringLiteral("장필훈"),
+                   QStringLiteral("Sun Quan")});
+    box->setCurrentIndex(2);
+    QSignalSpy chosenRows(box, &FindBox::rowChosen);
+    QSignalSpy misses(box, &FindBox::notFound);
+    QVERIFY(clickInto(box));
+    // The keyboard's keys reach the box itself, not its line edit.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    retype(typed);
+    if (typed.isEmpty()) pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Return);
+    if (chosen < 0) {
+        QCOMPARE(chosenRows.count(), 0);
+        QCOMPARE(misses.count(), 1);
+    } else {
+        QCOMPARE(chosenRows.count(), 1);
+        QCOMPARE(chosenRows.at(0).at(0).toInt(), chosen);
+    }
+    // Enter never adds the typed text as a row.
+    QCOMPARE(box->count(), 5);
+}
+
+void TstWidgets::rowChosenInTheList() {
+    auto* box = new FindBox(QStringLiteral("목록"), m_window);
+    m_window->layout()->addWidget(box);
+    box->addItems({QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다")});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QSignalSpy chosenRows(box, &FindBox::rowChosen);
+    chooseRow(box, 2);
+    QCOMPARE(chosenRows.count(), 1);
+    QCOMPARE(chosenRows.at(0).at(0).toInt(), 2);
+    QCOMPARE(box->currentIndex(), 2);
+}
+
+void TstWidgets::byteLimit_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("Hangul, 4 bytes") << 4 << QStringLiteral("제갈공명") << QStringLiteral("제갈");
+    QTest::newRow("Latin, 4 bytes") << 4 << QStringLiteral("abcdef") << QStringLiteral("abcd");
+    QTest::newRow("mix, odd byte left free") << 4 << QStringLiteral("a조조") << QStringLiteral("a조");
+    QTest::newRow("mix, Latin fills the odd byte") << 4 << QStringLiteral("a조bc") << QStringLiteral("a조b");
+    QTest::newRow("Hangul, 13 bytes") << 13 << QStringLiteral("청룡언월도의진짜이름")
+                                      << QStringLiteral("청룡언월도의");
+    QTest::newRow("mix, 13 bytes") << 13 << QStringLiteral("Sword 청룡검도") << QStringLiteral("Sword 청룡검");
+    QTest::newRow("fits exactly") << 13 << QStringLiteral("a청룡언월도의") << QStringLiteral("a청룡언월도의");
+}
+
+void TstWidgets::byteLimit() {
+    QFETCH(int, width);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto* box = new EditBox(QStringLiteral("이름"), m_window);
+    m_window->layout()->addWidget(box);
+    box->setByteLimit(width);
+    QVERIFY(clickInto(box));
+    typeKeys(typed);
+    QCOMPARE(box->text(), kept);
+    QVERIFY(cp949::encodedLength(box->text()) <= width);
+}
+
+void TstWidgets::byteLimitKeepsStoredText() {
+    auto* box = new EditBox(QStringLiteral("이름"), m_window);
+    m_window->layout()->addWidget(box);
+    box->setByteLimit(4);
+    // Text set by code is shown as it is, even when wider than the field; it can be shortened but not
+    // lengthened.
+    box->setText(QStringLiteral("제갈공"));
+    QCOMPARE(box->text(), QStringLiteral("제갈공"));
+    QVERIFY(clickInto(box));
+    pressKey(Qt::Key_End);
+    typeKeys(QStringLiteral("명"));
+    QCOMPARE(box->text(), QStringLiteral("제갈공"));
+    pressKey(Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("제갈"));
+    typeKeys(QStringLiteral("x"));
+    QCOMPARE(box->text(), QStringLiteral("제갈"));
+}
+
+void TstWidgets::pictureDisplayShowsFileRewrittenWithinASecond() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("_pic_.bmp"));
+    auto* display = new PictureDisplay(QStringLiteral("사진"), QSize(64, 80), PictureDisplay::Mode::Fit, m_window);
+    m_window->layout()->addWidget(display);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // Two pictures written to the same file one after the other, well within one second.
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green)}) {
+        QImage picture(64, 80, QImage::Format_RGB32);
+        picture.fill(colour);
+        QVERIFY(picture.save(path, "BMP"));
+        display->showFile(path);
+        QCOMPARE(shownPicture(display, QSize(64, 80)).pixelColor(32, 40), colour);
+    }
+}
+
+QTEST_MAIN(TstWidgets)
+#include "tst_widgets.moc"

@@ -1,0 +1,77 @@
+// The screenshot program: the editor itself (its own main) with this start-up hook, which waits for the main
+// window, then uses it through its controls' names as a player would and saves PNG files of what it shows.
+// It runs only when DOMURIN_SCREENSHOTS names an output prefix; scripts/screenshots.sh sets up a demo game
+// folder and a private settings folder for it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "widgets/message.h"
+
+namespace {
+
+QWidget* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("도뮤린8에디터") && w->isVisible()) return w;
+    return nullptr;
+}
+
+void click(QWidget* window, const QString& name) {
+    if (auto* button = window->findChild<QAbstractButton*>(name)) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void shootTabs(QWidget* window, const QString& tabsName, const QString& prefix) {
+    auto* tabs = window->findChild<QTabWidget*>(tabsName);
+    for (int t = 0; tabs && t < tabs->count(); ++t) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(t).center());
+        QTest::qWait(20);
+        window->grab().save(prefix + QString::number(t) + QStringLiteral(".png"));
+    }
+}
+
+void shoot(QWidget* window, const QString& prefix) {
+    QTest::qWait(50);
+    window->grab().save(prefix + QStringLiteral("main.png"));
+    click(window, QStringLiteral("열기버튼"));
+    QTest::qWait(50);
+    window->grab().save(prefix + QStringLiteral("slots.png"));
+    // The first existing slot, then the officer panel with each of its tabs.
+    for (int n = 1; n <= 9; ++n) {
+        auto* open = window->findChild<QAbstractButton*>(QStringLiteral("오픈(%1)").arg(n));
+        if (open && open->isEnabled()) {
+            QTest::mouseClick(open, Qt::LeftButton);
+            break;
+        }
+    }
+    click(window, QStringLiteral("장수편집버튼"));
+    shootTabs(window, QStringLiteral("장수변경_탭"), prefix + QStringLiteral("officer"));
+    click(window, QStringLiteral("장수닫음_버튼"));
+    click(window, QStringLiteral("세력버튼"));
+    shootTabs(window, QStringLiteral("이미지변경_탭"), prefix + QStringLiteral("graphics"));
+}
+
+void startScreenshots() {
+    const QString prefix = qEnvironmentVariable("DOMURIN_SCREENSHOTS");
+    if (prefix.isEmpty()) return;
+    setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, prefix] {
+        QWidget* window = mainWindow();
+        if (!window) return;
+        poll->stop();
+        shoot(window, prefix);
+        QCoreApplication::exit(0);
+    });
+    poll->start();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startScreenshots)
