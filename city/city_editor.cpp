@@ -1,0 +1,87 @@
+#include "city/city_editor.h"
+
+#include "city/city_map.h"
+
+namespace city {
+
+bool CityEditor::prepare(const QString& slotPath, const std::array<QString, kCityCount>& cityNames,
+                         QString* error) {
+    ForceList forces;
+    SupportTables support;
+    CityLoad first;
+    if (!readForceList(slotPath, &forces, error) || !readSupportTables(slotPath, &support, error) ||
+        !readCity(slotPath, 1, &first, error))
+        return false;
+
+    m_slotPath = slotPath;
+    m_cityRows = QStringList(cityNames.begin(), cityNames.end());
+    m_forces = forces;
+    m_supportWorking = support;
+    m_supportBackup = support;
+    m_supportRaised = false;
+    CityChanged = false;
+    m_currentCity = 1;
+    m_buffer = first.record;
+    m_cityForces = first.cityForces;
+    m_shown = cityValues(m_buffer, m_forces);
+    return true;
+}
+
+QString CityEditor::cityToolTip(int city) const {
+    return city >= 1 && city <= m_cityRows.size() ? m_cityRows[city - 1] : QString();
+}
+
+std::optional<int> findCityByName(const QStringList& cityNames, const QString& typed) {
+    for (int row = 0; row < cityNames.size(); ++row)
+        if (cityNames[row].contains(typed, Qt::CaseInsensitive)) return row + 1;
+    return std::nullopt;
+}
+
+bool CityEditor::select(int city, QString* error) {
+    CityLoad load;
+    if (!readCity(m_slotPath, city, &load, error)) return false;
+    m_currentCity = city;
+    m_buffer = load.record;
+    m_cityForces = load.cityForces;
+    m_shown = cityValues(m_buffer, m_forces);
+    return true;
+}
+
+bool CityEditor::save(const CityValues& values, QString* error) {
+    if (!isPrepared()) {
+        if (error) *error = QStringLiteral("열린 세이브파일이 없습니다.\n저장하지 않았습니다.");
+        return false;
+    }
+    CityRecord record = m_buffer;
+    if (!applyCityValues(values, m_forces, &record, error)) return false;
+    if (!recordio::writeRecords(m_slotPath, citySavePatches(m_currentCity, record, m_supportWorking), error))
+        return false;
+    m_buffer = record;
+    m_cityForces[m_currentCity - 1] = char(record.forceEntry());
+    CityChanged = false;
+    return true;
+}
+
+void CityEditor::toggleSupport() {
+    if (m_supportRaised)
+        restoreSupport();
+    else
+        raiseSupport();
+}
+
+void CityEditor::raiseSupport() {
+    m_supportWorking = raisedSupport();
+    m_supportRaised = true;
+}
+
+void CityEditor::restoreSupport() {
+    m_supportWorking = m_supportBackup;
+    m_supportRaised = false;
+}
+
+std::optional<int> CityEditor::officerForceRow(const QList<int>& officerForceCodes) const {
+    if (!isPrepared()) return std::nullopt;
+    return city::officerForceRow(officerForceCodes, m_forces, quint8(m_buffer.forceEntry()));
+}
+
+}  // namespace city

@@ -1,0 +1,92 @@
+#pragma once
+// The state of the city editor between two user actions, and its operations: the preparation when a save
+// is opened, the selection and load of a city, the save, and the support copies that "민심최고" raises and
+// "민심복구" restores. The city panel shows what this holds and calls these functions; it keeps no record
+// bytes and no offsets of its own.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "city/city_io.h"
+#include "city/force_colours.h"
+
+namespace city {
+
+inline const QString kRaiseSupportCaption = QStringLiteral("민심최고");
+inline const QString kRestoreSupportCaption = QStringLiteral("민심복구");
+
+// The first city (in city order, row r for city r + 1) whose name contains the typed text, in any letter
+// case; an empty text finds city 1. None when no name contains it.
+std::optional<int> findCityByName(const QStringList& cityNames, const QString& typed);
+
+class CityEditor {
+public:
+    // Prepares the editor for a save that was just opened: the 50 city names become the city list (and the
+    // tool tips of the map buttons), the force list and the support tables are read (the working copy and
+    // the backup copy both get the values read), CityChanged is cleared, the support button offers
+    // "민심최고", and city 1 is selected. On failure nothing of the editor changes.
+    bool prepare(const QString& slotPath, const std::array<QString, kCityCount>& cityNames, QString* error);
+    bool isPrepared() const { return m_currentCity > 0; }
+    const QString& slotPath() const { return m_slotPath; }
+
+    // Rows of the city list: the name of city c in row c - 1; also the tool tip of map button c.
+    const QStringList& cityRows() const { return m_cityRows; }
+    QString cityToolTip(int city) const;
+    // The city that typing part of its name and Enter selects (findCityByName on the city list).
+    std::optional<int> findCity(const QString& typed) const { return findCityByName(m_cityRows, typed); }
+
+    const ForceList& forces() const { return m_forces; }
+    QStringList forceRows() const { return m_forces.rowTexts(); }
+
+    // Reads city c (its record and byte 0 of all 50 cities) and makes it the current city. On failure the
+    // current city, its record and the values on show stay as they were. The save question for unsaved
+    // changes is the caller's to ask first (while the city panel is open and changed() holds).
+    bool select(int city, QString* error);
+    int currentCity() const { return m_currentCity; }
+    const CityRecord& buffer() const { return m_buffer; }
+    // What the last selection shows: the force row and the texts of the value boxes.
+    const CityValues& shownValues() const { return m_shown; }
+    // Byte 0 of the 50 cities as last read (and as saved since).
+    const QByteArray& cityForces() const { return m_cityForces; }
+    std::array<QColor, kCityCount> buttonColours() const { return mapColours(m_forces, m_cityForces); }
+    BoxColours forceBoxColours(int row) const { return city::forceBoxColours(m_forces, row); }
+
+    // Saves the current city with the panel's values and writes the working copy of all eight support
+    // tables. A refused value or a failed write leaves the file, the record and CityChanged as they were.
+    bool save(const CityValues& values, QString* error);
+
+    // CityChanged: a value box was typed into since the last load or save.
+    bool changed() const { return CityChanged; }
+    void markChanged() { CityChanged = true; }
+    void clearChanged() { CityChanged = false; }
+
+    // The support button: raises every working value to 255 or restores the backup copy, and tells the
+    // caption for its next click. The file is written only by the next city save.
+    void toggleSupport();
+    void raiseSupport();
+    void restoreSupport();
+    QString supportCaption() const { return m_supportRaised ? kRestoreSupportCaption : kRaiseSupportCaption; }
+    const SupportTables& supportWorking() const { return m_supportWorking; }
+    const SupportTables& supportBackup() const { return m_supportBackup; }
+
+    // For the officer panel's map picker: the row of its force box that shows the current city's force.
+    std::optional<int> officerForceRow(const QList<int>& officerForceCodes) const;
+
+private:
+    QString m_slotPath;
+    QStringList m_cityRows;
+    ForceList m_forces;
+    int m_currentCity = 0;
+    CityRecord m_buffer;
+    QByteArray m_cityForces;
+    CityValues m_shown;
+    bool CityChanged = false;
+    bool m_supportRaised = false;
+    SupportTables m_supportWorking, m_supportBackup;
+};
+
+}  // namespace city

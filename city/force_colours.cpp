@@ -1,0 +1,104 @@
+#include "city/force_colours.h"
+
+#include <QHash>
+
+namespace city {
+
+QStringList ForceList::rowTexts() const {
+    QStringList texts;
+    for (int row = 0; row < rowCount(); ++row)
+        texts << (row == neutralRow() ? kNeutralRowText : QString::number(rowCodes[row]));
+    return texts;
+}
+
+int ForceList::codeOfEntry(int entry) const {
+    return entry >= 0 && entry < int(codes.size()) ? codes[entry] : -1;
+}
+
+int ForceList::rowOfEntry(int entry) const {
+    const int code = codeOfEntry(entry);
+    if (code < 0) return -1;
+    if (code == kNeutral) return neutralRow();
+    return int(rowCodes.indexOf(code));
+}
+
+int ForceList::entryOfRow(int row) const {
+    return row >= 0 && row < rowCount() ? rowEntries[row] : -1;
+}
+
+ForceList forceListOfEntries(const QList<QByteArray>& entries) {
+    ForceList list;
+    for (int f = 0; f < ForceEntryLayout::Count; ++f) {
+        const int code = f < entries.size() ? quint8(entries[f].at(ForceEntryLayout::Code)) : kNeutral;
+        list.codes[f] = quint8(code);
+        if (code != kNeutral && !list.rowCodes.contains(code)) {
+            list.rowCodes.append(code);
+            list.rowEntries.append(f);
+        }
+    }
+    list.codes[kNeutral] = kNeutral;
+    list.rowCodes.append(kNeutral);
+    list.rowEntries.append(kNeutral);
+    return list;
+}
+
+QColor forceColour(int code) {
+    static const QHash<int, QColor> colours{
+        {0, QColor(0, 0, 128)},
+        {1, QColor(0, 128, 0)},
+        {2, QColor(200, 0, 0)},
+        {3, QColor(128, 76, 0)},
+        {4, QColor(0, 0, 92)},
+        {5, QColor(128, 128, 128)},
+        {6, QColor(0, 255, 255)},
+        {7, QColor(240, 180, 0)},
+        {8, QColor(255, 196, 255)},
+        {9, QColor(96, 0, 96)},
+        {10, QColor(128, 96, 54)},
+        {11, QColor(225, 72, 0)},
+        {12, QColor(196, 0, 196)},
+        {13, QColor(96, 225, 96)},
+        {14, QColor(196, 196, 255)},
+        {15, QColor(96, 48, 0)},
+        {16, QColor(164, 164, 255)},
+        {17, QColor(196, 255, 255)},
+        {18, QColor(255, 0, 255)},
+        {19, QColor(78, 0, 0)},
+        {20, QColor(48, 0, 128)},
+        {21, QColor(78, 78, 196)},
+        {22, QColor(128, 0, 0)},
+        {23, QColor(72, 175, 152)},
+        {24, QColor(255, 255, 0)},
+        {25, QColor(72, 175, 152)},
+        {26, QColor(190, 190, 190)},
+        {27, QColor(125, 135, 225)},
+        {30, QColor(214, 214, 0)},
+        {31, QColor(50, 0, 0)},
+        {33, QColor(255, 225, 195)},
+        {35, QColor(165, 125, 195)},
+        {36, QColor(200, 115, 0)},
+        {37, QColor(155, 125, 75)},
+        {kNeutral, QColor(255, 255, 255)},
+    };
+    return colours.value(code, QColor(0, 0, 0));
+}
+
+QColor entryColour(const ForceList& forces, int entry) {
+    const int code = forces.codeOfEntry(entry);
+    return code < 0 ? QColor(0, 0, 0) : forceColour(code);
+}
+
+std::array<QColor, kCityCount> mapColours(const ForceList& forces, const QByteArray& cityForces) {
+    std::array<QColor, kCityCount> colours;
+    for (int i = 0; i < kCityCount; ++i)
+        colours[i] = i < cityForces.size() ? entryColour(forces, quint8(cityForces.at(i))) : QColor(0, 0, 0);
+    return colours;
+}
+
+BoxColours forceBoxColours(const ForceList& forces, int row) {
+    if (row == forces.neutralRow()) return {QColor(0, 0, 0), QColor(255, 255, 255)};
+    const int code = row >= 0 && row < forces.rowCount() ? forces.rowCodes[row] : -1;
+    return {QColor(255, 255, 255), forceColour(code)};
+}
+
+}  // namespace city

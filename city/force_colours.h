@@ -1,0 +1,68 @@
+#pragma once
+// The forces a city can be given and the colour of every force.
+//
+// Force entry of a save slot: 8 bytes at 137334 + 8 f (f = 0..67); byte 3 is the force code, the rest is
+// not read. Several entries may carry the same code. A city's byte 0 names an entry, not a code; entry 68
+// is neutral and carries code 68.
+//
+// The force box lists every distinct code of the 68 entries except 68, in the order of the first entry
+// that carries it, each as plain digits; a last row "중립" stands for entry 68. Choosing a row stores the
+// first entry of that code, so a city of a later entry of the same force moves to the first one when saved.
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <array>
+
+#include "city/city_record.h"
+
+namespace city {
+
+namespace ForceEntryLayout {
+constexpr int Code = 3;
+constexpr int Count = SlotLayout::ForceCount;  // 68
+}  // namespace ForceEntryLayout
+
+inline const QString kNeutralRowText = QStringLiteral("중립");
+
+struct ForceList {
+    // Force code of entry f (0..67); index 68 is the neutral entry with code 68.
+    std::array<quint8, ForceEntryLayout::Count + 1> codes{};
+    // The code and the entry each row of the force box stands for; the last row is "중립" (68, 68).
+    QList<int> rowCodes;
+    QList<int> rowEntries;
+
+    int rowCount() const { return int(rowEntries.size()); }
+    int neutralRow() const { return rowCount() - 1; }
+    // Texts of the rows: the codes as digits, then "중립".
+    QStringList rowTexts() const;
+    // Force code of entry e; -1 for an entry above 68 (a damaged save).
+    int codeOfEntry(int entry) const;
+    // The row a city of entry e shows: "중립" when the entry's code is 68, otherwise the row of its code;
+    // -1 for an entry above 68.
+    int rowOfEntry(int entry) const;
+    // The entry a row stores in the city's byte 0 (68 for "중립"); -1 for a row the box does not have.
+    int entryOfRow(int row) const;
+};
+
+// Builds the list from the force entries (8 bytes each, in entry order; only the first 68 are used).
+ForceList forceListOfEntries(const QList<QByteArray>& entries);
+
+// The colour of a force code: the game's fixed colour, white for 68 (neutral), black for a code the game
+// gives no colour.
+QColor forceColour(int code);
+
+// The colour of a city whose byte 0 is entry e: the colour of the entry's code; black for an entry above 68.
+QColor entryColour(const ForceList& forces, int entry);
+
+// The colours of the 50 map buttons from the cities' byte 0 (cityForces[i] for city i + 1).
+std::array<QColor, kCityCount> mapColours(const ForceList& forces, const QByteArray& cityForces);
+
+// The force box after a row is chosen: white text on the force's colour, black text on white for "중립".
+struct BoxColours {
+    QColor text, background;
+};
+BoxColours forceBoxColours(const ForceList& forces, int row);
+
+}  // namespace city
