@@ -299,6 +299,8 @@ void TstRelationsRecords::kindTexts() {
     QCOMPARE(relations::relationKindLabel(3), QStringLiteral("결혼▣"));
     QCOMPARE(relations::kNoMoreRows, QStringLiteral("더이상 추가할수 없습니다."));
     QCOMPARE(kAddOfficerRow, QStringLiteral("장수 추가"));
+    // An entry naming a number beyond the officers shows the number instead of a name.
+    QCOMPARE(relations::SlotOfficerNames().shortName(900), QStringLiteral("(900)"));
 }
 
 void TstRelationsRecords::activeTable() {
