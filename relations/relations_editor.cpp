@@ -1,0 +1,233 @@
+#include "relations/relations_editor.h"
+
+#include "gamefiles/name_tables.h"
+
+namespace {
+const QString kSelectAll = QStringLiteral("전체선택");
+const QString kDeselectAll = QStringLiteral("전체해제");
+}  // namespace
+
+bool RelationsEditor::open(const QString& slotPath, const NameTables* names, int column, QString* error) {
+    RelationsEditor fresh;
+    fresh.m_slotPath = slotPath;
+    fresh.m_names = relations::SlotOfficerNames(names, column);
+    if (!fresh.m_active.read(slotPath, error)) return false;
+    fresh.m_activeRows.reserve(fresh.m_active.rowCount());
+    for (int row = 0; row < fresh.m_active.rowCount(); ++row)
+        fresh.m_activeRows.append(fresh.m_names.name(fresh.m_active.officerAtRow(row)));
+    for (int n = 0; n < kOfficerCount; ++n) {
+        const QString name = fresh.m_names.name(n);
+        if (name.isEmpty()) continue;
+        fresh.m_relationOfficers.append(n);
+        fresh.m_relationOfficerRows.append(name);
+    }
+    // The player load chooses the first player, which loads the intimacy shown on opening.
+    if (!fresh.서브_세이브장수_플레이어장수_할당_루틴(error) ||
+        !fresh.서브_세이브장수_장수관계_할당_루틴(error))
+        return false;
+    fresh.chooseRelationOfficers(0, 0);
+    *this = std::move(fresh);
+    return true;
+}
+
+int RelationsEditor::relationOfficerAtRow(int row) const {
+    return m_relationOfficers.value(row, -1);
+}
+
+// ---- Player officers ------------------------------------------------------------------------------------
+
+bool RelationsEditor::서브_세이브장수_플레이어장수_할당_루틴(QString* error) {
+    std::array<qint16, kMaxPlayers> refs;
+    if (!relations::readPlayerRefs(m_slotPath, &refs, error)) return false;
+    m_players.load(refs, m_active);
+    return choosePlayer(m_players.choices.isEmpty() ? -1 : 0, error);
+}
+
+bool RelationsEditor::서브_세이브장수_플레이어장수_저장_루틴(QString* error) {
+    if (!PlayerOfficersChanged) return true;
+    QList<recordio::Patch> patches;
+    if (!relations::playerOfficerPatches(m_slotPath, m_players, m_active, &patches, error) ||
+        !recordio::writeRecords(m_slotPath, patches, error))
+        return false;
+    PlayerOfficersChanged = false;
+    return 서브_세이브장수_플레이어장수_할당_루틴(error);
+}
+
+QStringList RelationsEditor::playerRows() const {
+    QStringList rows;
+    for (int row = 0; row < m_players.rowCount(); ++row)
+        rows.append(m_players.isAddRow(row) ? kAddOfficerRow : m_names.name(m_players.officerAtRow(row)));
+    return rows;
+}
+
+QStringList RelationsEditor::playerChoiceRows() const {
+    QStringList rows;
+    for (const PlayerChoice& choice : m_players.choices) rows.append(m_names.name(choice.officer));
+    return rows;
+}
+
+RelationsEditor::SetOutcome RelationsEditor::setPlayerOfficer(int playerRow, int activeRow) {
+    SetOutcome outcome;
+    outcome.result = m_players.set(playerRow, m_active.officerAtRow(activeRow));
+    if (outcome.result == PlayerOfficers::SetResult::Unchanged) return outcome;
+    if (outcome.result == PlayerOfficers::SetResult::Set) PlayerOfficersChanged = true;
+    outcome.selectRow = m_players.rowCount() - 1;
+    return outcome;
+}
+
+bool RelationsEditor::deletePlayerOfficer(int playerRow) {
+    if (!m_players.remove(playerRow)) return false;
+    PlayerOfficersChanged = true;
+    return true;
+}
+
+bool RelationsEditor::restorePlayerOfficers(QString* error) {
+    if (!서브_세이브장수_플레이어장수_할당_루틴(error)) return false;
+    PlayerOfficersChanged = false;
+    return true;
+}
+
+// ---- Intimacy -----------------------------------------------------------------------------------------
+
+bool RelationsEditor::choosePlayer(int choiceRow, QString* error) {
+    m_chosenPlayer = choiceRow >= 0 && choiceRow < m_players.choices.size() ? choiceRow : -1;
+    return 서브_세이브장수_장수친밀_할당_루틴(error);
+}
+
+int RelationsEditor::intimacySlot() const {
+    return m_chosenPlayer < 0 ? -1 : m_players.choices[m_chosenPlayer].slot;
+}
+
+bool RelationsEditor::서브_세이브장수_장수친밀_할당_루틴(QString* error) {
+    const int slot = intimacySlot();
+    if (slot < 0) return true;
+    IntimacyBlock block;
+    if (!relations::readIntimacyBlock(m_slotPath, slot, &block, error)) return false;
+    block.unpackInto(&IntimacyValues);
+    // The values are the file's again: whatever was pending for the block is gone.
+    IntimacyChanged = false;
+    return true;
+}
+
+bool RelationsEditor::서브_세이브장수_장수친밀_저장_루틴(QString* error) {
+    const int slot = intimacySlot();
+    if (slot < 0) return true;
+    IntimacyBlock block;
+    if (!block.packFrom(IntimacyValues)) {
+        // Only the change buttons set values, so this never happens; refuse rather than write a wrong block.
+        if (error) *error = QStringLiteral("친밀도 값이 0에서 31 사이가 아니어서 저장할 수 없습니다.");
+        return false;
+    }
+    if (!recordio::writeRecord(m_slotPath, IntimacyLayout::offset(slot), block.bytes, error)) return false;
+    return 서브_세이브장수_장수친밀_할당_루틴(error);
+}
+
+int RelationsEditor::intimacyValue(int activeRow) const {
+    const int entry = m_active.entryAtRow(activeRow);
+    return entry < 0 ? -1 : IntimacyValues[entry];
+}
+
+QString RelationsEditor::intimacyLine(int activeRow) const {
+    return relations::intimacyLine(intimacyValue(activeRow), m_activeRows.value(activeRow));
+}
+
+QStringList RelationsEditor::intimacyLines() const {
+    QStringList lines;
+    if (m_chosenPlayer < 0) return lines;
+    lines.reserve(m_activeRows.size());
+    for (int row = 0; row < m_activeRows.size(); ++row) lines.append(intimacyLine(row));
+    return lines;
+}
+
+bool RelationsEditor::changeIntimacy(const QList<int>& activeRows, int value) {
+    if (m_chosenPlayer < 0 || !relations::isIntimacyChangeValue(value)) return false;
+    for (int row : activeRows) {
+        const int entry = m_active.entryAtRow(row);
+        if (entry >= 0) IntimacyValues[entry] = qint16(value);
+    }
+    IntimacyChanged = true;
+    return true;
+}
+
+bool RelationsEditor::restoreIntimacy(QString* error) {
+    if (!서브_세이브장수_장수친밀_할당_루틴(error)) return false;
+    IntimacyChanged = false;
+    return true;
+}
+
+QString RelationsEditor::selectAllCaption() const {
+    return m_allSelected ? kDeselectAll : kSelectAll;
+}
+
+bool RelationsEditor::toggleSelectAll() {
+    m_allSelected = !m_allSelected;
+    return m_allSelected;
+}
+
+// ---- Relationships ------------------------------------------------------------------------------------
+
+bool RelationsEditor::서브_세이브장수_장수관계_할당_루틴(QString* error) {
+    return m_relations.read(m_slotPath, error);
+}
+
+bool RelationsEditor::서브_세이브장수_장수관계_저장_루틴(QString* error) {
+    return recordio::writeRecords(m_slotPath, m_relations.patches(), error);
+}
+
+QStringList RelationsEditor::relationshipLines() const {
+    QStringList lines;
+    for (int j : m_relations.listedEntries()) {
+        const RelationshipEntry& e = m_relations.entries[j];
+        lines.append(relations::relationKindLabel(e.kind()) + m_names.shortName(e.officerB()) +
+                     QStringLiteral("--") + m_names.shortName(e.officerA()));
+    }
+    return lines;
+}
+
+void RelationsEditor::chooseRelationOfficers(int rowA, int rowB) {
+    if (relationOfficerAtRow(rowA) >= 0) RelationOfficerA = relationOfficerAtRow(rowA);
+    if (relationOfficerAtRow(rowB) >= 0) RelationOfficerB = relationOfficerAtRow(rowB);
+}
+
+RelationshipTable::AddResult RelationsEditor::addRelationship(int kindRow) {
+    RelationshipTable::AddResult result = RelationshipTable::AddResult::Nothing;
+    if (m_relations.lineCount() >= RelationshipLayout::MaxListedBeforeAdd)
+        return RelationshipTable::AddResult::Full;
+    if (isOfficerNumber(RelationOfficerA) && isOfficerNumber(RelationOfficerB))
+        result = m_relations.add(kindRow, RelationOfficerA, RelationOfficerB);
+    // Even the row "없  음" marks the table as changed, as the game's editor always did.
+    RelationshipsChanged = true;
+    return result;
+}
+
+void RelationsEditor::deleteRelationships(const QList<int>& lines) {
+    m_relations.remove(lines);
+    RelationshipsChanged = true;
+}
+
+bool RelationsEditor::restoreRelationships(QString* error) {
+    if (!서브_세이브장수_장수관계_할당_루틴(error)) return false;
+    RelationshipsChanged = false;
+    return true;
+}
+
+// ---- Saving and closing ---------------------------------------------------------------------------------
+
+bool RelationsEditor::savePendingIntimacy(QString* error) {
+    if (!RelationshipsChanged && !IntimacyChanged) return true;
+    if (!서브_세이브장수_장수관계_저장_루틴(error)) return false;
+    RelationshipsChanged = false;
+    if (!서브_세이브장수_장수친밀_저장_루틴(error)) return false;
+    IntimacyChanged = false;
+    return true;
+}
+
+bool RelationsEditor::save(QString* error) {
+    return savePendingIntimacy(error) && 서브_세이브장수_플레이어장수_저장_루틴(error);
+}
+
+void RelationsEditor::discardChanges() {
+    RelationshipsChanged = false;
+    IntimacyChanged = false;
+    PlayerOfficersChanged = false;
+}

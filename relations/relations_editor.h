@@ -1,0 +1,147 @@
+#pragma once
+// The relations of one open save slot without widgets: the player officers, the intimacy of the chosen
+// player and the relationship table, with their change flags and the panel's save rules. A panel shows
+// the rows and texts given here and passes the rows the user chose; it never computes an offset.
+//
+// Rows:
+//   activeRows()           both active-officer lists (intimacy tab, player tab): entries of the table
+//   relationOfficerRows()  both officer combos of the relationship tab: every officer named in the slot
+//   playerRows()           the player list: officers, then "장수 추가" while fewer than eight
+//   playerChoiceRows()     the player choice: the players as read, each with the slot of its intimacy block
+//   intimacyLines()        one line per active row: level, "▶", name without courtesy name
+//   relationshipLines()    one line per relationship: label, name of B, "--", name of A
+//
+// Saving: the relationship table and the intimacy block are written together when either changed; the
+// player slots when they changed. A reload of the player list chooses the first player again and reloads
+// the intimacy, so pending intimacy edits are lost by it: the panel asks first (intimacyPending()).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "relations/active_officers.h"
+#include "relations/intimacy.h"
+#include "relations/player_officers.h"
+#include "relations/relations_common.h"
+#include "relations/relationships.h"
+
+class NameTables;
+
+class RelationsEditor {
+public:
+    struct SetOutcome {
+        PlayerOfficers::SetResult result = PlayerOfficers::SetResult::Unchanged;
+        int selectRow = -1;  // the player row to select afterwards; -1 to leave the selection
+    };
+
+    // ---- Opening ----------------------------------------------------------------------------------------
+    // Reads the active-officer table, the player slots, the relationship table and the intimacy block of
+    // the first player, builds every list and clears the change flags. names must outlive the editor;
+    // column is the open save slot's column of the name table. On failure the editor stays as it was.
+    bool open(const QString& slotPath, const NameTables* names, int column, QString* error);
+
+    const QString& slotPath() const { return m_slotPath; }
+    const relations::SlotOfficerNames& names() const { return m_names; }
+    qint16 face(int officer) const { return m_names.face(officer); }
+    const ActiveOfficerTable& activeOfficers() const { return m_active; }
+
+    const QStringList& activeRows() const { return m_activeRows; }
+    int activeOfficerAtRow(int row) const { return m_active.officerAtRow(row); }
+    const QStringList& relationOfficerRows() const { return m_relationOfficerRows; }
+    int relationOfficerAtRow(int row) const;  // -1 outside the list
+
+    // ---- Player officers ---------------------------------------------------------------------------------
+    // Load: the player list and the player choice from the file, then the first player is chosen.
+    bool 서브_세이브장수_플레이어장수_할당_루틴(QString* error);
+    // Save, only when the player list changed: the player flag of all 824 officer records and the eight
+    // references packed; then the load.
+    bool 서브_세이브장수_플레이어장수_저장_루틴(QString* error);
+
+    const PlayerOfficers& players() const { return m_players; }
+    QStringList playerRows() const;
+    QStringList playerChoiceRows() const;
+    int playerOfficerAtRow(int row) const { return m_players.officerAtRow(row); }  // -1 for "장수 추가"
+    bool isAddPlayerRow(int row) const { return m_players.isAddRow(row); }
+    // Puts the officer of an active row into a player row. NoRoom asks the panel for kNoMoreRows.
+    SetOutcome setPlayerOfficer(int playerRow, int activeRow);
+    bool canDeletePlayerOfficer(int playerRow) const { return m_players.canRemove(playerRow); }
+    bool deletePlayerOfficer(int playerRow);
+    // Restore: the load, and the list counts as unchanged.
+    bool restorePlayerOfficers(QString* error);
+    bool playerOfficersChanged() const { return PlayerOfficersChanged; }
+
+    // ---- Intimacy -----------------------------------------------------------------------------------------
+    // Chooses a row of the player choice and loads the intimacy block of that player's slot; -1 chooses
+    // nobody (nothing is shown). Drops pending intimacy edits: ask first.
+    bool choosePlayer(int choiceRow, QString* error);
+    int chosenPlayer() const { return m_chosenPlayer; }  // row of the player choice, -1 for none
+    int intimacySlot() const;                            // player slot of the block shown, -1 for none
+    // Load: the block of the chosen player's slot (nothing when no player is chosen).
+    bool 서브_세이브장수_장수친밀_할당_루틴(QString* error);
+    // Save: the 510 bytes of the chosen player's block (nothing when no player is chosen); then the load.
+    bool 서브_세이브장수_장수친밀_저장_루틴(QString* error);
+
+    int intimacyValue(int activeRow) const;  // -1 outside the list
+    QString intimacyLine(int activeRow) const;
+    QStringList intimacyLines() const;  // empty while no player is chosen
+    // The change buttons: stores value (4, 9, 19, 29, 30 or 31) for every given active row. False for any
+    // other value and while no player is chosen.
+    bool changeIntimacy(const QList<int>& activeRows, int value);
+    // Restore: the load; a pending relationship change stays.
+    bool restoreIntimacy(QString* error);
+    bool intimacyChanged() const { return IntimacyChanged; }
+    bool intimacyPending() const { return IntimacyChanged; }
+
+    // The select-all button: its caption, and the toggle, which returns true when every active row is to be
+    // selected now (false: every row deselected).
+    QString selectAllCaption() const;
+    bool toggleSelectAll();
+
+    // ---- Relationships ------------------------------------------------------------------------------------
+    bool 서브_세이브장수_장수관계_할당_루틴(QString* error);
+    // Save: the table into all eight copies, unconditionally.
+    bool 서브_세이브장수_장수관계_저장_루틴(QString* error);
+
+    const RelationshipTable& relationships() const { return m_relations; }
+    QStringList relationshipLines() const;
+    // The rows chosen in the two officer combos; -1 keeps that combo's remembered officer.
+    void chooseRelationOfficers(int rowA, int rowB);
+    int relationOfficerA() const { return RelationOfficerA; }
+    int relationOfficerB() const { return RelationOfficerB; }
+    // Adds a relationship of the kind row between RelationOfficerA and B. Full asks for kNoMoreRows.
+    RelationshipTable::AddResult addRelationship(int kindRow);
+    void deleteRelationships(const QList<int>& lines);
+    bool restoreRelationships(QString* error);
+    bool relationshipsChanged() const { return RelationshipsChanged; }
+
+    // ---- Saving and closing -------------------------------------------------------------------------------
+    bool anyChanged() const { return RelationshipsChanged || IntimacyChanged || PlayerOfficersChanged; }
+    // The relationship table and the intimacy block, when either changed. Used before a reload that would
+    // drop intimacy edits.
+    bool savePendingIntimacy(QString* error);
+    // The save button: relationships and intimacy when either changed, then the player list when it changed.
+    // A flag is cleared when its section is written; on a failure the rest is not written and stays pending.
+    bool save(QString* error);
+    // Closing without saving: the pending changes are forgotten.
+    void discardChanges();
+
+private:
+    QString m_slotPath;
+    relations::SlotOfficerNames m_names;
+    ActiveOfficerTable m_active;
+    QStringList m_activeRows;
+    QList<int> m_relationOfficers;
+    QStringList m_relationOfficerRows;
+
+    PlayerOfficers m_players;
+    bool PlayerOfficersChanged = false;
+
+    int m_chosenPlayer = -1;
+    IntimacyArray IntimacyValues{};
+    bool IntimacyChanged = false;
+    bool m_allSelected = false;
+
+    RelationshipTable m_relations;
+    int RelationOfficerA = -1, RelationOfficerB = -1;
+    bool RelationshipsChanged = false;
+};
