@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <utility>
 
 #include "gamefiles/game_tables.h"
 #include "gamefiles/name_fields.h"
@@ -69,7 +70,9 @@ Values separatorValues();
 // was, when a value does not fit its field: abilities and experience outside 0..100, a birth year outside
 // 100..255 (custom; byte 36 holds the year minus 100) or 0..255 (original), a face outside 0..845, a tactic
 // level outside 0..8 (custom) or 0..6 (original), or a name part with a character code page 949 cannot hold.
-// An original officer's experience is ignored.
+// An original officer's experience is ignored. A name part whose text is what its field shows keeps its
+// stored bytes, and the full name is rebuilt only when 성 or 이름 changed, so an unchanged save moves no name
+// byte.
 bool applyCustomValues(const Values& values, CustomOfficerRecord* record, QString* error);
 bool applyOriginalValues(const Values& values, OriginalOfficerRecord* record, QString* error);
 
@@ -109,8 +112,9 @@ public:
 
     // Write the values into custom record n / original record n of the file (one record, checked after the
     // write), then set column 0 of the name table through 장수구조_이름바꾸기 (names may be null) and tell
-    // the caller the entry's new text. Refused with a Korean message (nothing written) for a value that does
-    // not fit, for a separator and for a number outside the routine's family.
+    // the caller the entry's new text. The working copy is used when it was read for n; otherwise record n is
+    // read first, so no other officer's bytes are ever written there. Refused with a Korean message (nothing
+    // written) for a value that does not fit, for a separator and for a number outside the routine's family.
     bool SaveSinJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error);
     bool SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error);
     // Save the officer on show: SaveSinJangsuRTN for 660 and above, SaveOrgJangsuRTN below.
