@@ -64,7 +64,7 @@ constexpr quint16 kLocationMask = 0x0FF0;
 // Officer name record of a save slot (60 bytes), custom officer record and child record (148 bytes)
 // share their first 53 bytes:
 //   0 surname (4) | 5 given name (4) | 10 courtesy name (4) | 26 full name (10) | 36 birth year - 100
-//  48 face (16) | 52 bit 5 sex (1 = female)
+//  48 face (16) | 52 bit 5 sex: 1 = female in the name and custom records, 1 = boy in a child record
 // The 148-byte records go on: 37..40 copy of the abilities | 62..65 abilities | 66..69 experience
 //  116..119 specialties | 120..127 tactic nibbles
 namespace NameField {
@@ -179,8 +179,13 @@ std::array<quint8, 15> learnedNibbles(const std::array<quint8, 15>& levels) {
     return nibbles;
 }
 
+// Bit 5 of byte 52: the officer records set it for a woman, while the children's records set it for a boy
+// (the children tab shows it as a ticked "남자").
+enum class SexBit { SetForFemale, SetForBoy };
+
 // The first 53 bytes shared by the slot's name records and the 148-byte records.
-void writeNameFields(FileImage& f, qint64 base, const world::Person& p) {
+void writeNameFields(FileImage& f, qint64 base, const world::Person& p,
+                     SexBit sexBit = SexBit::SetForFemale) {
     using namespace NameField;
     f.bytes(base + Surname, namePart(p.surname));
     f.bytes(base + Given, namePart(p.given));
@@ -189,13 +194,15 @@ void writeNameFields(FileImage& f, qint64 base, const world::Person& p) {
                                        : QByteArray(FullNameSize, ' '));
     f.u8(base + Birth, p.named() ? p.birth - 100 : 0);
     f.u16(base + Face, p.named() ? p.face : 0);
-    f.bits(base + Sex, 5, 1, p.female ? 1 : 0);
+    const bool set = sexBit == SexBit::SetForFemale ? p.female : p.named() && !p.female;
+    f.bits(base + Sex, 5, 1, set ? 1 : 0);
 }
 
 // A custom officer record or a child record (148 bytes); an unnamed person gives an empty record.
-void writePersonRecord(FileImage& f, qint64 base, const world::Person& p) {
+void writePersonRecord(FileImage& f, qint64 base, const world::Person& p,
+                       SexBit sexBit = SexBit::SetForFemale) {
     using namespace NameField;
-    writeNameFields(f, base, p);
+    writeNameFields(f, base, p, sexBit);
     for (int i = 0; i < 4; ++i) {
         f.u8(base + AbilityCopy + i, p.ability[i]);
         f.u8(base + Ability + i, p.ability[i]);
@@ -434,7 +441,7 @@ QByteArray slotFile(int slot, quint32 seed) {
 
     for (int i = 0; i < ChildCount; ++i) {
         const world::Child child = w.children.value(i);
-        writePersonRecord(f, ChildOffset + ChildSize * i, child.person);
+        writePersonRecord(f, ChildOffset + ChildSize * i, child.person, SexBit::SetForBoy);
         f.bytes(ChildDescOffset + ChildDescSize * i, textField(child.description + QChar(0), ChildDescSize));
     }
     return f.data();

@@ -366,7 +366,7 @@ void TstDemoFolder::slotsAreCoherent() {
     }
     QVERIFY(relations > 0);
 
-    // Children: the named ones first, each description ended by NUL and spaces.
+    // Children: the named ones first, each description ended by NUL and spaces, the sex bit set for a boy.
     bool unnamedSeen = false;
     int children = 0;
     for (int i = 0; i < ChildCount; ++i) {
@@ -381,7 +381,11 @@ void TstDemoFolder::slotsAreCoherent() {
         const qsizetype nul = description.indexOf('\0');
         QVERIFY(nul > 0);
         QCOMPARE(description.mid(nul + 1), QByteArray(ChildDescSize - nul - 1, ' '));
-        QVERIFY(cp949::decode(description.left(nul)).contains(QStringLiteral("의 ")));
+        const QString text = cp949::decode(description.left(nul));
+        QVERIFY(text.contains(QStringLiteral("의 ")));
+        // The children tab ticks "남자" when bit 5 of byte 52 is set: a son has it, a daughter not.
+        const bool boyBit = u8(s, ChildOffset + ChildSize * i + 52) & 0x20;
+        QCOMPARE(boyBit, text.contains(QStringLiteral("의 아들")));
     }
     QVERIFY(children > 0);
 }

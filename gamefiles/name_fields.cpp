@@ -1,0 +1,62 @@
+#include "gamefiles/name_fields.h"
+
+#include "gamefiles/cp949.h"
+
+namespace namefields {
+
+QString textBeforeNul(QByteArrayView field) {
+    // A NUL byte is never the second byte of a code page 949 character, so the cut never splits one.
+    const qsizetype nul = field.indexOf('\0');
+    return cp949::decode(nul < 0 ? field : field.first(nul));
+}
+
+QString shownText(QByteArrayView field) {
+    return textBeforeNul(field).trimmed();
+}
+
+bool encodeNamePart(const QString& text, QByteArray* out) {
+    QString four;
+    for (int i = 0; i < kPartWidth; ++i) {
+        if (i >= text.size())
+            four += QChar(0);
+        else if (text[i] != QLatin1Char(' '))
+            four += text[i];
+    }
+    // encodeField pads with spaces and never keeps half of a two-byte character at the cut.
+    return cp949::encodeField(four, kPartWidth, out);
+}
+
+bool encodeFullName(const QString& surname, const QString& given, QByteArray* out) {
+    return cp949::encodeField(surname.trimmed() + given.trimmed() + QChar(0), kFullNameWidth, out);
+}
+
+bool encodeEndedText(const QString& text, int width, QByteArray* out) {
+    return cp949::encodeField(text + QChar(0), width, out);
+}
+
+bool patchNamePart(QByteArray* record, int offset, const QString& text, bool* changed) {
+    *changed = false;
+    // Surrounding spaces are dropped by the rule anyway, so they alone do not change a name.
+    if (text.trimmed() == shownText(QByteArrayView(*record).sliced(offset, kPartWidth))) return true;
+    QByteArray field;
+    if (!encodeNamePart(text, &field)) return false;
+    *changed = true;
+    record->replace(offset, kPartWidth, field);
+    return true;
+}
+
+bool patchFullName(QByteArray* record, int offset, const QString& surname, const QString& given,
+                   bool partsChanged) {
+    if (!partsChanged) return true;
+    QByteArray field;
+    if (!encodeFullName(surname, given, &field)) return false;
+    record->replace(offset, kFullNameWidth, field);
+    return true;
+}
+
+QString unstorableTextMessage(const QString& field, const QString& text) {
+    return QStringLiteral("%1에 게임에서 쓸 수 없는 글자가 있습니다: %2\n저장하지 않았습니다.")
+        .arg(field, text);
+}
+
+}  // namespace namefields

@@ -1,0 +1,300 @@
+#include "newofficer/newofficer_io.h"
+
+#include <QList>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/name_tables.h"
+#include "gamefiles/record_io.h"
+#include "gamefiles/sections.h"
+
+namespace newofficer {
+
+const std::array<QString, kAbilityCount> kAbilityNames{QStringLiteral("무력"), QStringLiteral("지력"),
+                                                       QStringLiteral("정치력"), QStringLiteral("매력")};
+const std::array<QString, kAbilityCount> kExperienceNames{
+    QStringLiteral("무력경험치"), QStringLiteral("지력경험치"), QStringLiteral("정치력경험치"),
+    QStringLiteral("매력경험치")};
+const std::array<QString, 8> kFaceStepCaptions{
+    QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("<<<"), QStringLiteral("|<"),
+    QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"), QStringLiteral(">|")};
+
+namespace {
+const QString kBirthName = QStringLiteral("출생");
+
+struct Check {
+    QString field;
+    int value, low, high;
+};
+
+QString outOfRange(const Check& c) {
+    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
+        .arg(c.field)
+        .arg(c.low)
+        .arg(c.high);
+}
+
+// Checks shared by both families; the birth year and the highest tactic level differ.
+bool checkValues(const Values& v, bool withExperience, int lowestBirth, int highestLevel, QString* error) {
+    QList<Check> checks;
+    for (int i = 0; i < kAbilityCount; ++i) {
+        checks.append({kAbilityNames[i], v.abilities[i], 0, kAbilityMax});
+        if (withExperience) checks.append({kExperienceNames[i], v.experience[i], 0, kExperienceMax});
+    }
+    checks.append({kBirthName, v.birthYear, lowestBirth, kBirthYearMax});
+    checks.append({QStringLiteral("성별"), v.sexRow, 0, 1});
+    checks.append({QStringLiteral("얼굴 번호"), v.face, 0, kHighestFace});
+    for (int k = 0; k < kTacticCount; ++k)
+        checks.append({QStringLiteral("%1 전법 레벨").arg(kTacticNames[k]), v.tactics[k], 0, highestLevel});
+    for (const Check& c : checks) {
+        if (c.value < c.low || c.value > c.high) {
+            if (error) *error = outOfRange(c);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool refuseName(const QString& text, QString* error) {
+    if (error) *error = namefields::unstorableTextMessage(QStringLiteral("이름"), text);
+    return false;
+}
+
+QString separatorMessage() {
+    return QStringLiteral("구분선(%1)은 장수가 아니므로 저장할 수 없습니다.").arg(kSeparatorName);
+}
+
+QString wrongOfficerMessage(int n) {
+    return QStringLiteral("%1번 장수는 이 목록에서 저장할 수 없습니다.").arg(n);
+}
+
+QString customPath(const QString& folder) {
+    return gamefolder::filePath(folder, gamefolder::kSystemSave);
+}
+QString originalPath(const QString& folder) {
+    return gamefolder::filePath(folder, gamefolder::kScenario);
+}
+}  // namespace
+
+Family familyOf(int officer) {
+    if (officer >= 0 && officer <= kLastOriginal) return Family::Original;
+    if (officer == kFirstSeparator || officer == kSecondSeparator) return Family::Separator;
+    if (officer >= kFirstCustom && officer <= kLastCustom) return Family::Custom;
+    return Family::None;
+}
+
+qint64 customOffset(int officer) {
+    return SystemSaveLayout::CustomOfficerOffset +
+           SystemSaveLayout::CustomOfficerSize * (officer - SystemSaveLayout::FirstCustomOfficer);
+}
+
+qint64 originalOffset(int officer) {
+    return ScenarioLayout::OriginalOfficerOffset + ScenarioLayout::OriginalOfficerSize * officer;
+}
+
+Values customValues(const CustomOfficerRecord& r) {
+    Values v;
+    for (int p = 0; p < 3; ++p) v.nameParts[p] = r.namePart(p + 1);
+    for (int i = 0; i < kAbilityCount; ++i) {
+        v.abilities[i] = qMin(r.ability(i), kAbilityMax);
+        v.experience[i] = qMin(r.experience(i), kExperienceMax);
+    }
+    v.birthYear = qMin(r.birthCode() + CustomOfficerLayout::BirthBase, kBirthYearMax);
+    v.sexRow = r.sex();
+    v.face = r.face();
+    for (int f = 0; f < kSpecialtyCount; ++f) v.specialties[f] = r.specialty(f);
+    for (int k = 0; k < kTacticCount; ++k) v.tactics[k] = r.tacticLevel(k);
+    return v;
+}
+
+Values originalValues(const OriginalOfficerRecord& r) {
+    Values v;
+    for (int p = 0; p < 3; ++p) v.nameParts[p] = r.namePart(p + 1);
+    for (int i = 0; i < kAbilityCount; ++i) v.abilities[i] = qMin(r.ability(i), kAbilityMax);
+    v.birthYear = qMin(r.birthYear(), kBirthYearMax);
+    v.sexRow = r.sex();
+    v.face = r.face();
+    for (int f = 0; f < kSpecialtyCount; ++f) v.specialties[f] = r.specialty(f);
+    for (int k = 0; k < kTacticCount; ++k) v.tactics[k] = r.tacticLevel(k);
+    return v;
+}
+
+Values separatorValues() {
+    return Values{};
+}
+
+bool applyCustomValues(const Values& v, CustomOfficerRecord* record, QString* error) {
+    using namespace CustomOfficerLayout;
+    if (!checkValues(v, true, BirthBase, HighestLevel, error)) return false;
+    CustomOfficerRecord r = *record;
+    QString refused;
+    if (!r.setNames(v.nameParts, &refused)) return refuseName(refused, error);
+    r.setSex(v.sexRow);
+    for (int i = 0; i < kAbilityCount; ++i) {
+        r.setAbility(i, v.abilities[i]);
+        r.setExperience(i, v.experience[i]);
+    }
+    r.setBirthCode(v.birthYear - BirthBase);
+    r.setFace(v.face);
+    r.setSpecialties(v.specialties);
+    r.setTacticLevels(v.tactics);
+    *record = r;
+    return true;
+}
+
+bool applyOriginalValues(const Values& v, OriginalOfficerRecord* record, QString* error) {
+    using namespace OriginalOfficerLayout;
+    if (!checkValues(v, false, 0, HighestLevel, error)) return false;
+    OriginalOfficerRecord r = *record;
+    QString refused;
+    if (!r.setNames(v.nameParts, &refused)) return refuseName(refused, error);
+    for (int i = 0; i < kAbilityCount; ++i) r.setAbility(i, v.abilities[i]);
+    r.setBirthYear(v.birthYear);
+    r.setSex(v.sexRow);
+    r.setFace(v.face);
+    r.setSpecialties(v.specialties);
+    r.setTacticLevels(v.tactics);
+    *record = r;
+    return true;
+}
+
+QString savedListText(const std::array<QString, 3>& p) {
+    return p[0].trimmed() + p[1].trimmed() + QLatin1Char(' ') + p[2].trimmed();
+}
+
+QList<ListEntry> SinJangsuListRtn(const NameTables& names) {
+    QList<ListEntry> entries;
+    entries.reserve(kLastCustom + 1);
+    for (int n = 0; n <= kLastCustom; ++n) {
+        const QString name = names.장수이름가져오기(qint16(n));
+        if (!name.isEmpty()) entries.append({name, qint16(n)});
+    }
+    return entries;
+}
+
+bool WorkingRecords::SinDataLoadtRtn(qint16 n, Values* shown, QString* error) {
+    if (familyOf(n) != Family::Custom) {
+        if (error) *error = wrongOfficerMessage(n);
+        return false;
+    }
+    CustomOfficerRecord r;
+    if (!recordio::readRecord(customPath(m_folder), customOffset(n), CustomOfficerLayout::Size, &r.bytes,
+                              error))
+        return false;
+    m_custom = r;
+    m_customOfficer = n;
+    *shown = customValues(r);
+    return true;
+}
+
+bool WorkingRecords::OrgDataLoadtRtn(qint16 n, Values* shown, QString* error) {
+    const Family family = familyOf(n);
+    if (family == Family::Separator) {
+        // No record lies behind a separator: reading at its place would read the file's next section.
+        *shown = separatorValues();
+        return true;
+    }
+    if (family != Family::Original) {
+        if (error) *error = wrongOfficerMessage(n);
+        return false;
+    }
+    OriginalOfficerRecord r;
+    if (!recordio::readRecord(originalPath(m_folder), originalOffset(n), OriginalOfficerLayout::Size,
+                              &r.bytes, error))
+        return false;
+    m_original = r;
+    m_originalOfficer = n;
+    *shown = originalValues(r);
+    return true;
+}
+
+bool WorkingRecords::load(qint16 n, Values* shown, QString* error) {
+    return n >= kFirstCustom ? SinDataLoadtRtn(n, shown, error) : OrgDataLoadtRtn(n, shown, error);
+}
+
+bool WorkingRecords::SaveSinJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved,
+                                      QString* error) {
+    if (familyOf(n) != Family::Custom) {
+        if (error) *error = familyOf(n) == Family::Separator ? separatorMessage() : wrongOfficerMessage(n);
+        return false;
+    }
+    // The working copy belongs to the officer last loaded; for any other officer start from his own bytes.
+    CustomOfficerRecord r = m_custom;
+    if (m_customOfficer != n && !recordio::readRecord(customPath(m_folder), customOffset(n),
+                                                      CustomOfficerLayout::Size, &r.bytes, error))
+        return false;
+    if (!applyCustomValues(values, &r, error)) return false;
+    if (!recordio::writeRecord(customPath(m_folder), customOffset(n), r.bytes, error)) return false;
+    m_custom = r;
+    m_customOfficer = n;
+    Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face()};
+    if (names) names->장수구조_이름바꾸기(s.listText, s.officer, s.face);
+    if (saved) *saved = s;
+    return true;
+}
+
+bool WorkingRecords::SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved,
+                                      QString* error) {
+    if (familyOf(n) != Family::Original) {
+        if (error) *error = familyOf(n) == Family::Separator ? separatorMessage() : wrongOfficerMessage(n);
+        return false;
+    }
+    OriginalOfficerRecord r = m_original;
+    if (m_originalOfficer != n && !recordio::readRecord(originalPath(m_folder), originalOffset(n),
+                                                        OriginalOfficerLayout::Size, &r.bytes, error))
+        return false;
+    if (!applyOriginalValues(values, &r, error)) return false;
+    if (!recordio::writeRecord(originalPath(m_folder), originalOffset(n), r.bytes, error)) return false;
+    m_original = r;
+    m_originalOfficer = n;
+    Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face()};
+    if (names) names->장수구조_이름바꾸기(s.listText, s.officer, s.face);
+    if (saved) *saved = s;
+    return true;
+}
+
+bool WorkingRecords::save(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error) {
+    return n >= kFirstCustom ? SaveSinJangsuRTN(n, values, names, saved, error)
+                             : SaveOrgJangsuRTN(n, values, names, saved, error);
+}
+
+qint16 WorkingRecords::storedFace(qint16 n) const {
+    switch (familyOf(n)) {
+        case Family::Custom:
+            return m_customOfficer == n ? m_custom.face() : 0;
+        case Family::Original:
+            return m_originalOfficer == n ? m_original.face() : 0;
+        default:
+            return 0;
+    }
+}
+
+int steppedFace(int face, int button) {
+    static constexpr std::array<int, 8> kSteps{-1, -10, -100, 0, 1, 10, 100, 0};
+    int next = face;
+    if (button == 4)
+        next = 0;
+    else if (button == 8)
+        next = kHighestFace;
+    else if (button >= 1 && button <= 8)
+        next = face + kSteps[button - 1];
+    return qBound(0, next, kHighestFace);
+}
+
+bool marksChanged(Action action) {
+    switch (action) {
+        case Action::TypeInBox:
+        case Action::StepFace:
+        case Action::ClickSpecialty:
+        case Action::AllSpecialties:
+        case Action::ClickTactic:
+        case Action::AllTactics:
+            return true;
+        case Action::LimitByBox:
+        case Action::ChooseSex:
+        case Action::RestoreFace:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace newofficer

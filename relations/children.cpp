@@ -1,0 +1,172 @@
+#include "relations/children.h"
+
+#include <QtEndian>
+
+#include "gamefiles/bits.h"
+#include "gamefiles/name_tables.h"
+#include "gamefiles/sections.h"
+
+using namespace ChildLayout;
+
+QString ChildRecord::namePart(int part) const {
+    return namefields::shownText(QByteArrayView(bytes).sliced(Parts[part - 1], namefields::kPartWidth));
+}
+
+bool ChildRecord::setNames(const std::array<QString, 3>& parts, QString* refused) {
+    QByteArray patched = bytes;
+    std::array<bool, 3> changed{};
+    for (int p = 0; p < 3; ++p)
+        if (!namefields::patchNamePart(&patched, Parts[p], parts[p], &changed[p])) {
+            if (refused) *refused = parts[p];
+            return false;
+        }
+    if (!namefields::patchFullName(&patched, FullName, parts[0], parts[1], changed[0] || changed[1])) {
+        if (refused) *refused = parts[0] + parts[1];
+        return false;
+    }
+    bytes = patched;
+    return true;
+}
+
+QString ChildRecord::listName() const {
+    return composeRecordName(bytes, NameLayout::Custom);
+}
+
+qint16 ChildRecord::face() const {
+    return qFromLittleEndian<qint16>(bytes.constData() + Face);
+}
+bool ChildRecord::male() const {
+    return getBits(quint8(bytes.at(Sex)), SexBit, 1) == 1;
+}
+void ChildRecord::setMale(bool male) {
+    bytes[Sex] = char(setBits(quint8(bytes.at(Sex)), SexBit, 1, male ? 1 : 0));
+}
+
+QString ChildDescription::text() const {
+    return namefields::textBeforeNul(bytes);
+}
+
+bool ChildDescription::setText(const QString& text) {
+    if (text == this->text()) return true;
+    QByteArray field;
+    if (!namefields::encodeEndedText(text, DescriptionSize, &field)) return false;
+    bytes = field;
+    return true;
+}
+
+namespace relations {
+
+const std::array<QString, kChildAbilityCount> kChildAbilityNames{
+    QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"), QStringLiteral("매력")};
+
+namespace {
+QString outOfRange(const QString& field, int low, int high) {
+    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
+        .arg(field)
+        .arg(low)
+        .arg(high);
+}
+}  // namespace
+
+bool readChildren(const QString& slotPath, Children* children, QString* error) {
+    QList<QByteArray> records, descriptions;
+    if (!recordio::readRecords(slotPath, SlotLayout::ChildOffset, SlotLayout::ChildSize, Count, &records,
+                               error) ||
+        !recordio::readRecords(slotPath, SlotLayout::ChildDescOffset, SlotLayout::ChildDescSize, Count,
+                               &descriptions, error))
+        return false;
+    for (int i = 0; i < Count; ++i) {
+        children->records[i].bytes = records[i];
+        children->descriptions[i].bytes = descriptions[i];
+    }
+    return true;
+}
+
+QList<ChildListEntry> childList(const Children& children) {
+    QList<ChildListEntry> rows;
+    for (int i = 0; i < Count; ++i) {
+        const QString name = children.records[i].listName();
+        if (!name.isEmpty()) rows.append({name, i});
+    }
+    return rows;
+}
+
+ChildValues childValues(const Children& children, int record, int curYear) {
+    if (record < 0 || record >= Count) return {};
+    const ChildRecord& r = children.records[record];
+    ChildValues v;
+    for (int p = 0; p < 3; ++p) v.nameParts[p] = r.namePart(p + 1);
+    v.age = childAge(r.birthCode(), curYear);
+    v.male = r.male();
+    for (int i = 0; i < kChildAbilityCount; ++i) v.abilities[i] = qMin(r.ability(i), kChildAbilityMax);
+    v.description = children.descriptions[record].text();
+    v.readOnly = childIsReadOnly(v.age);
+    v.face = r.face();
+    return v;
+}
+
+bool applyChildValues(const ChildValues& v, int curYear, int record, Children* children, QString* error) {
+    if (record < 0 || record >= Count) return false;
+    ChildRecord r = children->records[record];
+    // A grown-up child's fields cannot be edited (the age box even shows 14 for him): nothing is taken.
+    if (childIsReadOnly(childAge(r.birthCode(), curYear))) return true;
+
+    if (v.age < 0 || v.age > kChildAgeMax) {
+        if (error) *error = outOfRange(QStringLiteral("나이"), 0, kChildAgeMax);
+        return false;
+    }
+    const int birth = childBirthCode(v.age, curYear);
+    if (birth < 0 || birth > 255) {
+        if (error)
+            *error = QStringLiteral(
+                         "현재 연도(%1년)에서는 나이 %2을(를) 저장할 수 없습니다.\n저장하지 않았습니다.")
+                         .arg(curYear)
+                         .arg(v.age);
+        return false;
+    }
+    for (int i = 0; i < kChildAbilityCount; ++i) {
+        if (v.abilities[i] < 0 || v.abilities[i] > kChildAbilityMax) {
+            if (error) *error = outOfRange(kChildAbilityNames[i], 0, kChildAbilityMax);
+            return false;
+        }
+    }
+    QString refused;
+    if (!r.setNames(v.nameParts, &refused)) {
+        if (error) *error = namefields::unstorableTextMessage(QStringLiteral("이름"), refused);
+        return false;
+    }
+    ChildDescription d = children->descriptions[record];
+    if (!d.setText(v.description)) {
+        if (error) *error = namefields::unstorableTextMessage(QStringLiteral("설명"), v.description);
+        return false;
+    }
+
+    for (int i = 0; i < kChildAbilityCount; ++i) r.setAbility(i, v.abilities[i]);
+    r.setBirthCode(birth);
+    r.setMale(v.male);
+    children->records[record] = r;
+    children->descriptions[record] = d;
+    return true;
+}
+
+QList<recordio::Patch> childrenPatches(const Children& children) {
+    QByteArray records, descriptions;
+    records.reserve(SlotLayout::ChildSize * Count);
+    descriptions.reserve(SlotLayout::ChildDescSize * Count);
+    for (int i = 0; i < Count; ++i) {
+        records += children.records[i].bytes;
+        descriptions += children.descriptions[i].bytes;
+    }
+    return {{SlotLayout::ChildOffset, records}, {SlotLayout::ChildDescOffset, descriptions}};
+}
+
+bool saveChild(const QString& slotPath, const ChildValues& values, int curYear, int record,
+               Children* children, QString* error) {
+    Children changed = *children;
+    if (!applyChildValues(values, curYear, record, &changed, error)) return false;
+    if (!recordio::writeRecords(slotPath, childrenPatches(changed), error)) return false;
+    *children = changed;
+    return true;
+}
+
+}  // namespace relations
