@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <memory>
 
 #include "gamefiles/backup.h"
@@ -104,8 +105,19 @@ bool writeAt(QIODevice& device, qint64 offset, const QByteArray& bytes) {
     return device.seek(offset) && device.write(bytes) == bytes.size();
 }
 
+// Compares through a small buffer: a whole-file write (a restored backup) is not read into a second copy.
 bool readsBack(QIODevice& device, qint64 offset, const QByteArray& bytes) {
-    return device.seek(offset) && device.read(bytes.size()) == bytes;
+    constexpr qint64 kChunk = 1 << 20;
+    if (!device.seek(offset)) return false;
+    QByteArray buffer(qMin<qint64>(bytes.size(), kChunk), Qt::Uninitialized);
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = qMin<qint64>(bytes.size() - done, kChunk);
+        if (device.read(buffer.data(), n) != n ||
+            memcmp(buffer.constData(), bytes.constData() + done, size_t(n)) != 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 // Writes back the bytes that the first `count` patches replaced, last first so that overlapping records end
