@@ -39,6 +39,7 @@ struct Session {
     QMutex mutex;
     QString root;              // chosen by resetSession; empty: the default location
     QHash<QString, Run> runs;  // by game backup folder
+    QSet<QString> passed;      // paths as written that already have their copy: later writes look no further
 };
 
 Session& session() {
@@ -113,9 +114,9 @@ QList<RunName> runsOf(const QString& gameBackup) {
     return runs;
 }
 
+// The copies a run holds, by file name.
 QStringList copiesIn(const QString& runFolder) {
-    QStringList names = QDir(runFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    return names;
+    return QDir(runFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
 // Removes the runs that are neither among the newest kKeptRuns nor the oldest copy of some file, and never
@@ -231,10 +232,15 @@ void resetSession(const QString& root) {
     QMutexLocker lock(&session().mutex);
     session().root = root;
     session().runs.clear();
+    session().passed.clear();
 }
 
 bool mayWrite(const QString& path, QString* error) {
     if (!isBackedUp(path)) return true;
+    {
+        QMutexLocker lock(&session().mutex);
+        if (session().passed.contains(path)) return true;
+    }
     const QString gameFolder = gameFolderOf(path);
     const QString file = QDir(gameFolder).filePath(QFileInfo(path).fileName());
 
@@ -252,7 +258,10 @@ bool mayWrite(const QString& path, QString* error) {
         return false;
     }
     Run& run = session().runs[gameBackup];
-    if (run.copied.contains(file)) return true;
+    if (run.copied.contains(file)) {
+        session().passed.insert(path);
+        return true;
+    }
     if (run.folder.isEmpty() && !makeRunFolder(gameBackup, &run.folder)) {
         setError(error, backupFailedMessage(path, gameBackup));
         return false;
@@ -262,6 +271,7 @@ bool mayWrite(const QString& path, QString* error) {
         return false;
     }
     run.copied.insert(file);
+    session().passed.insert(path);
     return true;
 }
 
@@ -328,7 +338,10 @@ bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString*
             const bool unchanged = copy.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
                                    current.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
                                    sameBytes(copy, current, a, b);
-            if (!unchanged) session().runs.remove(gameBackup);
+            if (!unchanged) {
+                session().runs.remove(gameBackup);
+                session().passed.clear();
+            }
         }
     }
     return recordio::writeRecord(target, 0, bytes, error);
