@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
+#include <memory>
+
+#include "gamefiles/backup.h"
+#include "gamefiles/record_io_device.h"
 
 namespace recordio {
 
@@ -11,7 +16,8 @@ QString missingFileMessage(const QString& path) {
 }
 
 QString shortFileMessage(const QString& path) {
-    return QStringLiteral("파일이 손상되었거나 크기가 맞지 않습니다.\n%1").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("파일이 손상되었거나 크기가 맞지 않습니다.\n%1")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString writeFailedMessage(const QString& path) {
@@ -77,33 +83,127 @@ bool writeRecord(const QString& path, qint64 offset, QByteArrayView bytes, QStri
     return writeRecords(path, {Patch{offset, bytes.toByteArray()}}, error);
 }
 
+namespace {
+
+std::unique_ptr<QIODevice> openFileInPlace(const QString& path) {
+    // Unbuffered: each write reaches the file at once, so a failure shows at the record that caused it.
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) return nullptr;
+    return file;
+}
+
+WriteDeviceOpener& writeDeviceOpener() {
+    static WriteDeviceOpener opener;
+    return opener;
+}
+
+std::unique_ptr<QIODevice> openForWrite(const QString& path) {
+    return writeDeviceOpener() ? writeDeviceOpener()(path) : openFileInPlace(path);
+}
+
+bool writeAt(QIODevice& device, qint64 offset, const QByteArray& bytes) {
+    return device.seek(offset) && device.write(bytes) == bytes.size();
+}
+
+// Compares through a small buffer: a whole-file write (a restored backup) is not read into a second copy.
+bool readsBack(QIODevice& device, qint64 offset, const QByteArray& bytes) {
+    constexpr qint64 kChunk = 1 << 20;
+    if (!device.seek(offset)) return false;
+    QByteArray buffer(qMin<qint64>(bytes.size(), kChunk), Qt::Uninitialized);
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = qMin<qint64>(bytes.size() - done, kChunk);
+        if (device.read(buffer.data(), n) != n ||
+            memcmp(buffer.constData(), bytes.constData() + done, size_t(n)) != 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Writes back the bytes that the first `count` patches replaced, last first so that overlapping records end
+// as they were, and checks them. When the device that failed cannot do it, the file is opened afresh.
+bool putBack(QIODevice& device, const QString& path, const QList<Patch>& patches,
+             const QList<QByteArray>& originals, qsizetype count) {
+    const auto undo = [&](QIODevice& d) {
+        for (qsizetype i = count - 1; i >= 0; --i) {
+            if (!writeAt(d, patches[i].offset, originals[i])) return false;
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!readsBack(d, patches[i].offset, originals[i])) return false;
+        }
+        return true;
+    };
+    if (undo(device)) return true;
+    const std::unique_ptr<QIODevice> fresh = openForWrite(path);
+    return fresh && undo(*fresh);
+}
+
+}  // namespace
+
+void setWriteDeviceOpener(WriteDeviceOpener opener) {
+    writeDeviceOpener() = std::move(opener);
+}
+
+QString nothingSavedMessage(const QString& path) {
+    return QStringLiteral(
+               "저장하는 중에 파일에 쓰지 못해 이미 쓴 내용을 되돌렸습니다. 아무것도 저장되지 "
+               "않았습니다.\n디스크 공간이 남아 있는지, 읽기 전용이 아닌지 확인하세요.\n%1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString damagedFileMessage(const QString& path) {
+    return QStringLiteral(
+               "저장하는 중에 파일에 쓰지 못했고, 이미 쓴 내용을 되돌리지도 못했습니다. 파일이 "
+               "손상되었을 수 있습니다.\n백업에서 저장하기 전의 파일을 복원하세요.\n%1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error) {
-    QFile file(path);
-    if (!openExisting(file, QIODevice::ReadWrite, error)) return false;
-    const qint64 length = file.size();
+    if (!QFileInfo(path).isFile()) {
+        setError(error, missingFileMessage(path));
+        return false;
+    }
+    const qint64 length = fileSize(path);
     for (const Patch& p : patches) {
         if (p.offset < 0 || p.offset + p.bytes.size() > length) {
             setError(error, shortFileMessage(path));
             return false;
         }
     }
-    for (const Patch& p : patches) {
-        if (!file.seek(p.offset) || file.write(p.bytes) != p.bytes.size()) {
-            setError(error, writeFailedMessage(path));
-            return false;
-        }
-    }
-    if (!file.flush()) {
+    if (patches.isEmpty()) return true;
+    const std::unique_ptr<QIODevice> device = openForWrite(path);
+    if (!device) {
         setError(error, writeFailedMessage(path));
         return false;
     }
+    // What each record replaces, read before anything is written: a save that fails part way puts it back.
+    QList<QByteArray> originals;
+    originals.reserve(patches.size());
     for (const Patch& p : patches) {
-        if (!file.seek(p.offset) || file.read(p.bytes.size()) != p.bytes) {
+        if (!device->seek(p.offset)) {
             setError(error, writeFailedMessage(path));
             return false;
         }
+        originals.append(device->read(p.bytes.size()));
+        if (originals.last().size() != p.bytes.size()) {
+            setError(error, shortFileMessage(path));
+            return false;
+        }
     }
-    return true;
+    if (!backup::mayWrite(path, error)) return false;
+
+    qsizetype touched = 0;  // patches written, the failing one included: it may be written in part
+    bool ok = true;
+    while (ok && touched < patches.size()) {
+        ok = writeAt(*device, patches[touched].offset, patches[touched].bytes);
+        ++touched;
+    }
+    for (qsizetype i = 0; ok && i < patches.size(); ++i)
+        ok = readsBack(*device, patches[i].offset, patches[i].bytes);
+    if (ok) return true;
+    setError(error, putBack(*device, path, patches, originals, touched) ? nothingSavedMessage(path)
+                                                                        : damagedFileMessage(path));
+    return false;
 }
 
 }  // namespace recordio

@@ -1,7 +1,8 @@
 #pragma once
 // Whole fixed-size records at fixed offsets of the game's files. Every call opens the file, does its
-// work and closes it again. Nothing here creates, extends or shortens a game file: reading past the end
-// or writing outside the file is an error, reported as a Korean text that names the file.
+// work and closes it again. Every write passes the backup gate first (gamefiles/backup.h). Nothing here
+// creates, extends or shortens a game file: reading past the end or writing outside the file is an error,
+// reported as a Korean text that names the file.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,9 +27,11 @@ bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QLi
 // Writes one record in place. See writeRecords.
 bool writeRecord(const QString& path, qint64 offset, QByteArrayView bytes, QString* error);
 
-// Writes several records of one file in place. Every range is checked against the file's length before the
-// first byte is written, so either all records are written or none; afterwards each record is read back and
-// compared, and a difference is reported as a failed write.
+// Writes several records of one file in place, all or none. Every range is checked against the file's length
+// and the bytes it replaces are read before the first byte is written; the backup gate (backup::mayWrite)
+// must let the write go ahead. Afterwards each record is read back and compared. When a write or the
+// comparison fails, the bytes already written are put back and the message says that nothing was saved (or,
+// if even that fails, that the file may be damaged and can be restored from its backup).
 bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error);
 
 // Size of an existing file, or -1.
@@ -38,5 +41,7 @@ qint64 fileSize(const QString& path);
 QString missingFileMessage(const QString& path);
 QString shortFileMessage(const QString& path);
 QString writeFailedMessage(const QString& path);
+QString nothingSavedMessage(const QString& path);
+QString damagedFileMessage(const QString& path);
 
 }  // namespace recordio

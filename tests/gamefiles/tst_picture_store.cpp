@@ -13,6 +13,7 @@
 
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
 
@@ -137,6 +138,7 @@ private:
     QString fixtureStore() const { return m_fixture.filePath(gamefolder::kPictures); }
 
     QTemporaryDir m_fixture;
+    QTemporaryDir m_backups;
     QByteArray m_palettes;
     QList<QPair<int, int>> m_filled;  // (type, number) of the fixture pictures with pixels
     std::unique_ptr<QTemporaryDir> m_work;
@@ -144,6 +146,7 @@ private:
 
 void TstPictureStore::initTestCase() {
     QVERIFY(m_fixture.isValid());
+    backup::resetSession(m_backups.path());
     m_palettes = fixturePaletteFile();
     QVERIFY(writeAll(m_fixture.filePath(gamefolder::kPalettes), m_palettes));
     QFile store(fixtureStore());
@@ -507,6 +510,13 @@ void TstPictureStore::storeThenRender() {
 
     QVERIFY(converter.TolBmpHeader(type, number, palletNo));
     QCOMPARE(readAll(converter.previewPath()), quantised);
+
+    // The store's one write went through the backup gate: one copy, the store as it was before; the preview
+    // picture, written twice, has none.
+    const QList<backup::BackupEntry> backups = backup::listBackups(folder);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(backups[0].fileName, gamefolder::kPictures);
+    QVERIFY(readAll(backups[0].path) == before);
 }
 
 void TstPictureStore::storeRefuses_data() {

@@ -2,7 +2,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/fail_device.h"
 #include "common/test_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
@@ -12,12 +14,15 @@ using testutil::writeAll;
 class TstRecordIo : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void readsWholeRecord();
     void readRefusesBeyondEnd_data();
     void readRefusesBeyondEnd();
     void writeTouchesOnlyItsRecord();
     void writeOfSeveralRecordsIsAllOrNothing();
+    void failedWritePutsBackWhatItWrote_data();
+    void failedWritePutsBackWhatItWrote();
     void writeNeverCreatesOrExtends();
     void readOnlyFileIsReportedAndUnchanged();
     void namesMatchWithoutRegardToCase();
@@ -30,8 +35,13 @@ private:
         return bytes;
     }
     QTemporaryDir m_dir;
+    QTemporaryDir m_backups;
     QString m_file;
 };
+
+void TstRecordIo::initTestCase() {
+    backup::resetSession(m_backups.path());
+}
 
 void TstRecordIo::init() {
     m_file = m_dir.filePath(QStringLiteral("data.bin"));
@@ -87,6 +97,34 @@ void TstRecordIo::writeOfSeveralRecordsIsAllOrNothing() {
     QCOMPARE(readAll(m_file), before);
 }
 
+void TstRecordIo::failedWritePutsBackWhatItWrote_data() {
+    // Three records, the second right after the first; the device takes `budget` bytes, then fails.
+    QTest::addColumn<qint64>("budget");
+    QTest::newRow("inside the first record") << qint64(10);
+    QTest::newRow("right after the first record") << qint64(40);
+    QTest::newRow("inside the second record") << qint64(50);
+    QTest::newRow("inside the last record") << qint64(139);
+}
+
+void TstRecordIo::failedWritePutsBackWhatItWrote() {
+    QFETCH(qint64, budget);
+    const QByteArray before = readAll(m_file);
+    const QList<recordio::Patch> patches{
+        {100, QByteArray(40, 'a')}, {140, QByteArray(40, 'b')}, {500, QByteArray(60, 'c')}};
+    QString error;
+    {
+        const testutil::FailingWrites failing(budget);
+        QVERIFY(!recordio::writeRecords(m_file, patches, &error));
+        QVERIFY(failing.opened() >= 1);
+    }
+    QVERIFY2(error.contains(QStringLiteral("아무것도 저장되지 않았습니다")), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("data.bin")));
+    QCOMPARE(readAll(m_file), before);
+    // Without the failing device the same save goes through.
+    QVERIFY2(recordio::writeRecords(m_file, patches, &error), qPrintable(error));
+    QCOMPARE(readAll(m_file).mid(100, 80), QByteArray(40, 'a') + QByteArray(40, 'b'));
+}
+
 void TstRecordIo::writeNeverCreatesOrExtends() {
     const QString missing = m_dir.filePath(QStringLiteral("missing.sav"));
     QString error;
@@ -99,7 +137,8 @@ void TstRecordIo::writeNeverCreatesOrExtends() {
 
 void TstRecordIo::readOnlyFileIsReportedAndUnchanged() {
     QFile::setPermissions(m_file, QFile::ReadOwner);
-    if (QFile(m_file).open(QIODevice::WriteOnly | QIODevice::Append)) QSKIP("running as a user that ignores permissions");
+    if (QFile(m_file).open(QIODevice::WriteOnly | QIODevice::Append))
+        QSKIP("running as a user that ignores permissions");
     const QByteArray before = readAll(m_file);
     QString error;
     QVERIFY(!recordio::writeRecord(m_file, 0, QByteArray("abc"), &error));
@@ -109,7 +148,8 @@ void TstRecordIo::readOnlyFileIsReportedAndUnchanged() {
 
 void TstRecordIo::namesMatchWithoutRegardToCase() {
     QVERIFY(writeAll(m_dir.filePath(QStringLiteral("d_sce.T8")), "x"));
-    QCOMPARE(gamefolder::filePath(m_dir.path(), gamefolder::kScenario), m_dir.filePath(QStringLiteral("d_sce.T8")));
+    QCOMPARE(gamefolder::filePath(m_dir.path(), gamefolder::kScenario),
+             m_dir.filePath(QStringLiteral("d_sce.T8")));
     QVERIFY(gamefolder::hasFile(m_dir.path(), QStringLiteral("D_SCE.t8")));
     QCOMPARE(gamefolder::filePath(m_dir.path(), QStringLiteral("G_MAINDY.T8")),
              m_dir.filePath(QStringLiteral("G_MAINDY.T8")));

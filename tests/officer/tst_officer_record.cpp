@@ -2,7 +2,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "common/fail_device.h"
 #include "common/test_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/sections.h"
 #include "officer/affiliation.h"
 #include "officer/officer_io.h"
@@ -21,9 +23,9 @@ OfficerRecords sampleRecords() {
     r.location.bytes = pattern(4, 2);
     r.name.bytes = pattern(60, 3);
     // Name parts and values the panel's limits leave alone.
-    r.name.bytes.replace(0, 4, QByteArray("\xC1\xB6  "));        // 조
-    r.name.bytes.replace(5, 4, QByteArray("\xC1\xB6\xC1\xB6"));  // 조조
-    r.name.bytes.replace(10, 4, QByteArray("\xB8\xCD\xB4\xF6")); // 맹덕
+    r.name.bytes.replace(0, 4, QByteArray("\xC1\xB6  "));         // 조
+    r.name.bytes.replace(5, 4, QByteArray("\xC1\xB6\xC1\xB6"));   // 조조
+    r.name.bytes.replace(10, 4, QByteArray("\xB8\xCD\xB4\xF6"));  // 맹덕
     return r;
 }
 }  // namespace
@@ -52,6 +54,7 @@ private slots:
     void strategistWithoutForceBecomesRonin();
     void rulerAndEmperorKeepTheirBits();
     void activeOfficerTable();
+    void saveInterruptedAfterFirstRecordWritesNothing();
 };
 
 void TstOfficerRecord::appointment_data() {
@@ -165,7 +168,8 @@ void TstOfficerRecord::fullNameAndDisplayName() {
     QCOMPARE(r.bytes.mid(26, 10), QByteArray("\xC1\xA6\xB0\xA5\xB7\xAE\0   ", 10));
     QCOMPARE(officerDisplayName(QStringLiteral("제갈"), QStringLiteral("량"), QStringLiteral("공명")),
              QStringLiteral("제갈량 공명"));
-    QCOMPARE(officerDisplayName(QStringLiteral("조"), QStringLiteral("운"), QString()), QStringLiteral("조운 "));
+    QCOMPARE(officerDisplayName(QStringLiteral("조"), QStringLiteral("운"), QString()),
+             QStringLiteral("조운 "));
 }
 
 void TstOfficerRecord::unchangedSaveRewritesOnlyTheDocumentedBits() {
@@ -195,9 +199,10 @@ void TstOfficerRecord::unchangedSaveRewritesOnlyTheDocumentedBits() {
     // Name record: only the name parts, the full name and the face change.
     const auto ranges = testutil::diffRanges(before.name.bytes, after.name.bytes);
     for (const auto& range : ranges) {
-        const bool allowed = (range.first >= 0 && range.second <= 3) || (range.first >= 5 && range.second <= 8) ||
-                             (range.first >= 10 && range.second <= 13) || (range.first >= 26 && range.second <= 35) ||
-                             (range.first >= 48 && range.second <= 49);
+        const bool allowed =
+            (range.first >= 0 && range.second <= 3) || (range.first >= 5 && range.second <= 8) ||
+            (range.first >= 10 && range.second <= 13) || (range.first >= 26 && range.second <= 35) ||
+            (range.first >= 48 && range.second <= 49);
         QVERIFY2(allowed, qPrintable(QStringLiteral("byte %1..%2").arg(range.first).arg(range.second)));
     }
     QCOMPARE(after.name.face(), qint16(77));
@@ -434,6 +439,42 @@ void TstOfficerRecord::activeOfficerTable() {
     QVERIFY(activeOfficerPatch(path, 823, &patch, &full, &error));
     QVERIFY(!patch.has_value());
     QVERIFY(full);
+}
+
+void TstOfficerRecord::saveInterruptedAfterFirstRecordWritesNothing() {
+    // An officer's save as the panel composes it: three records and an active-officer entry. The device
+    // fails once the officer record (88 bytes) is written, as a disk that fills up would.
+    QTemporaryDir dir, backups;
+    backup::resetSession(backups.path());
+    const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
+    QByteArray slot = pattern(int(SlotLayout::MinimumSize), 9);
+    for (int i = 0; i < 824; ++i)
+        qToLittleEndian<qint16>(i == 2 ? NoOfficer : 500, slot.data() + 1896 + 2 * i);
+    QVERIFY(testutil::writeAll(path, slot));
+    const int n = 123;
+    QList<recordio::Patch> patches = officerPatches(n, sampleRecords());
+    std::optional<recordio::Patch> active;
+    bool full = false;
+    QString error;
+    QVERIFY(activeOfficerPatch(path, n, &active, &full, &error));
+    QVERIFY(active.has_value());
+    patches.append(*active);
+    QCOMPARE(patches.first().offset, SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n);
+
+    {
+        const testutil::FailingWrites failing(SlotLayout::OfficerSize);
+        QVERIFY(!recordio::writeRecords(path, patches, &error));
+    }
+    QVERIFY2(error.contains(QStringLiteral("아무것도 저장되지 않았습니다")), qPrintable(error));
+    QCOMPARE(testutil::readAll(path), slot);
+
+    QVERIFY2(recordio::writeRecords(path, patches, &error), qPrintable(error));
+    const QByteArray after = testutil::readAll(path);
+    for (const recordio::Patch& p : patches) {
+        QCOMPARE(after.mid(p.offset, p.bytes.size()), p.bytes);
+        slot.replace(p.offset, p.bytes.size(), p.bytes);
+    }
+    QCOMPARE(after, slot);
 }
 
 QTEST_GUILESS_MAIN(TstOfficerRecord)

@@ -1,0 +1,350 @@
+#include "gamefiles/backup.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/record_io.h"
+
+namespace backup {
+
+namespace {
+
+const QString kRunNameFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+const QString kRowTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+// The run of one game folder in this session: its folder (empty until the first copy) and the game files
+// it already holds a copy of, by path.
+struct Run {
+    QString folder;
+    QSet<QString> copied;
+};
+
+struct Session {
+    QMutex mutex;
+    QString root;              // chosen by resetSession; empty: the default location
+    QHash<QString, Run> runs;  // by game backup folder
+    QSet<QString> passed;      // paths as written that already have their copy: later writes look no further
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+QString defaultRoot() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("backups"));
+}
+
+QString rootLocked() {
+    return session().root.isEmpty() ? defaultRoot() : session().root;
+}
+
+// A folder's path with links resolved where it exists, so that one folder always gets one backup folder.
+QString canonicalFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString gameFolderOf(const QString& path) {
+    return canonicalFolder(QFileInfo(path).absolutePath());
+}
+
+QString gameBackupFolderIn(const QString& root, const QString& gameFolder) {
+    const QString folder = canonicalFolder(gameFolder);
+    QString name = QFileInfo(folder).fileName();
+    if (name.isEmpty()) name = QStringLiteral("game");
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(root).filePath(name + QLatin1Char('-') + QString::fromLatin1(hash.left(8)));
+}
+
+bool isInside(const QString& path, const QString& folder) {
+    const QString p = QDir::cleanPath(path);
+    return p == folder || p.startsWith(folder + QLatin1Char('/'));
+}
+
+// A run folder's name: its time and, for a second run within the same second, a number from 2.
+struct RunName {
+    QString name;
+    QString stamp;
+    int number = 1;
+    QDateTime time;
+    bool operator<(const RunName& other) const {
+        return stamp != other.stamp ? stamp < other.stamp : number < other.number;
+    }
+};
+
+bool parseRunName(const QString& name, RunName* out) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{6})(?:-(\\d{1,6}))?$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch()) return false;
+    const QDateTime time = QDateTime::fromString(m.captured(1), kRunNameFormat);
+    if (!time.isValid()) return false;
+    *out = RunName{name, m.captured(1), m.hasCaptured(2) ? m.captured(2).toInt() : 1, time};
+    return out->number >= 1;
+}
+
+// The run folders of a game backup folder, oldest first. Other entries are not runs and are left alone.
+QList<RunName> runsOf(const QString& gameBackup) {
+    QList<RunName> runs;
+    const QStringList names = QDir(gameBackup).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        RunName run;
+        if (parseRunName(name, &run)) runs.append(run);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
+// The copies a run holds, by file name.
+QStringList copiesIn(const QString& runFolder) {
+    return QDir(runFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+// Removes the runs that are neither among the newest kKeptRuns nor the oldest copy of some file, and never
+// the run this session has just made.
+void prune(const QString& gameBackup, const QString& current) {
+    const QList<RunName> runs = runsOf(gameBackup);
+    QSet<QString> seenFiles;
+    for (int i = 0; i < runs.size(); ++i) {
+        const QString folder = QDir(gameBackup).filePath(runs[i].name);
+        bool keep = i >= runs.size() - kKeptRuns || folder == current;
+        for (const QString& file : copiesIn(folder)) {
+            const QString key = file.toLower();
+            if (!seenFiles.contains(key)) {
+                seenFiles.insert(key);
+                keep = true;
+            }
+        }
+        if (!keep) QDir(folder).removeRecursively();
+    }
+}
+
+// Makes a new run folder in gameBackup, named by the local time now, and prunes the older runs.
+bool makeRunFolder(const QString& gameBackup, QString* folder) {
+    if (!QDir().mkpath(gameBackup)) return false;
+    const QString stamp = QDateTime::currentDateTime().toString(kRunNameFormat);
+    const QDir dir(gameBackup);
+    for (int number = 1; number < 1000; ++number) {
+        const QString name = number == 1 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(number);
+        if (dir.exists(name)) continue;
+        if (!dir.mkdir(name)) return false;
+        *folder = dir.filePath(name);
+        prune(gameBackup, *folder);
+        return true;
+    }
+    return false;
+}
+
+QString backupFailedMessage(const QString& path, const QString& folder) {
+    return QStringLiteral(
+               "저장하기 전에 원래 파일을 백업하지 못해 저장하지 않았습니다. 게임 파일은 바뀌지 "
+               "않았습니다.\n디스크 공간이 남아 있는지, 백업 폴더에 쓸 수 있는지 확인하세요.\n"
+               "백업 폴더: %1\n파일: %2")
+        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
+}
+
+constexpr qint64 kChunk = 4 << 20;
+
+// True when the two open files hold the same bytes; compared chunk by chunk through the two buffers.
+bool sameBytes(QFile& a, QFile& b, QByteArray& bufferA, QByteArray& bufferB) {
+    if (a.size() != b.size() || !a.seek(0) || !b.seek(0)) return false;
+    for (qint64 left = a.size(); left > 0;) {
+        const qint64 n = qMin(left, kChunk);
+        if (a.read(bufferA.data(), n) != n || b.read(bufferB.data(), n) != n) return false;
+        if (memcmp(bufferA.constData(), bufferB.constData(), size_t(n)) != 0) return false;
+        left -= n;
+    }
+    return true;
+}
+
+// Copies source whole to target (which must not exist yet) and reads the copy back to compare it with the
+// source. The copy only gets its name once it is complete and on the disk; one that does not compare equal
+// is removed. The file is copied in chunks through two small buffers: a 64 MB picture store copies in a
+// fraction of the time that holding it whole in memory would take.
+bool copyVerified(const QString& source, const QString& target) {
+    if (QFileInfo::exists(target)) return false;  // never replace a copy already made
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    {
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+        for (qint64 left = in.size(); left > 0;) {
+            const qint64 n = in.read(buffer.data(), qMin(left, kChunk));
+            if (n <= 0 || out.write(buffer.constData(), n) != n) return false;  // out removes its part
+            left -= n;
+        }
+        if (!out.commit()) return false;
+    }
+    QFile back(target);
+    QByteArray other(kChunk, Qt::Uninitialized);
+    if (back.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && sameBytes(in, back, buffer, other))
+        return true;
+    back.close();
+    QFile::remove(target);
+    return false;
+}
+
+QByteArray readWhole(const QString& path, bool* ok) {
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok) return {};
+    QByteArray bytes = file.readAll();
+    *ok = bytes.size() == file.size();
+    return bytes;
+}
+
+}  // namespace
+
+bool isBackedUp(const QString& path) {
+    return QFileInfo(path).fileName().compare(gamefolder::kPreview, Qt::CaseInsensitive) != 0;
+}
+
+QString backupRoot() {
+    QMutexLocker lock(&session().mutex);
+    return rootLocked();
+}
+
+QString gameBackupFolder(const QString& gameFolder) {
+    return gameBackupFolderIn(backupRoot(), gameFolder);
+}
+
+void resetSession(const QString& root) {
+    QMutexLocker lock(&session().mutex);
+    session().root = root;
+    session().runs.clear();
+    session().passed.clear();
+}
+
+bool mayWrite(const QString& path, QString* error) {
+    if (!isBackedUp(path)) return true;
+    {
+        QMutexLocker lock(&session().mutex);
+        if (session().passed.contains(path)) return true;
+    }
+    const QString gameFolder = gameFolderOf(path);
+    const QString file = QDir(gameFolder).filePath(QFileInfo(path).fileName());
+
+    QMutexLocker lock(&session().mutex);
+    const QString root = rootLocked();
+    if (root.isEmpty()) {
+        setError(error, backupFailedMessage(path, QString()));
+        return false;
+    }
+    const QString gameBackup = gameBackupFolderIn(root, gameFolder);
+    if (isInside(gameBackup, gameFolder)) {
+        setError(error, QStringLiteral("백업 폴더가 게임 폴더 안에 있어 저장하지 않았습니다. 게임 폴더에는 "
+                                       "백업을 만들지 않습니다.\n백업 폴더: %1")
+                            .arg(QDir::toNativeSeparators(gameBackup)));
+        return false;
+    }
+    Run& run = session().runs[gameBackup];
+    if (run.copied.contains(file)) {
+        session().passed.insert(path);
+        return true;
+    }
+    if (run.folder.isEmpty() && !makeRunFolder(gameBackup, &run.folder)) {
+        setError(error, backupFailedMessage(path, gameBackup));
+        return false;
+    }
+    if (!copyVerified(file, QDir(run.folder).filePath(QFileInfo(file).fileName()))) {
+        setError(error, backupFailedMessage(path, run.folder));
+        return false;
+    }
+    run.copied.insert(file);
+    session().passed.insert(path);
+    return true;
+}
+
+QList<BackupEntry> listBackups(const QString& gameFolder) {
+    const QString gameBackup = gameBackupFolder(gameFolder);
+    QList<RunName> runs = runsOf(gameBackup);
+    std::reverse(runs.begin(), runs.end());
+    QList<BackupEntry> entries;
+    for (const RunName& run : runs) {
+        const QString folder = QDir(gameBackup).filePath(run.name);
+        for (const QString& file : copiesIn(folder)) {
+            // A copy is only of use while the game folder still holds its file: the editor never creates one.
+            if (!gamefolder::hasFile(gameFolder, file)) continue;
+            entries.append(BackupEntry{run.name, run.time, file, QDir(folder).filePath(file)});
+        }
+    }
+    return entries;
+}
+
+QString rowText(const BackupEntry& entry) {
+    QString row = entry.time.toString(kRowTimeFormat) + QStringLiteral("  ") + entry.fileName;
+    for (int slot = 1; slot <= gamefolder::kSlotCount; ++slot) {
+        if (entry.fileName.compare(gamefolder::slotFileName(slot), Qt::CaseInsensitive) == 0)
+            row += QStringLiteral("  (세이브 %1)").arg(slot);
+    }
+    return row;
+}
+
+bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString* error) {
+    const QString target = gamefolder::filePath(gameFolder, entry.fileName);
+    if (!QFileInfo(target).isFile()) {
+        setError(error, recordio::missingFileMessage(target));
+        return false;
+    }
+    bool ok = false;
+    const QByteArray bytes = readWhole(entry.path, &ok);
+    if (!ok) {
+        setError(error, QStringLiteral("백업 파일을 읽을 수 없어 복원하지 않았습니다.\n%1")
+                            .arg(QDir::toNativeSeparators(entry.path)));
+        return false;
+    }
+    const qint64 length = recordio::fileSize(target);
+    if (bytes.size() != length) {
+        setError(error,
+                 QStringLiteral("백업 파일의 크기(%1바이트)가 게임 파일의 크기(%2바이트)와 달라 복원하지 "
+                                "않았습니다.\n백업: %3\n게임 파일: %4")
+                     .arg(bytes.size())
+                     .arg(length)
+                     .arg(QDir::toNativeSeparators(entry.path), QDir::toNativeSeparators(target)));
+        return false;
+    }
+    {
+        // This run's copy is the file as it was before this run's first write. When the file has changed
+        // since, what the restore replaces would exist nowhere else: a new run takes its copy.
+        const QString folder = gameFolderOf(target);
+        const QString file = QDir(folder).filePath(QFileInfo(target).fileName());
+        QMutexLocker lock(&session().mutex);
+        const QString gameBackup = gameBackupFolderIn(rootLocked(), folder);
+        const auto run = session().runs.constFind(gameBackup);
+        if (run != session().runs.cend() && run->copied.contains(file)) {
+            QFile copy(QDir(run->folder).filePath(QFileInfo(file).fileName()));
+            QFile current(file);
+            QByteArray a(kChunk, Qt::Uninitialized), b(kChunk, Qt::Uninitialized);
+            const bool unchanged = copy.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+                                   current.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+                                   sameBytes(copy, current, a, b);
+            if (!unchanged) {
+                session().runs.remove(gameBackup);
+                session().passed.clear();
+            }
+        }
+    }
+    return recordio::writeRecord(target, 0, bytes, error);
+}
+
+}  // namespace backup

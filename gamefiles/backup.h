@@ -1,0 +1,70 @@
+#pragma once
+// Backups of the game's files, so that every save of the editor can be undone.
+//
+// Before the editor first writes to a game file in a run of the program, the whole file is copied, as it is
+// at that moment, into a backup folder and the copy is read back and compared; a write goes ahead only when
+// that copy exists. The one file-access module (record_io) asks mayWrite before every write, so panels never
+// deal with backups themselves. The preview picture "_pic_.bmp" is the editor's own file and has none.
+//
+// Layout, never inside the game folder:
+//   <root>/                           AppLocalDataLocation/backups unless resetSession names another root
+//     <folder name>-<hash>/           one per game folder: its name and 8 hex digits of its path's SHA-1
+//       2026-12-14_153012/            one per run, named by the local time it was made ("-2" ... when a
+//         svd_02.sav                  second run starts within the same second), holding the copies under
+//         G_MAINDY.T8                 the game's own file names
+//
+// When a run folder is made, older runs are removed, except the newest kKeptRuns (the new one among them)
+// and, for every file name, the oldest run that holds a copy of it: the file as it was before the editor
+// first changed it. Nothing but run folders is ever removed.
+//
+// The session (which run folder each game folder has, which files it already holds) is process-wide.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace backup {
+
+constexpr int kKeptRuns = 20;
+
+// The gate of every write to a file of the game folder: true when path may be written now. Before the first
+// write to a game file in this run it copies the file into the run's backup folder and compares the copy;
+// when that fails it returns false with a Korean message and the file must be left alone. Later writes to
+// the same file, and writes to the preview picture, pass without a copy.
+bool mayWrite(const QString& path, QString* error);
+
+// False only for the preview picture, the one file of the game folder that is written without a backup.
+bool isBackedUp(const QString& path);
+
+// The folder that holds the runs of gameFolder (whether it exists or not).
+QString gameBackupFolder(const QString& gameFolder);
+
+// Where all backups live.
+QString backupRoot();
+
+// Forgets this run's folders and copies, so that the next write to each file makes a new run and a new copy.
+// root replaces the default location; an empty root returns to it.
+void resetSession(const QString& root = QString());
+
+// One backed-up file of one run.
+struct BackupEntry {
+    QString run;       // the run folder's name, "2026-12-14_153012"
+    QDateTime time;    // local time of the run
+    QString fileName;  // the game file's own name, "svd_02.sav"
+    QString path;      // the copy
+};
+
+// One entry per copy of a file that the game folder still holds, newest run first, the files of one run in
+// name order.
+QList<BackupEntry> listBackups(const QString& gameFolder);
+
+// The list row of an entry: "2026-12-14 15:30:12  svd_02.sav  (세이브 3)", without the slot for other files.
+QString rowText(const BackupEntry& entry);
+
+// Writes the copy of entry back over its game file, byte for byte. The current file is first backed up like
+// any write; when this run already holds a copy of it and the file has changed since, a new run is made for
+// that copy, so a restore can itself be undone. A copy whose length differs from the game file is refused
+// with a Korean message, and a failed write puts the file back as it was (see recordio::writeRecords).
+bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString* error);
+
+}  // namespace backup
