@@ -17,9 +17,12 @@ const std::array<QString, kTacticCount> kTacticNames{
 
 int steppedFace(int face, int button) {
     constexpr int kSteps[8] = {-1, -10, -100, 0, 1, 10, 100, 0};
-    if (button < 1 || button > 8) return face;
     if (button == 4) return 0;
     if (button == 8) return kHighestFace;
-    const int stepped = face + kSteps[button - 1];
+    const int stepped = button >= 1 && button <= 8 ? face + kSteps[button - 1] : face;
     return stepped < 0 ? 0 : stepped > kHighestFace ? kHighestFace : stepped;
 }
+
+const std::array<QString, 8> kFaceStepCaptions{
+    QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("<<<"), QStringLiteral("|<"),
+    QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"), QStringLiteral(">|")};

@@ -32,3 +32,5 @@ extern const std::array<QString, kTacticCount> kTacticNames;
 // back, the first face, one on, ten on, a hundred on, the last face): the face they lead to from `face`,
 // kept within 0 ... 845. Any other button leaves the face as it is.
 int steppedFace(int face, int button);
+// Captions of the face-step buttons 1 ... 8: "<" "<<" "<<<" "|<" ">" ">>" ">>>" ">|".
+extern const std::array<QString, 8> kFaceStepCaptions;

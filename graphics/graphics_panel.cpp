@@ -198,12 +198,10 @@ void GraphicsPanel::buildFaceControls() {
     m_그래픽_장수리스트_콤보->setToolTip(QStringLiteral("장수명으로 바꿀 얼굴번호를 선택하세요"));
 
     // The step buttons in the order a player reads them: to the start, back, forward, to the end.
-    const std::array<const char16_t*, 9> captions{u"",  u"<",  u"<<",  u"<<<", u"|<",
-                                                  u">", u">>", u">>>", u">|"};
     auto* steps = new QHBoxLayout;
     steps->setSpacing(3);
     for (int k : {4, 3, 2, 1, 5, 6, 7, 8}) {
-        auto* button = new QPushButton(QString::fromUtf16(captions[k]), m_그래픽_장수컨트롤);
+        auto* button = new QPushButton(kFaceStepCaptions[k - 1], m_그래픽_장수컨트롤);
         button->setObjectName(indexedName(u"그래픽_얼굴이동", k));
         button->setToolTip(QStringLiteral("바꿀 얼굴번호를 클릭하여 선택하세요"));
         button->setFixedWidth(36);

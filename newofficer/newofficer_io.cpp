@@ -14,9 +14,6 @@ const std::array<QString, kAbilityCount> kAbilityNames{QStringLiteral("무력"),
 const std::array<QString, kAbilityCount> kExperienceNames{
     QStringLiteral("무력경험치"), QStringLiteral("지력경험치"), QStringLiteral("정치력경험치"),
     QStringLiteral("매력경험치")};
-const std::array<QString, 8> kFaceStepCaptions{
-    QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("<<<"), QStringLiteral("|<"),
-    QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"), QStringLiteral(">|")};
 
 namespace {
 const QString kBirthName = QStringLiteral("출생");
@@ -266,18 +263,6 @@ qint16 WorkingRecords::storedFace(qint16 n) const {
         default:
             return 0;
     }
-}
-
-int steppedFace(int face, int button) {
-    static constexpr std::array<int, 8> kSteps{-1, -10, -100, 0, 1, 10, 100, 0};
-    int next = face;
-    if (button == 4)
-        next = 0;
-    else if (button == 8)
-        next = kHighestFace;
-    else if (button >= 1 && button <= 8)
-        next = face + kSteps[button - 1];
-    return qBound(0, next, kHighestFace);
 }
 
 bool marksChanged(Action action) {

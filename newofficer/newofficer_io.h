@@ -149,9 +149,7 @@ constexpr int nextTacticLevel(int level) {
 // 전체전법 sets every tactic to this level, also where a higher one was stored.
 constexpr int kAllTacticsLevel = OriginalOfficerLayout::HighestLevel;
 
-// Face step buttons 얼굴이동(1..8): -1, -10, -100, to 0, +1, +10, +100, to 845; the result is kept in 0..845.
-int steppedFace(int face, int button);
-extern const std::array<QString, 8> kFaceStepCaptions;  // "<" "<<" "<<<" "|<" ">" ">>" ">>>" ">|"
+// The face step buttons 얼굴이동(1..8) follow steppedFace and kFaceStepCaptions of gamefiles/game_tables.h.
 
 // What the user does in the dialog, for the rule of which actions mark the officer on show as changed.
 enum class Action {

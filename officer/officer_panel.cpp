@@ -34,8 +34,6 @@ const QStringList kAbilityTips{QStringLiteral("무력"), QStringLiteral("지력"
                                QStringLiteral("매력")};
 const QStringList kExperienceTips{QStringLiteral("무력경험치"), QStringLiteral("지력경험치"),
                                   QStringLiteral("정치력경험치"), QStringLiteral("매력경험치")};
-const QStringList kFaceCaptions{QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("<<<"), QStringLiteral("|<"),
-                                QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"), QStringLiteral(">|")};
 constexpr int kForceBox = 1, kPlaceBox = 2, kStatusBox = 3, kRankBox = 4;
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -159,7 +157,7 @@ void OfficerPanel::buildHeader() {
     m_임시얼굴번호_라벨 = new QLabel(this);
     m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
     for (int i = 0; i < 8; ++i) {
-        auto* button = new QPushButton(kFaceCaptions[i], this);
+        auto* button = new QPushButton(kFaceStepCaptions[i], this);
         button->setObjectName(indexedName(u"얼굴이동", i + 1));
         button->setToolTip(QStringLiteral("바꾸고싶은 얼굴을 고르세요"));
         button->setFixedSize(34, 24);
