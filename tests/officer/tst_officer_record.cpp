@@ -55,6 +55,9 @@ private slots:
     void rulerAndEmperorKeepTheirBits();
     void activeOfficerTable();
     void saveInterruptedAfterFirstRecordWritesNothing();
+    void saveOfficerWritesOnlyItsRecords();
+    void saveOfficerRefusals_data();
+    void saveOfficerRefusals();
 };
 
 void TstOfficerRecord::appointment_data() {
@@ -475,6 +478,108 @@ void TstOfficerRecord::saveInterruptedAfterFirstRecordWritesNothing() {
         slot.replace(p.offset, p.bytes.size(), p.bytes);
     }
     QCOMPARE(after, slot);
+}
+
+namespace {
+// A slot file of patterned bytes with officer n's records from sampleRecords() and an active-officer table
+// whose first empty entry is 2.
+QByteArray slotWithOfficer(int n) {
+    QByteArray slot = pattern(int(SlotLayout::MinimumSize), 4);
+    const OfficerRecords r = sampleRecords();
+    slot.replace(SlotLayout::OfficerOffset + 88 * n, 88, r.officer.bytes);
+    slot.replace(SlotLayout::LocationOffset + 4 * n, 4, r.location.bytes);
+    slot.replace(SlotLayout::NameOffset + 60 * n, 60, r.name.bytes);
+    for (int i = 0; i < 824; ++i) qToLittleEndian<qint16>(i == 2 ? NoOfficer : 500, slot.data() + 1896 + 2 * i);
+    return slot;
+}
+
+OfficerSaveRequest requestFor(const QString& path, int n, int curYear) {
+    OfficerSaveRequest request;
+    request.officer = n;
+    QString error;
+    if (!readOfficerRecords(path, n, &request.read, &error)) qFatal("%s", qPrintable(error));
+    request.values = officerValues(request.read, curYear, 77);
+    QList<int> codes;
+    if (!readForceCodes(path, &codes, &error)) qFatal("%s", qPrintable(error));
+    request.forceCodes = codes;
+    request.affiliation.load(decodeAffiliation(codes, request.read.officer, request.read.location),
+                             int(codes.size()) + 1);
+    return request;
+}
+}  // namespace
+
+void TstOfficerRecord::saveOfficerWritesOnlyItsRecords() {
+    // The officer save as the panel hands it over, composed and written by the core: the edited fields,
+    // the item owners' first two bytes and nothing else.
+    QTemporaryDir dir, backups;
+    backup::resetSession(backups.path());
+    const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
+    const int n = 123, curYear = 200;
+    const QByteArray slot = slotWithOfficer(n);
+    QVERIFY(testutil::writeAll(path, slot));
+
+    OfficerSaveRequest request = requestFor(path, n, curYear);
+    request.values.abilities[0] = 99;
+    request.values.money = -2;
+    request.values.nameParts[1] = QStringLiteral("조운");
+    request.itemOwners.assign(255, qint16(500));
+    request.itemOwners[7] = qint16(n);
+    OfficerRecords saved;
+    bool full = true;
+    QString error;
+    QVERIFY2(saveOfficer(path, request, curYear, &saved, &full, &error), qPrintable(error));
+    QVERIFY(!full);
+
+    const QByteArray after = testutil::readAll(path);
+    QCOMPARE(after.size(), slot.size());
+    const qint64 officer = SlotLayout::OfficerOffset + 88 * n, name = SlotLayout::NameOffset + 60 * n;
+    QCOMPARE(quint8(after[officer + 2]), quint8(99));
+    QCOMPARE(after.mid(officer + 80, 2), QByteArray("\xFE\xFF", 2));
+    QCOMPARE(after.mid(name + 5, 4), QByteArray("\xC1\xB6\xBF\xEE"));  // 조운
+    QCOMPARE(after.mid(SlotLayout::ItemOwnerOffset + 4 * 7, 2), QByteArray("\x7B\x00", 2));
+    // Every changed byte lies in the officer's three records or an item owner's first two bytes.
+    for (const auto& range : testutil::diffRanges(slot, after)) {
+        for (qint64 at = range.first; at <= range.second; ++at) {
+            const bool inRecords = (at >= officer && at < officer + 88) ||
+                                   (at >= SlotLayout::LocationOffset + 4 * n && at < SlotLayout::LocationOffset + 4 * n + 4) ||
+                                   (at >= name && at < name + 60);
+            const qint64 owner = at - SlotLayout::ItemOwnerOffset;
+            const bool inOwners = owner >= 0 && owner < 4 * 255 && owner % 4 < 2;
+            QVERIFY2(inRecords || inOwners, qPrintable(QString::number(at)));
+        }
+    }
+    QCOMPARE(saved.officer.bytes, after.mid(officer, 88));
+
+    // The same request once more changes nothing.
+    QVERIFY2(saveOfficer(path, request, curYear, nullptr, &full, &error), qPrintable(error));
+    QCOMPARE(testutil::readAll(path), after);
+}
+
+void TstOfficerRecord::saveOfficerRefusals_data() {
+    QTest::addColumn<int>("officer");
+    QTest::addColumn<int>("money");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("first separator") << 658 << 0 << QStringLiteral("구분선");
+    QTest::newRow("second separator") << 659 << 0 << QStringLiteral("구분선");
+    QTest::newRow("money beyond the field") << 12 << 40000 << QStringLiteral("소지금");
+}
+
+void TstOfficerRecord::saveOfficerRefusals() {
+    QFETCH(int, officer);
+    QFETCH(int, money);
+    QFETCH(QString, part);
+    QTemporaryDir dir, backups;
+    backup::resetSession(backups.path());
+    const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray slot = slotWithOfficer(officer);
+    QVERIFY(testutil::writeAll(path, slot));
+    OfficerSaveRequest request = requestFor(path, officer, 200);
+    request.values.money = money;
+    bool full = false;
+    QString error;
+    QVERIFY(!saveOfficer(path, request, 200, nullptr, &full, &error));
+    QVERIFY2(error.contains(part), qPrintable(error));
+    QCOMPARE(testutil::readAll(path), slot);
 }
 
 QTEST_GUILESS_MAIN(TstOfficerRecord)
