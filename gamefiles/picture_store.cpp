@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
@@ -213,6 +214,15 @@ bool PictureConverter::TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 Pal
         problems << problem;
     }
     preview.append(flipRows(pixels, g->width, g->height));
+
+    // The picture as it is shown: the same pixels and colours as the preview file, without reading it back.
+    m_rendered = QImage(g->width, g->height, QImage::Format_Indexed8);
+    QList<QRgb> colours(PaletteEntries);
+    for (int i = 0; i < PaletteEntries; ++i)
+        colours[i] = qRgb(CurrentPalette.red[i], CurrentPalette.green[i], CurrentPalette.blue[i]);
+    m_rendered.setColorTable(colours);
+    for (int y = 0; y < g->height; ++y)
+        memcpy(m_rendered.scanLine(y), pixels.constData() + qsizetype(y) * g->width, size_t(g->width));
 
     if (writePreview(preview, &problem)) {
         m_renderedType = PicType;

@@ -136,6 +136,8 @@ public:
     bool TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString* error = nullptr);
 
     QString previewPath() const;
+    // The picture of the last TolBmpHeader, as the preview file holds it (an 8-bit image with its palette).
+    const QImage& renderedImage() const { return m_rendered; }
     const std::array<qint16, 81>& paletteMap() const { return PaletteMap; }
     const PalettePlanes& currentPalette() const { return CurrentPalette; }
 
@@ -147,6 +149,7 @@ private:
     QByteArray m_headerTemplate;
     std::array<qint16, 81> PaletteMap{};
     PalettePlanes CurrentPalette;
+    QImage m_rendered;
     int m_renderedType = 0;  // PicType of the last render, whose palette CurrentPalette holds; 0 before any
     PaletteMatcher m_matcher;
 };

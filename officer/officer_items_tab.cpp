@@ -138,7 +138,7 @@ void OfficerItemsTab::showItemPicture() {
     PictureConverter& pictures = m_host.pictures();
     // An item picture is rendered with its own number as palette index; the face number is not touched.
     pictures.TolBmpHeader(PictureTypes::ItemPicture, CurrentItemPicture, CurrentItemPicture, &error);
-    m_아이템사진->showFile(pictures.previewPath());
+    m_아이템사진->showImage(pictures.renderedImage());
 }
 
 QString OfficerItemsTab::ownerName(int owner) const {

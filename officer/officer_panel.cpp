@@ -559,7 +559,7 @@ void OfficerPanel::BmpMake(qint16 FaceNo) {
         m_faceErrorShown = true;  // once per opening: every officer would show the same message
         showError(this, error);
     }
-    m_사진->showFile(pictures.previewPath());
+    m_사진->showImage(pictures.renderedImage());
 }
 
 void OfficerPanel::showFace() {
