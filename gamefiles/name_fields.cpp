@@ -59,4 +59,22 @@ QString unstorableTextMessage(const QString& field, const QString& text) {
         .arg(field, text);
 }
 
+
+bool patchNames(QByteArray* record, const std::array<int, 3>& parts, int fullName,
+                const std::array<QString, 3>& names, QString* refused) {
+    QByteArray patched = *record;
+    std::array<bool, 3> changed{};
+    for (int p = 0; p < 3; ++p)
+        if (!patchNamePart(&patched, parts[p], names[p], &changed[p])) {
+            if (refused) *refused = names[p];
+            return false;
+        }
+    if (!patchFullName(&patched, fullName, names[0], names[1], changed[0] || changed[1])) {
+        if (refused) *refused = names[0] + names[1];
+        return false;
+    }
+    *record = patched;
+    return true;
+}
+
 }  // namespace namefields

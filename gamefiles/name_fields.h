@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 
 namespace namefields {
 
@@ -43,6 +44,12 @@ bool patchNamePart(QByteArray* record, int offset, const QString& text, bool* ch
 // Stores the full name at offset when either name part changed; keeps the stored bytes otherwise.
 bool patchFullName(QByteArray* record, int offset, const QString& surname, const QString& given,
                    bool partsChanged);
+
+// Stores the three name parts at `parts` and the full name at `fullName` by the two rules above, in one
+// step: false (record unchanged, *refused the text that could not be stored) when a changed text holds a
+// character code page 949 cannot store.
+bool patchNames(QByteArray* record, const std::array<int, 3>& parts, int fullName,
+                const std::array<QString, 3>& names, QString* refused);
 
 // The Korean refusal for a name or text that holds a character code page 949 cannot store.
 QString unstorableTextMessage(const QString& field, const QString& text);

@@ -34,19 +34,7 @@ QString CustomOfficerRecord::namePart(int part) const {
 }
 
 bool CustomOfficerRecord::setNames(const std::array<QString, 3>& parts, QString* refused) {
-    QByteArray patched = bytes;
-    std::array<bool, 3> changed{};
-    for (int p = 0; p < 3; ++p)
-        if (!namefields::patchNamePart(&patched, Parts[p], parts[p], &changed[p])) {
-            if (refused) *refused = parts[p];
-            return false;
-        }
-    if (!namefields::patchFullName(&patched, FullName, parts[0], parts[1], changed[0] || changed[1])) {
-        if (refused) *refused = parts[0] + parts[1];
-        return false;
-    }
-    bytes = patched;
-    return true;
+    return namefields::patchNames(&bytes, Parts, FullName, parts, refused);
 }
 
 void CustomOfficerRecord::setAbility(int i, int value) {
