@@ -94,7 +94,7 @@ void AffiliationEditor::load(const OfficerAffiliation& decoded, int forceRowCoun
     fillStatus(decoded.AffiliationKind);
     if (decoded.AffiliationKind == Kind::Emperor) m_remembered.StatusRow = 0;
     m_force = decoded.AffiliationKind == Kind::Emperor ? -1 : decoded.ForceRow;
-    m_place = decoded.PlaceRow >= 0 && decoded.PlaceRow < kCityRows ? decoded.PlaceRow : -1;
+    m_place = decoded.PlaceRow >= 0 && decoded.PlaceRow < kCityCount ? decoded.PlaceRow : -1;
     m_status = m_remembered.StatusRow >= 0 && m_remembered.StatusRow < m_statusList.size() ? m_remembered.StatusRow : -1;
     m_rank = decoded.RankRow <= kNoRankRow ? decoded.RankRow : -1;
     m_rankEnabled = decoded.RankRow != kNoRankRow;

@@ -24,7 +24,6 @@ constexpr qint16 NoForce = 10, Force = 20, Emperor = 30;
 }
 
 constexpr int kNoRankRow = 9;  // "------"
-constexpr int kCityRows = 50;
 
 // The rows of the status box for a kind, and of the rank box.
 QStringList statusRows(int kind);
