@@ -16,17 +16,18 @@ BackupDialog::BackupDialog(const QString& gameFolder, QWidget* parent)
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel(QStringLiteral("편집기가 게임 파일에 처음 쓰기 전에 복사해 둔 파일입니다.\n"
-                                           "되돌릴 백업을 고르세요. 지금의 파일도 먼저 백업되므로 되돌리기도 "
-                                           "다시 되돌릴 수 있습니다."),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("편집기가 게임 파일에 처음 쓰기 전에 복사해 둔 파일입니다. 되돌릴 백업을 "
+                                  "고르세요.\n되돌리기 전에 지금의 파일도 백업되므로 되돌리기도 다시 "
+                                  "되돌릴 수 있습니다."),
+                   this);
     note->setWordWrap(true);
     layout->addWidget(note);
 
     m_백업_리스트 = new QListWidget(this);
     m_백업_리스트->setObjectName(QStringLiteral("백업_리스트"));
     m_백업_리스트->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_백업_리스트->setMinimumSize(460, 260);
+    m_백업_리스트->setMinimumSize(560, 260);
     layout->addWidget(m_백업_리스트);
 
     m_emptyNote = new QLabel(QStringLiteral("아직 백업이 없습니다."), this);
