@@ -21,6 +21,7 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 #include "gamefiles/slot_list.h"
 #include "officer/officer_record.h"
@@ -50,6 +51,7 @@ private slots:
     void buttonSitsBelowTheEight();
     void restoreAfterPanelSaveCanBeUndone();
     void openSaveFollowsRestoredSlot();
+    void restoredScenarioNamesAreReadAgain();
     void nothingRestored_data();
     void nothingRestored();
     void questionAnsweredInItsDialog();
@@ -294,6 +296,27 @@ void TstBackupDialog::openSaveFollowsRestoredSlot() {
     QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(1)"))->text(),
              QString::number(quint8(demo::slotFile(1)[strengthOffset()])));
     click(QStringLiteral("장수닫음_버튼"));
+}
+
+void TstBackupDialog::restoredScenarioNamesAreReadAgain() {
+    // The scenario file is written (and backed up) before the window reads its names.
+    const QString scenario = m_game->filePath(QStringLiteral("D_sce.t8"));
+    QString error;
+    QVERIFY2(recordio::writeRecord(scenario, ScenarioLayout::CityNameOffset + NameLayout::CityNameField,
+                                   QByteArray("XY").leftJustified(NameLayout::CityNameWidth, ' '), &error),
+             qPrintable(error));
+    openWindow();
+    QVERIFY(m_window->names().cityName(1).startsWith(QStringLiteral("XY")));
+    inBackupDialog([&](BackupDialog* dialog) {
+        QCOMPARE(dialog->entries().size(), 1);
+        QCOMPARE(dialog->entries().first().fileName, QStringLiteral("D_sce.t8"));
+        QCOMPARE(testutil::namedChild<QListWidget>(dialog, QStringLiteral("백업_리스트"))->item(0)->text(),
+                 dialog->entries().first().time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                     QStringLiteral("  D_sce.t8"));
+        restoreRow(dialog, 0);
+    });
+    QCOMPARE(testutil::readAll(scenario), demo::scenarioFile());
+    QCOMPARE(m_window->names().cityName(1).trimmed(), demo::cityName(1));
 }
 
 void TstBackupDialog::nothingRestored_data() {
