@@ -13,6 +13,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
+#include "app/backup_dialog.h"
 #include "app/slot_list_panel.h"
 #include "gamefiles/game_folder.h"
 #include "graphics/graphics_panel.h"
@@ -140,6 +141,14 @@ void MainWindow::buildButtons() {
         *e.button = button;
         m_mainButtons[i++] = button;
     }
+
+    // The restore of backups: a plain button below the eight, on the footer's line.
+    m_백업복원_버튼 = new QPushButton(QStringLiteral("백업 되돌리기"), centralWidget());
+    m_백업복원_버튼->setObjectName(QStringLiteral("백업복원_버튼"));
+    m_백업복원_버튼->setToolTip(
+        QStringLiteral("편집기가 저장하기 전에 복사해 둔 파일로 게임 파일을 되돌립니다"));
+    m_백업복원_버튼->setGeometry(left, twips(kPanelTop + kPanelHeight) + 6, 112, 28);
+    connect(m_백업복원_버튼, &QPushButton::clicked, this, &MainWindow::onBackupButton);
 
     // The save and close buttons that the panels share; they sit at the bottom right of the work area.
     struct PanelButton {
@@ -302,6 +311,7 @@ void MainWindow::placePanel(QWidget* panel) {
 
 void MainWindow::버튼온오프_대화상자_온_루틴() {
     for (ImageButton* button : m_mainButtons) button->setEnabled(false);
+    m_백업복원_버튼->setEnabled(false);
     switch (변수_클릭버튼번호) {
         case Task::Officer:
             placePanel(m_장수상자_바탕);
@@ -338,6 +348,7 @@ void MainWindow::버튼온오프_대화상자_온_루틴() {
 
 void MainWindow::버튼온오프_대화상자_닫기_루틴() {
     for (ImageButton* button : m_mainButtons) button->setEnabled(true);
+    m_백업복원_버튼->setEnabled(true);
     for (QWidget* w : {static_cast<QWidget*>(m_장수상자_바탕), static_cast<QWidget*>(m_관계상자_바탕),
                        static_cast<QWidget*>(m_오픈상자_바탕), static_cast<QWidget*>(m_이미지변경상자_바탕),
                        static_cast<QWidget*>(m_지도상자_바탕), static_cast<QWidget*>(m_도시상자_바탕),
@@ -397,6 +408,34 @@ void MainWindow::onExitButton() {
     if (m_종료대화상자->ProgExit() == 1) {
         close();
         QCoreApplication::quit();
+    }
+}
+
+void MainWindow::onBackupButton() {
+    BackupDialog dialog(변수_도뮤린설치폴더명, this);
+    connect(&dialog, &BackupDialog::restored, this, &MainWindow::afterRestore);
+    dialog.exec();
+}
+
+void MainWindow::afterRestore(const QString& fileName) {
+    // What the window read from the restored file is read again: the slot's names and header row for a save
+    // slot (and the year and ruler of the open save), the name tables for the scenario and the system save.
+    int slot = 0;
+    for (int n = 1; n <= gamefolder::kSlotCount; ++n)
+        if (fileName.compare(gamefolder::slotFileName(n), Qt::CaseInsensitive) == 0) slot = n;
+    if (slot == 0) {
+        loadGameData();
+        return;
+    }
+    QString error;
+    if (!m_names.서브_세이브장수_장수이름할당_루틴(변수_도뮤린설치폴더명, slot, &error))
+        showError(this, error);
+    서브_오픈관련변수할당_루틴(slot);
+    m_slotList->openButton(slot)->setToolTip(slotToolTip(m_slotSummary[slot]));
+    if (slot == 변수_오픈파일번호) {
+        CurYear = qint16(m_slotList->yearLabel(slot)->text().toInt());
+        m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
+        prepareCityPanel();
     }
 }
 

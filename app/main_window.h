@@ -75,6 +75,8 @@ private:
     void onOpenButton();
     void onGuideButton();
     void onExitButton();
+    void onBackupButton();
+    void afterRestore(const QString& fileName);
     void openSlot(int slot);
     void prepareCityPanel();
 
@@ -119,5 +121,6 @@ private:
     QPushButton* m_도시지도_취소 = nullptr;
     SlotListPanel* m_slotList = nullptr;
     QLabel* m_보기파일번호 = nullptr;
+    QPushButton* m_백업복원_버튼 = nullptr;  // below the eight buttons, enabled with them
     ExitDialog* m_종료대화상자 = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "widgets/dialogs.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,3 +85,6 @@ ExitDialog::ExitDialog(QWidget* parent)
 SaveDialog::SaveDialog(QWidget* parent)
     : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
                      {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")}, parent) {}
+
+YesNoDialog::YesNoDialog(const QString& text, QWidget* parent)
+    : QuestionDialog(QStringLiteral("질문대화상자"), QApplication::applicationDisplayName(), {text}, parent) {}

@@ -1,5 +1,6 @@
 #pragma once
-// The small modal dialogs of the main window: the version screen, the exit question and the save question.
+// The small modal dialogs of the main window: the version screen, the exit question, the save question and
+// the other yes/no questions.
 
 #include <QDialog>
 
@@ -42,4 +43,11 @@ class SaveDialog : public QuestionDialog {
 public:
     explicit SaveDialog(QWidget* parent = nullptr);
     qint16 ProgSave() const { return answer(); }
+};
+
+// Any other yes/no question, under the program's name: its text, "예" and "아니오".
+class YesNoDialog : public QuestionDialog {
+    Q_OBJECT
+public:
+    YesNoDialog(const QString& text, QWidget* parent = nullptr);
 };

@@ -15,6 +15,11 @@ SaveQuestionHook& saveHook() {
     return hook;
 }
 
+QuestionHook& questionHook() {
+    static QuestionHook hook;
+    return hook;
+}
+
 void show(QWidget* parent, MessageKind kind, const QString& text) {
     if (messageHook()) {
         messageHook()(kind, text);
@@ -31,10 +36,18 @@ void showError(QWidget* parent, const QString& text) { show(parent, MessageKind:
 
 void setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
 void setSaveQuestionHook(SaveQuestionHook hook) { saveHook() = std::move(hook); }
+void setQuestionHook(QuestionHook hook) { questionHook() = std::move(hook); }
 
 bool askSaveChanges(QWidget* parent) {
     if (saveHook()) return saveHook()();
     SaveDialog dialog(parent);
     dialog.exec();
     return dialog.ProgSave() == 1;
+}
+
+bool askYesNo(QWidget* parent, const QString& text) {
+    if (questionHook()) return questionHook()(text);
+    YesNoDialog dialog(text, parent);
+    dialog.exec();
+    return dialog.answer() == 1;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Every message the editor shows goes through these functions: an information box with an OK button, and
-// the save question that every panel asks before it leaves a changed entry. Tests install a hook to see
-// the texts and answer the question without a blocking dialog.
+// Every message the editor shows goes through these functions: an information box with an OK button, the
+// save question that every panel asks before it leaves a changed entry, and other yes/no questions. Tests
+// install a hook to see the texts and answer the question without a blocking dialog.
 
 #include <QString>
 #include <functional>
@@ -13,6 +13,8 @@ enum class MessageKind { Information, Warning };
 using MessageHook = std::function<void(MessageKind kind, const QString& text)>;
 // The save question's hook returns the answer: true for "예".
 using SaveQuestionHook = std::function<bool()>;
+// The yes/no question's hook gets the question and returns the answer: true for "예".
+using QuestionHook = std::function<bool(const QString& text)>;
 
 void showInformation(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
@@ -20,6 +22,11 @@ void showError(QWidget* parent, const QString& text);
 // Asks "데이터가 변경되었습니다. 저장하시겠습니까?"; true when the player answers "예".
 bool askSaveChanges(QWidget* parent);
 
+// Asks a question that the player answers with "예" or "아니오"; true for "예" (the close box counts as
+// "아니오").
+bool askYesNo(QWidget* parent, const QString& text);
+
 // Test hooks; pass an empty function to restore the real dialogs.
 void setMessageHook(MessageHook hook);
 void setSaveQuestionHook(SaveQuestionHook hook);
+void setQuestionHook(QuestionHook hook);

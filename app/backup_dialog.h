@@ -1,0 +1,37 @@
+#pragma once
+// The backup dialog of the main window: the copies the editor made of the game's files before it first
+// wrote to them, newest run first, and the restore of one of them over its game file.
+
+#include <QDialog>
+#include <QList>
+
+#include "gamefiles/backup.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class BackupDialog : public QDialog {
+    Q_OBJECT
+public:
+    BackupDialog(const QString& gameFolder, QWidget* parent = nullptr);
+
+    // The backups in the list's order (read afresh after every restore).
+    const QList<backup::BackupEntry>& entries() const { return m_entries; }
+
+signals:
+    // A game file (by its name in the game folder) now holds the bytes of one of its backups.
+    void restored(const QString& fileName);
+
+private:
+    void fill();
+    void select(int row);
+    void restoreSelected();
+
+    QString m_gameFolder;
+    QList<backup::BackupEntry> m_entries;
+    QLabel* m_emptyNote = nullptr;
+    QListWidget* m_백업_리스트 = nullptr;
+    QPushButton* m_되돌리기_버튼 = nullptr;
+    QPushButton* m_닫기_버튼 = nullptr;
+};
