@@ -110,6 +110,7 @@ QWidget* RelationsPanel::buildRelationshipTab() {
     m_관계_장수관계_조정_콤보->setObjectName(QStringLiteral("관계_장수관계_조정_콤보"));
     m_관계_장수관계_조정_콤보->addItems(relations::relationKindRows());
     auto* kindRow = new QHBoxLayout;
+    kindRow->setSpacing(8);
     kindRow->addWidget(new QLabel(QStringLiteral("관계"), page));
     kindRow->addWidget(m_관계_장수관계_조정_콤보, 1);
     grid->addLayout(kindRow, 3, 0, 1, 2);
@@ -150,6 +151,7 @@ QWidget* RelationsPanel::buildIntimacyTab() {
     m_플레이어장수_콤보->setToolTip(QStringLiteral("친밀도를 볼 플레이어장수"));
     connect(m_플레이어장수_콤보, &QComboBox::activated, this, &RelationsPanel::choosePlayer);
     auto* playerRow = new QHBoxLayout;
+    playerRow->setSpacing(8);
     playerRow->addWidget(title(QStringLiteral("플레이어장수"), page));
     playerRow->addWidget(m_플레이어장수_콤보);
     playerRow->addStretch();
@@ -242,9 +244,18 @@ QWidget* RelationsPanel::buildPlayerTab() {
     connect(remove, &QPushButton::clicked, this, &RelationsPanel::deletePlayerOfficer);
     connect(restore, &QPushButton::clicked, this, &RelationsPanel::restorePlayerOfficers);
 
-    grid->addWidget(title(QStringLiteral("플레이어장수"), page), 0, 0);
-    grid->addWidget(m_플레이어장수_리스트박스, 1, 0, 2, 1);
-    grid->addWidget(m_이미지_사진[8], 3, 0, Qt::AlignHCenter | Qt::AlignTop);
+    // Room for eight officers and the row "장수 추가", no more.
+    const int rowHeight = m_플레이어장수_리스트박스->fontMetrics().height() + 2;
+    m_플레이어장수_리스트박스->setFixedHeight(9 * rowHeight + 2 * m_플레이어장수_리스트박스->frameWidth() +
+                                              4);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    left->addWidget(title(QStringLiteral("플레이어장수"), page));
+    left->addWidget(m_플레이어장수_리스트박스);
+    left->addSpacing(6);
+    left->addWidget(m_이미지_사진[8], 0, Qt::AlignHCenter);
+    left->addStretch();
+    grid->addLayout(left, 0, 0, 4, 1);
 
     auto* middle = new QVBoxLayout;
     middle->addStretch();
@@ -306,8 +317,12 @@ void RelationsPanel::open() {
         chooseRelationOfficer(2, 0);
     }
     if (m_플레이어장수_리스트박스->count() > 0) selectPlayerRow(0);
-    if (!m_editor.activeRows().isEmpty()) selectPlayerActiveRow(0);
-    showIntimacyFace();
+    if (!m_editor.activeRows().isEmpty()) {
+        selectPlayerActiveRow(0);
+        // The intimacy tab starts on its first officer, shown but not selected: the change buttons act on
+        // the rows the player selects.
+        selectIntimacyRow(0, false);
+    }
 }
 
 void RelationsPanel::fillPlayerLists() {
