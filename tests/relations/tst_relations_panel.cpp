@@ -52,6 +52,7 @@ private slots:
     void closeAsksOnce_data();
     void closeAsksOnce();
     void limitMessage();
+    void failedSaveKeepsPanelOpen();
     void playerTabShowsItsOwnFaces();
     void intimacyOfTheChosenPlayersSlot();
     void pendingIntimacyAskedBeforeReload_data();
@@ -384,6 +385,29 @@ void TstRelationsPanel::limitMessage() {
     click(QStringLiteral("관계_장수관계_추가"));
     QCOMPARE(m_messages, QStringList{QStringLiteral("더이상 추가할수 없습니다.")});
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), 250);
+}
+
+void TstRelationsPanel::failedSaveKeepsPanelOpen() {
+    openPanel();
+    editThroughPanel(Relationships);
+    const int lines = list(QStringLiteral("관계_장수관계_정보창"))->count();
+    // The file ends before the relationship table: the save is refused and nothing is written.
+    QByteArray shortened = testutil::readAll(slotPath()).left(SlotLayout::RelationOffset);
+    QVERIFY(testutil::writeAll(slotPath(), shortened));
+    m_answer = true;
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_panel->isVisible());
+    QVERIFY(m_panel->editor().relationshipsChanged());
+    QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), lines);
+    QVERIFY(testutil::readAll(slotPath()) == shortened);
+    // 아니오 then closes without writing.
+    m_answer = false;
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 2);
+    QVERIFY(!m_panel->isVisible());
+    QVERIFY(testutil::readAll(slotPath()) == shortened);
 }
 
 void TstRelationsPanel::playerTabShowsItsOwnFaces() {
