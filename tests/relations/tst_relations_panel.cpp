@@ -51,6 +51,7 @@ private slots:
     void saveOfSections();
     void closeAsksOnce_data();
     void closeAsksOnce();
+    void restoreButtons();
     void limitMessage();
     void failedSaveKeepsPanelOpen();
     void playerTabShowsItsOwnFaces();
@@ -370,6 +371,34 @@ void TstRelationsPanel::closeAsksOnce() {
     QVERIFY(!m_panel->editor().anyChanged());
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(),
              m_panel->editor().relationshipLines().size());
+}
+
+void TstRelationsPanel::restoreButtons() {
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    auto rows = [this](const QString& name) {
+        QStringList texts;
+        for (int row = 0; row < list(name)->count(); ++row) texts << list(name)->item(row)->text();
+        return texts;
+    };
+    const QStringList relationships = rows(QStringLiteral("관계_장수관계_정보창"));
+    const QStringList players = rows(QStringLiteral("플레이어장수_리스트박스"));
+    editThroughPanel(Relationships | Intimacy | Players);
+    tab(1);
+    click(QStringLiteral("친밀_장수_친밀복구_버튼"));
+    QVERIFY(
+        list(QStringLiteral("활동_장수친밀_정보창"))->item(5)->text().startsWith(QStringLiteral("모름▶")));
+    tab(0);
+    click(QStringLiteral("관계_장수관계_복구_버튼"));
+    QCOMPARE(rows(QStringLiteral("관계_장수관계_정보창")), relationships);
+    tab(2);
+    click(QStringLiteral("플레이어장수_복구_버튼"));
+    QCOMPARE(rows(QStringLiteral("플레이어장수_리스트박스")), players);
+    QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), 0);
+    QVERIFY(!m_panel->editor().anyChanged());
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 0);
+    QVERIFY(testutil::readAll(slotPath()) == before);
 }
 
 void TstRelationsPanel::limitMessage() {
