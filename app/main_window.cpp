@@ -19,6 +19,7 @@
 #include "graphics/graphics_panel.h"
 #include "gamefiles/picture_store.h"
 #include "officer/officer_panel.h"
+#include "relations/relations_panel.h"
 
 namespace {
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
@@ -243,6 +244,8 @@ void MainWindow::buildPanels() {
     m_panels = {
         {Task::Officer, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new OfficerPanel(*this, container); }},
+        {Task::Relations, m_관계상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
+         [this](QFrame* container) -> QWidget* { return new RelationsPanel(*this, container); }},
         {Task::Graphics, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new GraphicsPanel(*this, container); }},
     };
@@ -379,6 +382,7 @@ void MainWindow::onRelationsButton() {
     if (!saveIsOpen()) return;
     변수_클릭버튼번호 = Task::Relations;
     버튼온오프_대화상자_온_루틴();
+    panel(Task::Relations)->open();
 }
 
 void MainWindow::onGraphicsButton() {

@@ -1,23 +1,36 @@
-// Timings of the relations editor's core on a demo save whose active-officer table lists all 824 officers:
-// opening (the tables read, the rows of every list and the 824 intimacy lines built), choosing another
-// player (his block read, the intimacy lines rebuilt) and saving the player list (824 records rewritten).
+// Timings of the relations editor on a demo save whose active-officer table lists all 824 officers and
+// whose eight player slots are used. The core: opening (the tables read, the rows of every list and the 824
+// intimacy lines built), choosing another player (his block read, the intimacy lines rebuilt) and saving
+// the player list (824 records rewritten). The panel: opening it by its main button (two lists and two find
+// boxes of 824 active officers, two find boxes of every named officer, 824 intimacy lines, four faces
+// rendered) and choosing another player in 플레이어장수_콤보 (his block read, the lines that differ
+// rewritten).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "app/main_window.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 #include "relations/relations_editor.h"
+#include "relations/relations_panel.h"
 #include "tools/demo_folder.h"
+#include "widgets/message.h"
 
 namespace {
 constexpr int kSlot = 1;
+QString gFolder;
 QString gSlotPath;
 NameTables* gNames = nullptr;
+
+void clickButton(MainWindow& window, const QString& name) {
+    window.findChild<QAbstractButton*>(name)->click();
+}
 
 // Every officer active, in reverse order, and all eight player slots used.
 bool makeFullSlot(const QString& path) {
@@ -77,19 +90,51 @@ void BM_SavePlayerList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SavePlayerList)->Unit(benchmark::kMillisecond);
+
+void BM_OpenRelationsPanel(benchmark::State& state) {
+    MainWindow window(gFolder);
+    clickButton(window, QStringLiteral("열기버튼"));
+    clickButton(window, QStringLiteral("오픈(%1)").arg(kSlot));
+    for (auto _ : state) {
+        clickButton(window, QStringLiteral("관계버튼"));
+        state.PauseTiming();
+        clickButton(window, QStringLiteral("장수닫음_버튼"));  // nothing changed: closes without a question
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenRelationsPanel)->Unit(benchmark::kMillisecond);
+
+void BM_PanelChooseAnotherPlayer(benchmark::State& state) {
+    MainWindow window(gFolder);
+    clickButton(window, QStringLiteral("열기버튼"));
+    clickButton(window, QStringLiteral("오픈(%1)").arg(kSlot));
+    clickButton(window, QStringLiteral("관계버튼"));
+    auto* panel = window.findChild<RelationsPanel*>();
+    const int players = int(panel->editor().playerChoiceRows().size());
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % players;
+        panel->choosePlayer(row);
+        benchmark::DoNotOptimize(panel->editor().chosenPlayer());
+    }
+}
+BENCHMARK(BM_PanelChooseAnotherPlayer)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A message would stop the run with a dialog: any shows up as an error of the timing instead.
+    setMessageHook([](MessageKind, const QString& text) { qFatal("message: %s", qPrintable(text)); });
     QTemporaryDir folder;
     demo::Options options;
     options.saveSlots = {kSlot};
-    options.pictures = false;
     QString error;
     if (!demo::writeDemoFolder(folder.path(), options, &error)) {
         qWarning("%s", qPrintable(error));
         return 1;
     }
+    gFolder = folder.path();
     gSlotPath = gamefolder::filePath(folder.path(), gamefolder::slotFileName(kSlot));
     NameTables names;
     if (!makeFullSlot(gSlotPath) || !names.서브_세이브장수_장수이름할당_루틴(folder.path(), kSlot, &error)) {

@@ -52,6 +52,9 @@ void shoot(QWidget* window, const QString& prefix) {
     click(window, QStringLiteral("장수편집버튼"));
     shootTabs(window, QStringLiteral("장수변경_탭"), prefix + QStringLiteral("officer"));
     click(window, QStringLiteral("장수닫음_버튼"));
+    click(window, QStringLiteral("관계버튼"));
+    shootTabs(window, QStringLiteral("장수관계_탭"), prefix + QStringLiteral("relations"));
+    click(window, QStringLiteral("장수닫음_버튼"));
     click(window, QStringLiteral("세력버튼"));
     shootTabs(window, QStringLiteral("이미지변경_탭"), prefix + QStringLiteral("graphics"));
 }

@@ -1,0 +1,615 @@
+#include "relations/relations_panel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gamefiles/picture_store.h"
+#include "widgets/find_box.h"
+#include "widgets/message.h"
+#include "widgets/names.h"
+#include "widgets/picture_display.h"
+
+namespace {
+// A small face (64 x 80) at one and a half times its size inside a one-pixel frame.
+constexpr QSize kFaceSize{98, 122};
+
+void fillQuietly(QComboBox* box, const QStringList& rows, int current) {
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(rows);
+    box->setCurrentIndex(current >= 0 && current < rows.size() ? current : -1);
+}
+
+void fillQuietly(QListWidget* list, const QStringList& rows) {
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(rows);
+}
+
+// Shows row in a combo box without running its handlers (a find box then shows the row's text).
+void showRowQuietly(QComboBox* box, int row) {
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
+}
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QListWidget* listBox(const QString& name, QAbstractItemView::SelectionMode mode, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(mode);
+    list->setUniformItemSizes(true);  // keeps the lists of 824 rows quick to fill
+    return list;
+}
+
+QLabel* title(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+}  // namespace
+
+RelationsPanel::RelationsPanel(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+    setObjectName(QStringLiteral("relationsPanel"));
+    for (int item = 5; item <= 9; ++item) {
+        m_이미지_사진[item] = new PictureDisplay(indexedName(u"이미지_사진", item), kFaceSize,
+                                                 PictureDisplay::Mode::Stretch, this);
+        m_이미지_사진[item]->setFrameShape(QFrame::Box);
+    }
+
+    m_장수관계_탭 = new QTabWidget(this);
+    m_장수관계_탭->setObjectName(QStringLiteral("장수관계_탭"));
+    m_장수관계_탭->addTab(buildRelationshipTab(), QStringLiteral("장수관계"));
+    m_장수관계_탭->addTab(buildIntimacyTab(), QStringLiteral("친밀도"));
+    m_장수관계_탭->addTab(buildPlayerTab(), QStringLiteral("플레이어장수"));
+    m_children = makeChildrenTab();
+    m_장수관계_탭->addTab(m_children, QStringLiteral("육  아"));
+    connect(m_장수관계_탭, &QTabWidget::currentChanged, this, &RelationsPanel::tabShown);
+
+    auto* layout = new QVBoxLayout(this);
+    // The bottom margin leaves room for the shared save and close buttons below the tabs.
+    layout->setContentsMargins(12, 10, 12, 46);
+    layout->addWidget(m_장수관계_탭);
+}
+
+QWidget* RelationsPanel::buildRelationshipTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+
+    for (int item = 1; item <= 2; ++item) {
+        auto* box = new FindBox(indexedName(u"관계_장수리스트_콤보", item), page);
+        box->setToolTip(QStringLiteral("이름을 넣고 Enter를 누르면 찾습니다"));
+        box->setMinimumWidth(130);
+        connect(box, &FindBox::rowChosen, this, [this, item](int row) { chooseRelationOfficer(item, row); });
+        m_관계_장수리스트_콤보[item - 1] = box;
+        const int column = item == 1 ? 0 : 1;
+        grid->addWidget(title(item == 1 ? QStringLiteral("장수 1") : QStringLiteral("장수 2"), page), 0,
+                        column);
+        grid->addWidget(box, 1, column);
+        grid->addWidget(m_이미지_사진[item + 4], 2, column, Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    m_관계_장수관계_조정_콤보 = new QComboBox(page);
+    m_관계_장수관계_조정_콤보->setObjectName(QStringLiteral("관계_장수관계_조정_콤보"));
+    m_관계_장수관계_조정_콤보->addItems(relations::relationKindRows());
+    auto* kindRow = new QHBoxLayout;
+    kindRow->setSpacing(8);
+    kindRow->addWidget(new QLabel(QStringLiteral("관계"), page));
+    kindRow->addWidget(m_관계_장수관계_조정_콤보, 1);
+    grid->addLayout(kindRow, 3, 0, 1, 2);
+
+    auto* add = button(QStringLiteral("관계_장수관계_추가"), QStringLiteral("추가"), page);
+    add->setToolTip(QStringLiteral("장수 1과 장수 2 사이에 고른 관계를 더합니다"));
+    auto* remove = button(QStringLiteral("관계_장수관계_삭제_버튼"), QStringLiteral("삭제"), page);
+    remove->setToolTip(QStringLiteral("목록에서 고른 관계를 모두 지웁니다"));
+    auto* restore = button(QStringLiteral("관계_장수관계_복구_버튼"), QStringLiteral("복구"), page);
+    restore->setToolTip(QStringLiteral("파일의 관계를 다시 읽습니다"));
+    connect(add, &QPushButton::clicked, this, &RelationsPanel::addRelationship);
+    connect(remove, &QPushButton::clicked, this, &RelationsPanel::deleteRelationships);
+    connect(restore, &QPushButton::clicked, this, &RelationsPanel::restoreRelationships);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, remove, restore}) buttons->addWidget(b);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+
+    m_관계_장수관계_정보창 =
+        listBox(QStringLiteral("관계_장수관계_정보창"), QAbstractItemView::ExtendedSelection, page);
+    m_관계_장수관계_정보창->setToolTip(QStringLiteral("Ctrl이나 Shift를 누른 채 여러 줄을 고를 수 있습니다"));
+    grid->addWidget(title(QStringLiteral("관계 목록"), page), 0, 2);
+    grid->addWidget(m_관계_장수관계_정보창, 1, 2, 5, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(5, 1);
+    return page;
+}
+
+QWidget* RelationsPanel::buildIntimacyTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+
+    m_플레이어장수_콤보 = new QComboBox(page);
+    m_플레이어장수_콤보->setObjectName(QStringLiteral("플레이어장수_콤보"));
+    m_플레이어장수_콤보->setMinimumWidth(130);
+    m_플레이어장수_콤보->setToolTip(QStringLiteral("친밀도를 볼 플레이어장수"));
+    connect(m_플레이어장수_콤보, &QComboBox::activated, this, &RelationsPanel::choosePlayer);
+    auto* playerRow = new QHBoxLayout;
+    playerRow->setSpacing(8);
+    playerRow->addWidget(title(QStringLiteral("플레이어장수"), page));
+    playerRow->addWidget(m_플레이어장수_콤보);
+    playerRow->addStretch();
+    grid->addLayout(playerRow, 0, 0, 1, 3);
+
+    m_활동_장수리스트_텍스트박스 = new FindBox(QStringLiteral("활동_장수리스트_텍스트박스"), page);
+    m_활동_장수리스트_텍스트박스->setToolTip(QStringLiteral("이름을 넣고 Enter를 누르면 찾습니다"));
+    connect(m_활동_장수리스트_텍스트박스, &FindBox::rowChosen, this,
+            [this](int row) { selectIntimacyRow(row, true); });
+    m_활동_장수리스트_리스트박스 =
+        listBox(QStringLiteral("활동_장수리스트_리스트박스"), QAbstractItemView::ExtendedSelection, page);
+    m_활동_장수리스트_리스트박스->setToolTip(
+        QStringLiteral("Ctrl이나 Shift를 누른 채 여러 장수를 고를 수 있습니다"));
+    connect(m_활동_장수리스트_리스트박스, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) intimacyRowClicked();
+    });
+    m_활동_장수친밀_정보창 =
+        listBox(QStringLiteral("활동_장수친밀_정보창"), QAbstractItemView::NoSelection, page);
+    // The display list has one line per row of the officer list: the two scroll together.
+    QScrollBar* names = m_활동_장수리스트_리스트박스->verticalScrollBar();
+    QScrollBar* levels = m_활동_장수친밀_정보창->verticalScrollBar();
+    connect(names, &QScrollBar::valueChanged, levels, &QScrollBar::setValue);
+    connect(levels, &QScrollBar::valueChanged, names, &QScrollBar::setValue);
+
+    grid->addWidget(m_활동_장수리스트_텍스트박스, 1, 0);
+    grid->addWidget(m_활동_장수리스트_리스트박스, 2, 0);
+    grid->addWidget(title(QStringLiteral("친밀도"), page), 1, 1, Qt::AlignBottom);
+    grid->addWidget(m_활동_장수친밀_정보창, 2, 1);
+
+    auto* side = new QVBoxLayout;
+    side->setSpacing(6);
+    side->addWidget(m_이미지_사진[7], 0, Qt::AlignHCenter);
+    auto* changes = new QGridLayout;
+    changes->setSpacing(4);
+    int i = 0;
+    for (const IntimacyChange& change : relations::intimacyChanges()) {
+        // The index of a change button is the value it stores.
+        auto* b = button(indexedName(u"친밀_장수_친밀변경_버튼", change.value), change.caption, page);
+        b->setToolTip(QStringLiteral("고른 장수의 친밀도를 %1(으)로 바꿉니다").arg(change.caption));
+        connect(b, &QPushButton::clicked, this, [this, value = change.value] { changeIntimacy(value); });
+        changes->addWidget(b, i / 2, i % 2);
+        ++i;
+    }
+    side->addLayout(changes);
+    m_친밀도_전체선택_버튼 = button(QStringLiteral("친밀도_전체선택_버튼"), QStringLiteral("전체선택"), page);
+    connect(m_친밀도_전체선택_버튼, &QPushButton::clicked, this, &RelationsPanel::selectAllIntimacyRows);
+    auto* restore = button(QStringLiteral("친밀_장수_친밀복구_버튼"), QStringLiteral("복구"), page);
+    restore->setToolTip(QStringLiteral("이 플레이어의 친밀도를 파일에서 다시 읽습니다"));
+    connect(restore, &QPushButton::clicked, this, &RelationsPanel::restoreIntimacy);
+    side->addWidget(m_친밀도_전체선택_버튼);
+    side->addWidget(restore);
+    side->addStretch();
+    grid->addLayout(side, 1, 2, 2, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 3);
+    grid->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* RelationsPanel::buildPlayerTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+
+    m_플레이어장수_리스트박스 =
+        listBox(QStringLiteral("플레이어장수_리스트박스"), QAbstractItemView::SingleSelection, page);
+    connect(m_플레이어장수_리스트박스, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) selectPlayerRow(row);
+    });
+    m_플레이어장수_활동장수_리스트박스 =
+        listBox(QStringLiteral("플레이어장수_활동장수_리스트박스"), QAbstractItemView::SingleSelection, page);
+    connect(m_플레이어장수_활동장수_리스트박스, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) selectPlayerActiveRow(row);
+    });
+    m_플레이어장수_활동장수_텍스트박스 =
+        new FindBox(QStringLiteral("플레이어장수_활동장수_텍스트박스"), page);
+    m_플레이어장수_활동장수_텍스트박스->setToolTip(QStringLiteral("이름을 넣고 Enter를 누르면 찾습니다"));
+    connect(m_플레이어장수_활동장수_텍스트박스, &FindBox::rowChosen, this,
+            &RelationsPanel::selectPlayerActiveRow);
+
+    auto* set = button(QStringLiteral("플레이어장수_설정_버튼"), QStringLiteral("<<< 설정<<<"), page);
+    set->setToolTip(QStringLiteral("고른 활동장수를 플레이어장수 목록의 고른 줄에 넣습니다"));
+    auto* remove = button(QStringLiteral("플레이어장수_삭제_버튼"), QStringLiteral("삭제"), page);
+    remove->setToolTip(QStringLiteral("고른 플레이어장수를 뺍니다"));
+    auto* restore = button(QStringLiteral("플레이어장수_복구_버튼"), QStringLiteral("복구"), page);
+    restore->setToolTip(QStringLiteral("플레이어장수를 파일에서 다시 읽습니다"));
+    connect(set, &QPushButton::clicked, this, &RelationsPanel::setPlayerOfficer);
+    connect(remove, &QPushButton::clicked, this, &RelationsPanel::deletePlayerOfficer);
+    connect(restore, &QPushButton::clicked, this, &RelationsPanel::restorePlayerOfficers);
+
+    // Room for eight officers and the row "장수 추가", no more.
+    const int rowHeight = m_플레이어장수_리스트박스->fontMetrics().height() + 2;
+    m_플레이어장수_리스트박스->setFixedHeight(9 * rowHeight + 2 * m_플레이어장수_리스트박스->frameWidth() +
+                                              4);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    left->addWidget(title(QStringLiteral("플레이어장수"), page));
+    left->addWidget(m_플레이어장수_리스트박스);
+    left->addSpacing(6);
+    left->addWidget(m_이미지_사진[8], 0, Qt::AlignHCenter);
+    left->addStretch();
+    grid->addLayout(left, 0, 0, 4, 1);
+
+    auto* middle = new QVBoxLayout;
+    middle->addStretch();
+    for (QPushButton* b : {set, remove, restore}) middle->addWidget(b);
+    middle->addStretch();
+    grid->addLayout(middle, 1, 1, 3, 1);
+
+    grid->addWidget(title(QStringLiteral("활동장수"), page), 0, 2);
+    grid->addWidget(m_플레이어장수_활동장수_텍스트박스, 1, 2);
+    grid->addWidget(m_플레이어장수_활동장수_리스트박스, 2, 2, 2, 1);
+    grid->addWidget(m_이미지_사진[9], 2, 3, 2, 1, Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* RelationsPanel::makeChildrenTab() {
+    // CHILDREN TAB: the children editor (its own widget, with 이미지_사진 item 10) takes this page's place.
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("육아_탭"));
+    return page;
+}
+
+// ---- Opening
+// ------------------------------------------------------------------------------------------------
+
+void RelationsPanel::open() {
+    m_faceErrorShown = false;
+    얼굴표시유무 = true;
+    QString error;
+    if (!m_editor.open(m_host.openedSaveFile(), &m_host.names(), m_host.openedSlot(), &error)) {
+        m_opened = false;
+        showError(this, error);
+        m_host.closePanels();
+        return;
+    }
+    m_opened = true;
+    {
+        const QSignalBlocker blocker(m_장수관계_탭);
+        m_장수관계_탭->setCurrentIndex(0);
+    }
+    for (FindBox* box : m_관계_장수리스트_콤보) fillQuietly(box, m_editor.relationOfficerRows(), -1);
+    fillQuietly(m_관계_장수관계_조정_콤보, relations::relationKindRows(), kNoRelationKindRow);
+    for (FindBox* box : {m_활동_장수리스트_텍스트박스, m_플레이어장수_활동장수_텍스트박스})
+        fillQuietly(box, m_editor.activeRows(), -1);
+    for (QListWidget* list : {m_활동_장수리스트_리스트박스, m_플레이어장수_활동장수_리스트박스})
+        fillQuietly(list, m_editor.activeRows());
+    m_친밀도_전체선택_버튼->setText(m_editor.selectAllCaption());
+    ActiveIntimacyRow = PlayerListRow = PlayerActiveRow = 0;
+
+    // CHILDREN TAB: the children list is read and its first child chosen here.
+
+    fillPlayerLists();
+    showRelationshipLines();
+    showIntimacyLines();
+    if (!m_editor.relationOfficerRows().isEmpty()) {
+        chooseRelationOfficer(1, 0);
+        chooseRelationOfficer(2, 0);
+    }
+    if (m_플레이어장수_리스트박스->count() > 0) selectPlayerRow(0);
+    if (!m_editor.activeRows().isEmpty()) {
+        selectPlayerActiveRow(0);
+        // The intimacy tab starts on its first officer, shown but not selected: the change buttons act on
+        // the rows the player selects.
+        selectIntimacyRow(0, false);
+    }
+}
+
+void RelationsPanel::fillPlayerLists() {
+    fillQuietly(m_플레이어장수_리스트박스, m_editor.playerRows());
+    fillQuietly(m_플레이어장수_콤보, m_editor.playerChoiceRows(), m_editor.chosenPlayer());
+}
+
+void RelationsPanel::showIntimacyLines() {
+    const QStringList lines = m_editor.intimacyLines();
+    QListWidget* list = m_활동_장수친밀_정보창;
+    if (list->count() != lines.size()) {
+        fillQuietly(list, lines);
+        return;
+    }
+    // Another player's block has as many lines: only the lines that differ are rewritten.
+    for (int row = 0; row < lines.size(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (item->text() != lines[row]) item->setText(lines[row]);
+    }
+}
+
+void RelationsPanel::showRelationshipLines() {
+    fillQuietly(m_관계_장수관계_정보창, m_editor.relationshipLines());
+}
+
+// ---- Selections
+// ---------------------------------------------------------------------------------------------
+
+void RelationsPanel::chooseRelationOfficer(int item, int row) {
+    FindBox* box = m_관계_장수리스트_콤보[item - 1];
+    if (row < 0 || row >= box->count()) return;
+    showRowQuietly(box, row);
+    m_editor.chooseRelationOfficers(m_관계_장수리스트_콤보[0]->currentIndex(),
+                                    m_관계_장수리스트_콤보[1]->currentIndex());
+    showRelationFaces();
+}
+
+void RelationsPanel::selectIntimacyRow(int row, bool select) {
+    QListWidget* list = m_활동_장수리스트_리스트박스;
+    if (row < 0 || row >= list->count()) return;
+    {
+        const QSignalBlocker blocker(list);
+        const auto command = select ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+        list->setCurrentRow(row, command);
+    }
+    list->scrollToItem(list->item(row));
+    intimacyRowClicked();
+}
+
+void RelationsPanel::intimacyRowClicked() {
+    const int row = m_활동_장수리스트_리스트박스->currentRow();
+    if (row < 0) return;
+    ActiveIntimacyRow = row;
+    showIntimacyFace();
+}
+
+void RelationsPanel::selectPlayerRow(int row) {
+    QListWidget* list = m_플레이어장수_리스트박스;
+    if (row < 0 || row >= list->count()) return;
+    {
+        const QSignalBlocker blocker(list);
+        list->setCurrentRow(row);
+    }
+    PlayerListRow = row;
+    showPlayerFace();
+}
+
+void RelationsPanel::selectPlayerActiveRow(int row) {
+    QListWidget* list = m_플레이어장수_활동장수_리스트박스;
+    if (row < 0 || row >= list->count()) return;
+    {
+        const QSignalBlocker blocker(list);
+        list->setCurrentRow(row);
+    }
+    list->scrollToItem(list->item(row));
+    PlayerActiveRow = row;
+    showPlayerActiveFace();
+}
+
+void RelationsPanel::choosePlayer(int row) {
+    if (row == m_editor.chosenPlayer()) return;
+    // Choosing another player reads his block over the values on show: pending edits are offered first.
+    if (!keepPendingIntimacy()) {
+        showRowQuietly(m_플레이어장수_콤보, m_editor.chosenPlayer());
+        return;
+    }
+    QString error;
+    reportFailure(m_editor.choosePlayer(row, &error), error);
+    showRowQuietly(m_플레이어장수_콤보, m_editor.chosenPlayer());
+    showIntimacyLines();
+}
+
+// ---- Buttons
+// ------------------------------------------------------------------------------------------------
+
+void RelationsPanel::addRelationship() {
+    const auto result = m_editor.addRelationship(m_관계_장수관계_조정_콤보->currentIndex());
+    if (result == RelationshipTable::AddResult::Full) {
+        showInformation(this, relations::kNoMoreRows);
+        return;
+    }
+    if (result == RelationshipTable::AddResult::Added) showRelationshipLines();
+}
+
+void RelationsPanel::deleteRelationships() {
+    QList<int> lines;
+    for (int row = 0; row < m_관계_장수관계_정보창->count(); ++row)
+        if (m_관계_장수관계_정보창->item(row)->isSelected()) lines.append(row);
+    m_editor.deleteRelationships(lines);
+    showRelationshipLines();
+}
+
+void RelationsPanel::restoreRelationships() {
+    QString error;
+    reportFailure(m_editor.restoreRelationships(&error), error);
+    showRelationshipLines();
+}
+
+void RelationsPanel::changeIntimacy(int value) {
+    QList<int> rows;
+    QListWidget* list = m_활동_장수리스트_리스트박스;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected()) rows.append(row);
+    if (!m_editor.changeIntimacy(rows, value)) return;
+    for (int row : rows)
+        if (QListWidgetItem* line = m_활동_장수친밀_정보창->item(row))
+            line->setText(m_editor.intimacyLine(row));
+}
+
+void RelationsPanel::selectAllIntimacyRows() {
+    QListWidget* list = m_활동_장수리스트_리스트박스;
+    얼굴표시유무 = false;
+    {
+        const QSignalBlocker blocker(list);
+        if (m_editor.toggleSelectAll())
+            list->selectAll();
+        else
+            list->clearSelection();
+    }
+    m_친밀도_전체선택_버튼->setText(m_editor.selectAllCaption());
+    얼굴표시유무 = true;
+    selectIntimacyRow(0, false);
+}
+
+void RelationsPanel::restoreIntimacy() {
+    QString error;
+    reportFailure(m_editor.restoreIntimacy(&error), error);
+    showIntimacyLines();
+}
+
+void RelationsPanel::setPlayerOfficer() {
+    const RelationsEditor::SetOutcome outcome = m_editor.setPlayerOfficer(PlayerListRow, PlayerActiveRow);
+    if (outcome.result == PlayerOfficers::SetResult::NoRoom) showInformation(this, relations::kNoMoreRows);
+    if (outcome.selectRow < 0) return;
+    fillPlayerLists();
+    selectPlayerRow(outcome.selectRow);
+}
+
+void RelationsPanel::deletePlayerOfficer() {
+    if (!m_editor.deletePlayerOfficer(PlayerListRow)) return;
+    fillPlayerLists();
+    selectPlayerRow(qMin(PlayerListRow, m_플레이어장수_리스트박스->count() - 1));
+}
+
+void RelationsPanel::restorePlayerOfficers() {
+    // The reload chooses the first player again and reads his intimacy: pending edits are offered first.
+    if (!keepPendingIntimacy()) return;
+    QString error;
+    reportFailure(m_editor.restorePlayerOfficers(&error), error);
+    fillPlayerLists();
+    selectPlayerRow(0);
+    showIntimacyLines();
+}
+
+// ---- Pictures
+// -----------------------------------------------------------------------------------------------
+
+void RelationsPanel::tabShown(int tab) {
+    switch (tab) {
+        case 0:
+            showRelationFaces();
+            break;
+        case 1:
+            showIntimacyFace();
+            break;
+        case 2:
+            // Both faces of the tab follow its selected rows, whatever changed while another tab was shown.
+            showPlayerFace();
+            showPlayerActiveFace();
+            break;
+        default:
+            // CHILDREN TAB: the face of the chosen child (이미지_사진 item 10) is shown here.
+            break;
+    }
+}
+
+void RelationsPanel::showFace(int item, int officer) {
+    PictureDisplay* display = m_이미지_사진[item];
+    if (officer < 0) {
+        display->showImage(QImage());
+        return;
+    }
+    QString error;
+    PictureConverter& pictures = m_host.pictures();
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.face(officer), 80, &error) &&
+        !m_faceErrorShown) {
+        m_faceErrorShown = true;  // once per opening: every face would show the same message
+        showError(this, error);
+    }
+    display->showFile(pictures.previewPath());
+}
+
+void RelationsPanel::showRelationFaces() {
+    showFace(5, m_editor.relationOfficerA());
+    showFace(6, m_editor.relationOfficerB());
+}
+
+void RelationsPanel::showIntimacyFace() {
+    const int row = m_활동_장수리스트_리스트박스->currentRow();
+    if (!얼굴표시유무 || row < 0) return;
+    showRowQuietly(m_활동_장수리스트_텍스트박스, row);
+    showFace(7, m_editor.activeOfficerAtRow(row));
+}
+
+void RelationsPanel::showPlayerFace() {
+    showFace(8, m_editor.playerOfficerAtRow(PlayerListRow));  // empty for the row "장수 추가"
+}
+
+void RelationsPanel::showPlayerActiveFace() {
+    if (PlayerActiveRow >= m_플레이어장수_활동장수_리스트박스->count()) return;
+    showRowQuietly(m_플레이어장수_활동장수_텍스트박스, PlayerActiveRow);
+    showFace(9, m_editor.activeOfficerAtRow(PlayerActiveRow));
+}
+
+// ---- Saving and closing
+// -------------------------------------------------------------------------------------
+
+bool RelationsPanel::reportFailure(bool ok, const QString& error) {
+    if (!ok) showError(this, error);
+    return ok;
+}
+
+bool RelationsPanel::keepPendingIntimacy() {
+    if (!m_editor.intimacyPending() || !askSaveChanges(this)) return true;
+    QString error;
+    return reportFailure(m_editor.savePendingIntimacy(&error), error);
+}
+
+bool RelationsPanel::saveSections() {
+    QString error;
+    const bool players = m_editor.playerOfficersChanged();
+    // The relationships and the intimacy when either changed, then the player list when it changed.
+    bool ok = m_editor.save(&error);
+    // CHILDREN TAB: the children section is written last, when it changed.
+    if (ok && childrenChanged()) ok = saveChildren(&error);
+    // A written player list is read again with its first player chosen: the lists show the file now.
+    fillPlayerLists();
+    const bool reread = players && !m_editor.playerOfficersChanged();
+    selectPlayerRow(reread ? 0 : qMin(PlayerListRow, m_플레이어장수_리스트박스->count() - 1));
+    showIntimacyLines();
+    return reportFailure(ok, error);
+}
+
+bool RelationsPanel::childrenChanged() const {
+    // CHILDREN TAB: the children tab's change flag (ChildrenChanged).
+    return false;
+}
+
+bool RelationsPanel::saveChildren(QString*) {
+    // CHILDREN TAB: 서브_육아_육아데이터_세이브_루틴 of the children tab.
+    return true;
+}
+
+void RelationsPanel::discardChildren() {
+    // CHILDREN TAB: the children tab forgets its pending changes.
+}
+
+void RelationsPanel::saveClicked() {
+    if (!m_opened) return;
+    saveSections();
+}
+
+void RelationsPanel::closeClicked() {
+    // One question for every changed section; a failed save keeps the panel open with the edits on show.
+    if (m_opened && (m_editor.anyChanged() || childrenChanged()) && askSaveChanges(this) && !saveSections())
+        return;
+    m_editor.discardChanges();
+    discardChildren();
+    m_host.closePanels();
+}

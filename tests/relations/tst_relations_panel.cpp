@@ -1,0 +1,527 @@
+// The relations panel driven as a player drives it: rows clicked, names typed and found with Enter, tabs
+// clicked, the shared save and close buttons pressed. Each save is compared byte by byte with the save of
+// the same edits made through the relations editor on a copy of the slot file, so the panel must pass
+// exactly the rows the player chose; the rules themselves are tested with the editor.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include "app/main_window.h"
+#include "common/test_util.h"
+#include "common/widget_util.h"
+#include "gamefiles/picture_store.h"
+#include "gamefiles/sections.h"
+#include "relations/intimacy.h"
+#include "relations/relations_common.h"
+#include "relations/relations_panel.h"
+#include "tools/demo_folder.h"
+#include "widgets/message.h"
+
+namespace {
+constexpr qint16 kNone = 1720;
+qint64 refAt(int slot) {
+    return SlotLayout::PlayerOffset + SlotLayout::PlayerSize * slot + SlotLayout::PlayerSlotRef;
+}
+qint64 blockAt(int slot) {
+    return SlotLayout::PlayerOffset + SlotLayout::PlayerSize * slot + SlotLayout::PlayerIntimacy;
+}
+// Player slots of the fixture: 0 = entry 0, 1 empty, 2 = entry 2, 3 = entry 4. Slot 1 holds intimacy 0
+// everywhere ("무시"), slot 2 intimacy 31 everywhere ("모름"): the second player of the list is slot 2's.
+const QList<qint16> kRefs{860, kNone, 862, 864, kNone, kNone, kNone, kNone};
+
+// What the player does on one tab; the same edits are made on the editor for the expected file.
+enum Section { Relationships = 1, Intimacy = 2, Players = 4 };
+}  // namespace
+
+class TstRelationsPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opening();
+    void saveOfSections_data();
+    void saveOfSections();
+    void closeAsksOnce_data();
+    void closeAsksOnce();
+    void restoreButtons();
+    void limitMessage();
+    void failedSaveKeepsPanelOpen();
+    void playerTabShowsItsOwnFaces();
+    void intimacyOfTheChosenPlayersSlot();
+    void pendingIntimacyAskedBeforeReload_data();
+    void pendingIntimacyAskedBeforeReload();
+
+private:
+    template <typename T = QWidget>
+    T* child(const QString& name) const {
+        return testutil::namedChild<T>(m_window, name);
+    }
+    QListWidget* list(const QString& name) const { return child<QListWidget>(name); }
+    void click(const QString& name) { testutil::clickNamed(m_window, name); }
+    void clickRow(const QString& listName, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void tab(int index) { testutil::clickTab(child<QTabWidget>(QStringLiteral("장수관계_탭")), index); }
+    void find(const QString& boxName, const QString& text);
+    QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
+    QImage shownFace(int item) const {
+        return testutil::shownPicture(child(QStringLiteral("이미지_사진(%1)").arg(item)), QSize(64, 80));
+    }
+    QImage faceOf(int officer);
+    void openPanel();
+    // The player's edits of the given sections through the panel, and the same edits on the editor.
+    void editThroughPanel(int sections);
+    void editThroughEditor(RelationsEditor& editor, int sections);
+    QByteArray expectedFile(int sections);
+
+    QTemporaryDir m_master;
+    std::unique_ptr<QTemporaryDir> m_game;
+    MainWindow* m_window = nullptr;
+    RelationsPanel* m_panel = nullptr;
+    QStringList m_messages;
+    int m_questions = 0;
+    bool m_answer = false;
+};
+
+void TstRelationsPanel::initTestCase() {
+    demo::Options options;
+    options.saveSlots = {1};
+    QString error;
+    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
+    QByteArray slot = testutil::readAll(m_master.filePath(QStringLiteral("svd_00.sav")));
+    for (int k = 0; k < 8; ++k) qToLittleEndian<qint16>(kRefs[k], slot.data() + refAt(k));
+    slot.replace(blockAt(1), 510, QByteArray(510, '\0'));
+    slot.replace(blockAt(2), 510, QByteArray(510, char(0xFF)));
+    QVERIFY(testutil::writeAll(m_master.filePath(QStringLiteral("svd_00.sav")), slot));
+    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+    setSaveQuestionHook([this] {
+        ++m_questions;
+        return m_answer;
+    });
+}
+
+void TstRelationsPanel::init() {
+    // The small files are copied for each test; the picture store is only read, so it is linked.
+    m_game = std::make_unique<QTemporaryDir>();
+    for (const QString& name : QDir(m_master.path()).entryList(QDir::Files)) {
+        const QString from = m_master.filePath(name), to = m_game->filePath(name);
+        if (name == QStringLiteral("G_MAINDY.T8"))
+            QVERIFY(QFile::link(from, to));
+        else
+            QVERIFY(QFile::copy(from, to));
+    }
+    m_messages.clear();
+    m_questions = 0;
+    m_answer = false;
+}
+
+void TstRelationsPanel::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TstRelationsPanel::openPanel() {
+    m_window = new MainWindow(m_game->path());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    click(QStringLiteral("열기버튼"));
+    click(QStringLiteral("오픈(1)"));
+    click(QStringLiteral("관계버튼"));
+    m_panel = m_window->findChild<RelationsPanel*>();
+    QVERIFY(m_panel);
+    QVERIFY(m_panel->isVisible());
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+}
+
+void TstRelationsPanel::clickRow(const QString& listName, int row, Qt::KeyboardModifiers modifiers) {
+    QListWidget* box = list(listName);
+    QVERIFY(box->isVisible());
+    box->scrollToItem(box->item(row));
+    const QPoint at = box->visualItemRect(box->item(row)).center();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, modifiers, at);
+}
+
+void TstRelationsPanel::find(const QString& boxName, const QString& text) {
+    QVERIFY(testutil::clickInto(child(boxName)));
+    testutil::retype(text);
+    testutil::pressKey(Qt::Key_Return);
+}
+
+QImage TstRelationsPanel::faceOf(int officer) {
+    PictureConverter& pictures = m_window->pictures();
+    const bool rendered =
+        pictures.TolBmpHeader(PictureTypes::SmallFace, m_window->names().officerFace(officer, 1), 80);
+    if (!rendered) qFatal("face not rendered");
+    return QImage(pictures.previewPath()).convertToFormat(QImage::Format_RGB32);
+}
+
+// Relationships: officer rows 3 and (found by name) the officer of active row 6, sworn brothers, added;
+// then the first and the last line deleted together. Intimacy: the second player, rows 2, 5 and 7 set to
+// "호의". Players: the active officer found by the name of active row 9 set into the row "장수 추가", then
+// the first player deleted.
+void TstRelationsPanel::editThroughPanel(int sections) {
+    const QStringList active = m_panel->editor().activeRows();
+    if (sections & Relationships) {
+        tab(0);
+        testutil::chooseRow(child<QComboBox>(QStringLiteral("관계_장수리스트_콤보(1)")), 3);
+        find(QStringLiteral("관계_장수리스트_콤보(2)"), active[6]);
+        testutil::chooseRow(child<QComboBox>(QStringLiteral("관계_장수관계_조정_콤보")), 0);
+        click(QStringLiteral("관계_장수관계_추가"));
+        const int lines = list(QStringLiteral("관계_장수관계_정보창"))->count();
+        clickRow(QStringLiteral("관계_장수관계_정보창"), 0);
+        clickRow(QStringLiteral("관계_장수관계_정보창"), lines - 1, Qt::ControlModifier);
+        click(QStringLiteral("관계_장수관계_삭제_버튼"));
+        QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), lines - 2);
+    }
+    if (sections & Intimacy) {
+        tab(1);
+        testutil::chooseRow(child<QComboBox>(QStringLiteral("플레이어장수_콤보")), 1);
+        clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 2);
+        clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 5, Qt::ControlModifier);
+        clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 7, Qt::ControlModifier);
+        click(QStringLiteral("친밀_장수_친밀변경_버튼(19)"));
+        QVERIFY(list(QStringLiteral("활동_장수친밀_정보창"))
+                    ->item(5)
+                    ->text()
+                    .startsWith(QStringLiteral("호의▶")));
+        QVERIFY(list(QStringLiteral("활동_장수친밀_정보창"))
+                    ->item(6)
+                    ->text()
+                    .startsWith(QStringLiteral("모름▶")));
+    }
+    if (sections & Players) {
+        tab(2);
+        QListWidget* players = list(QStringLiteral("플레이어장수_리스트박스"));
+        clickRow(QStringLiteral("플레이어장수_리스트박스"), players->count() - 1);
+        QCOMPARE(players->currentItem()->text(), QStringLiteral("장수 추가"));
+        find(QStringLiteral("플레이어장수_활동장수_텍스트박스"), active[9]);
+        const int found = relations::findRow(active, active[9]);
+        QCOMPARE(list(QStringLiteral("플레이어장수_활동장수_리스트박스"))->currentRow(), found);
+        click(QStringLiteral("플레이어장수_설정_버튼"));
+        clickRow(QStringLiteral("플레이어장수_리스트박스"), 0);
+        click(QStringLiteral("플레이어장수_삭제_버튼"));
+        QCOMPARE(players->item(0)->text(), active[2]);
+        QCOMPARE(players->item(2)->text(), active[found]);
+    }
+}
+
+void TstRelationsPanel::editThroughEditor(RelationsEditor& editor, int sections) {
+    if (sections & Relationships) {
+        editor.chooseRelationOfficers(
+            3, relations::findRow(editor.relationOfficerRows(), editor.activeRows()[6]));
+        QCOMPARE(editor.addRelationship(0), RelationshipTable::AddResult::Added);
+        editor.deleteRelationships({0, editor.relationships().lineCount() - 1});
+    }
+    if (sections & Intimacy) {
+        QString error;
+        QVERIFY(editor.choosePlayer(1, &error));
+        QVERIFY(editor.changeIntimacy({2, 5, 7}, 19));
+    }
+    if (sections & Players) {
+        const int found = relations::findRow(editor.activeRows(), editor.activeRows()[9]);
+        QCOMPARE(editor.setPlayerOfficer(3, found).result, PlayerOfficers::SetResult::Set);
+        QVERIFY(editor.deletePlayerOfficer(0));
+    }
+}
+
+QByteArray TstRelationsPanel::expectedFile(int sections) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.sav"));
+    if (!QFile::copy(m_master.filePath(QStringLiteral("svd_00.sav")), copy)) return {};
+    RelationsEditor editor;
+    QString error;
+    if (!editor.open(copy, &m_window->names(), 1, &error)) return {};
+    editThroughEditor(editor, sections);
+    if (!editor.save(&error)) return {};
+    return testutil::readAll(copy);
+}
+
+void TstRelationsPanel::opening() {
+    openPanel();
+    QCOMPARE(child<QTabWidget>(QStringLiteral("장수관계_탭"))->currentIndex(), 0);
+    const QStringList tabs{QStringLiteral("장수관계"), QStringLiteral("친밀도"),
+                           QStringLiteral("플레이어장수"), QStringLiteral("육  아")};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(child<QTabWidget>(QStringLiteral("장수관계_탭"))->tabText(i), tabs[i]);
+    QCOMPARE(child<QComboBox>(QStringLiteral("관계_장수관계_조정_콤보"))->currentText(),
+             QStringLiteral("없  음"));
+    const RelationsEditor& editor = m_panel->editor();
+    for (int item = 1; item <= 2; ++item)
+        QCOMPARE(child<QComboBox>(QStringLiteral("관계_장수리스트_콤보(%1)").arg(item))->currentIndex(), 0);
+    const QImage first = faceOf(editor.relationOfficerAtRow(0));
+    QCOMPARE(shownFace(5), first);
+    QCOMPARE(shownFace(6), first);
+    QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), editor.relationshipLines().size());
+    QVERIFY(list(QStringLiteral("관계_장수관계_정보창"))->item(0)->text().contains(QStringLiteral("▣")));
+    // Three players: the list packs them and offers "장수 추가"; the first player's block (slot 0) is shown.
+    QCOMPARE(list(QStringLiteral("플레이어장수_리스트박스"))->count(), 4);
+    QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->count(), 3);
+    QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), 0);
+    QCOMPARE(list(QStringLiteral("활동_장수친밀_정보창"))->count(), editor.activeRows().size());
+    QCOMPARE(list(QStringLiteral("활동_장수친밀_정보창"))->item(1)->text(), editor.intimacyLine(1));
+    QCOMPARE(child<QAbstractButton>(QStringLiteral("친밀도_전체선택_버튼"))->text(),
+             QStringLiteral("전체선택"));
+    const QStringList captions{QStringLiteral("무시"), QStringLiteral("대면"), QStringLiteral("호의"),
+                               QStringLiteral("신뢰"), QStringLiteral("경애"), QStringLiteral("모름")};
+    const QList<int> values{4, 9, 19, 29, 30, 31};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(child<QAbstractButton>(QStringLiteral("친밀_장수_친밀변경_버튼(%1)").arg(values[i]))->text(),
+                 captions[i]);
+
+    // Select-all, then one change button, sets every listed officer; the caption turns to "전체해제".
+    tab(1);
+    click(QStringLiteral("친밀도_전체선택_버튼"));
+    QCOMPARE(child<QAbstractButton>(QStringLiteral("친밀도_전체선택_버튼"))->text(),
+             QStringLiteral("전체해제"));
+    QCOMPARE(list(QStringLiteral("활동_장수리스트_리스트박스"))->selectedItems().size(),
+             editor.activeRows().size());
+    QCOMPARE(shownFace(7), faceOf(editor.activeOfficerAtRow(0)));
+    click(QStringLiteral("친밀_장수_친밀변경_버튼(30)"));
+    for (int row = 0; row < editor.activeRows().size(); ++row) QCOMPARE(editor.intimacyValue(row), 30);
+    click(QStringLiteral("친밀도_전체선택_버튼"));
+    QCOMPARE(list(QStringLiteral("활동_장수리스트_리스트박스"))->selectedItems().size(), 0);
+    // A search with no match changes nothing.
+    clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 4);
+    find(QStringLiteral("활동_장수리스트_텍스트박스"), QStringLiteral("없는이름"));
+    QCOMPARE(list(QStringLiteral("활동_장수리스트_리스트박스"))->currentRow(), 4);
+    click(QStringLiteral("친밀_장수_친밀복구_버튼"));
+    QVERIFY(!editor.intimacyChanged());
+    QCOMPARE(m_questions, 0);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstRelationsPanel::saveOfSections_data() {
+    QTest::addColumn<int>("sections");
+    QTest::newRow("relationships") << int(Relationships);
+    QTest::newRow("intimacy") << int(Intimacy);
+    QTest::newRow("players") << int(Players);
+    QTest::newRow("all three") << int(Relationships | Intimacy | Players);
+}
+
+void TstRelationsPanel::saveOfSections() {
+    QFETCH(int, sections);
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    editThroughPanel(sections);
+    QCOMPARE(testutil::readAll(slotPath()), before);  // nothing is written before the save
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray saved = testutil::readAll(slotPath());
+    const QByteArray expected = expectedFile(sections);
+    QCOMPARE(saved.size(), expected.size());
+    QVERIFY(saved == expected);
+    // Each section writes only its own bytes: the relationship copies, the block of the chosen player's
+    // slot (2), the player flags and the eight references.
+    for (const auto& range : testutil::diffRanges(before, saved)) {
+        for (qint64 at = range.first; at <= range.second; ++at) {
+            const bool inRelations =
+                at >= SlotLayout::RelationOffset && at < SlotLayout::RelationOffset + 8 * 1024;
+            const bool inBlock = at >= blockAt(2) && at < blockAt(2) + 510;
+            const bool inFlags = at >= SlotLayout::OfficerOffset &&
+                                 at < SlotLayout::OfficerOffset + 88 * 824 &&
+                                 (at - SlotLayout::OfficerOffset) % 88 == 50;
+            const bool inRefs = at >= refAt(0) && at < refAt(7) + 2 && (at - refAt(0)) % 972 < 2;
+            QVERIFY2((inRelations && (sections & Relationships)) || (inBlock && (sections & Intimacy)) ||
+                         ((inFlags || inRefs) && (sections & Players)),
+                     qPrintable(QString::number(at)));
+        }
+    }
+    QVERIFY(!m_panel->editor().anyChanged());
+    QCOMPARE(m_questions, 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    // Nothing is pending after the save: closing asks nothing and writes nothing more.
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 0);
+    QVERIFY(!m_panel->isVisible());
+    QVERIFY(testutil::readAll(slotPath()) == saved);
+}
+
+void TstRelationsPanel::closeAsksOnce_data() {
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no change") << 0 << true;
+    QTest::newRow("three sections, 예") << int(Relationships | Intimacy | Players) << true;
+    QTest::newRow("three sections, 아니오") << int(Relationships | Intimacy | Players) << false;
+    QTest::newRow("relationships and players, 예") << int(Relationships | Players) << true;
+}
+
+void TstRelationsPanel::closeAsksOnce() {
+    QFETCH(int, sections);
+    QFETCH(bool, answer);
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    editThroughPanel(sections);
+    m_answer = answer;
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, sections ? 1 : 0);
+    QVERIFY(!m_panel->isVisible());
+    QVERIFY(child<QAbstractButton>(QStringLiteral("관계버튼"))->isEnabled());
+    const QByteArray after = testutil::readAll(slotPath());
+    if (sections && answer)
+        QVERIFY(after == expectedFile(sections));
+    else
+        QVERIFY(after == before);
+    // Opening again shows the file, with nothing pending.
+    click(QStringLiteral("관계버튼"));
+    QVERIFY(!m_panel->editor().anyChanged());
+    QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(),
+             m_panel->editor().relationshipLines().size());
+}
+
+void TstRelationsPanel::restoreButtons() {
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    auto rows = [this](const QString& name) {
+        QStringList texts;
+        for (int row = 0; row < list(name)->count(); ++row) texts << list(name)->item(row)->text();
+        return texts;
+    };
+    const QStringList relationships = rows(QStringLiteral("관계_장수관계_정보창"));
+    const QStringList players = rows(QStringLiteral("플레이어장수_리스트박스"));
+    editThroughPanel(Relationships | Intimacy | Players);
+    tab(1);
+    click(QStringLiteral("친밀_장수_친밀복구_버튼"));
+    QVERIFY(
+        list(QStringLiteral("활동_장수친밀_정보창"))->item(5)->text().startsWith(QStringLiteral("모름▶")));
+    tab(0);
+    click(QStringLiteral("관계_장수관계_복구_버튼"));
+    QCOMPARE(rows(QStringLiteral("관계_장수관계_정보창")), relationships);
+    tab(2);
+    click(QStringLiteral("플레이어장수_복구_버튼"));
+    QCOMPARE(rows(QStringLiteral("플레이어장수_리스트박스")), players);
+    QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), 0);
+    QVERIFY(!m_panel->editor().anyChanged());
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 0);
+    QVERIFY(testutil::readAll(slotPath()) == before);
+}
+
+void TstRelationsPanel::limitMessage() {
+    // 250 relationships listed: the next addition is refused with the message and the list stays.
+    QByteArray slot = testutil::readAll(slotPath());
+    for (int j = 0; j < 250; ++j)
+        slot.replace(SlotLayout::RelationOffset + 4 * j, 4,
+                     QByteArray::fromHex("00041000"));  // brothers 1, 1
+    QVERIFY(testutil::writeAll(slotPath(), slot));
+    openPanel();
+    QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), 250);
+    testutil::chooseRow(child<QComboBox>(QStringLiteral("관계_장수관계_조정_콤보")), 2);
+    click(QStringLiteral("관계_장수관계_추가"));
+    QCOMPARE(m_messages, QStringList{QStringLiteral("더이상 추가할수 없습니다.")});
+    QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), 250);
+}
+
+void TstRelationsPanel::failedSaveKeepsPanelOpen() {
+    openPanel();
+    editThroughPanel(Relationships);
+    const int lines = list(QStringLiteral("관계_장수관계_정보창"))->count();
+    // The file ends before the relationship table: the save is refused and nothing is written.
+    QByteArray shortened = testutil::readAll(slotPath()).left(SlotLayout::RelationOffset);
+    QVERIFY(testutil::writeAll(slotPath(), shortened));
+    m_answer = true;
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_panel->isVisible());
+    QVERIFY(m_panel->editor().relationshipsChanged());
+    QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), lines);
+    QVERIFY(testutil::readAll(slotPath()) == shortened);
+    // 아니오 then closes without writing.
+    m_answer = false;
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 2);
+    QVERIFY(!m_panel->isVisible());
+    QVERIFY(testutil::readAll(slotPath()) == shortened);
+}
+
+void TstRelationsPanel::playerTabShowsItsOwnFaces() {
+    openPanel();
+    const RelationsEditor& editor = m_panel->editor();
+    tab(2);
+    clickRow(QStringLiteral("플레이어장수_리스트박스"), 1);
+    clickRow(QStringLiteral("플레이어장수_활동장수_리스트박스"), 9);
+    QCOMPARE(shownFace(8), faceOf(editor.playerOfficerAtRow(1)));
+    QCOMPARE(shownFace(9), faceOf(editor.activeOfficerAtRow(9)));
+    click(QStringLiteral("플레이어장수_설정_버튼"));  // the officer of row 1 replaced by active row 9
+    // Saved from another tab: the list is read again and its first row chosen while tab 2 is hidden.
+    tab(0);
+    click(QStringLiteral("장수저장_버튼"));
+    tab(2);
+    QCOMPARE(list(QStringLiteral("플레이어장수_리스트박스"))->currentRow(), 0);
+    QCOMPARE(shownFace(8), faceOf(editor.playerOfficerAtRow(0)));
+    QCOMPARE(shownFace(9), faceOf(editor.activeOfficerAtRow(9)));
+    // The row "장수 추가" shows no face.
+    clickRow(QStringLiteral("플레이어장수_리스트박스"), 3);
+    QVERIFY(qobject_cast<QLabel*>(child(QStringLiteral("이미지_사진(8)")))->pixmap().isNull());
+}
+
+void TstRelationsPanel::intimacyOfTheChosenPlayersSlot() {
+    openPanel();
+    tab(1);
+    testutil::chooseRow(child<QComboBox>(QStringLiteral("플레이어장수_콤보")), 1);
+    QCOMPARE(m_panel->editor().intimacySlot(), 2);
+    QVERIFY(
+        list(QStringLiteral("활동_장수친밀_정보창"))->item(0)->text().startsWith(QStringLiteral("모름▶")));
+    const QByteArray before = testutil::readAll(slotPath());
+    clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 0);
+    click(QStringLiteral("친밀_장수_친밀변경_버튼(4)"));
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(after.mid(blockAt(1), 510), before.mid(blockAt(1), 510));
+    // Value 0 of slot 2 is the top five bits of its block: 4 = 00100.
+    QCOMPARE(quint8(after[blockAt(2)]), quint8(0x27));
+    QCOMPARE(after.mid(blockAt(2) + 1, 509), before.mid(blockAt(2) + 1, 509));
+    QVERIFY(
+        list(QStringLiteral("활동_장수친밀_정보창"))->item(0)->text().startsWith(QStringLiteral("무시▶")));
+}
+
+void TstRelationsPanel::pendingIntimacyAskedBeforeReload_data() {
+    QTest::addColumn<bool>("restorePlayers");  // false: another player chosen
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("another player, 예") << false << true;
+    QTest::newRow("another player, 아니오") << false << false;
+    QTest::newRow("player list restored, 예") << true << true;
+    QTest::newRow("player list restored, 아니오") << true << false;
+}
+
+void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
+    QFETCH(bool, restorePlayers);
+    QFETCH(bool, answer);
+    openPanel();
+    tab(1);
+    testutil::chooseRow(child<QComboBox>(QStringLiteral("플레이어장수_콤보")), 1);
+    const QByteArray before = testutil::readAll(slotPath());
+    clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
+    click(QStringLiteral("친밀_장수_친밀변경_버튼(19)"));
+    m_answer = answer;
+    if (restorePlayers) {
+        tab(2);
+        click(QStringLiteral("플레이어장수_복구_버튼"));
+    } else {
+        testutil::chooseRow(child<QComboBox>(QStringLiteral("플레이어장수_콤보")), 2);
+    }
+    QCOMPARE(m_questions, 1);
+    const QByteArray after = testutil::readAll(slotPath());
+    if (answer) {
+        // Value 3 of slot 2 (bits 15-19 of the block) became 19 = 10011: byte 1 keeps its top seven bits.
+        QCOMPARE(quint8(after[blockAt(2) + 1]), quint8(0xFF));
+        QCOMPARE(quint8(after[blockAt(2) + 2]), quint8(0x3F));
+        QCOMPARE(testutil::diffRanges(before, after).size(), 1);
+    } else {
+        QVERIFY(after == before);
+    }
+    QVERIFY(!m_panel->editor().intimacyChanged());
+    QCOMPARE(m_panel->editor().intimacySlot(), restorePlayers ? 0 : 3);
+    QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), restorePlayers ? 0 : 2);
+    // Nothing is left to ask about.
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_questions, 1);
+}
+
+QTEST_MAIN(TstRelationsPanel)
+#include "tst_relations_panel.moc"
