@@ -22,6 +22,7 @@ class ImageButton;
 class ImageStore;
 class SlotListPanel;
 class ExitDialog;
+class NewOfficerDialog;
 class PictureConverter;
 
 // Task numbers of the panels (변수_클릭버튼번호).
@@ -120,4 +121,5 @@ private:
     SlotListPanel* m_slotList = nullptr;
     QLabel* m_보기파일번호 = nullptr;
     ExitDialog* m_종료대화상자 = nullptr;
+    NewOfficerDialog* m_신장수대화상자 = nullptr;  // made on first use, then only hidden between uses
 };
