@@ -255,7 +255,13 @@ bool ChildrenTab::서브_육아_육아데이터_세이브_루틴() {
         return false;
     }
     ChildrenChanged = false;
-    selectChild(CurrentChildRow);  // shows the child as stored
+    // The row follows the stored name; the child is then shown as stored.
+    m_rows[CurrentChildRow].name = m_children.records[record].listName();
+    {
+        const QSignalBlocker blocker(m_육아_리스트_콤보);
+        m_육아_리스트_콤보->setItemText(CurrentChildRow, m_rows[CurrentChildRow].name);
+    }
+    selectChild(CurrentChildRow);
     return true;
 }
 
