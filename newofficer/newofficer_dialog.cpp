@@ -39,7 +39,7 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     : QDialog(parent), m_host(host), m_records(host.gameFolder()) {
     setObjectName(QStringLiteral("신장수대화상자"));
     setWindowTitle(QStringLiteral("대화 상자 캡션"));
-    setModal(true);
+    // exec() shows it modally.
 
     // Image stores: hidden, created before the buttons that show their pictures.
     const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
