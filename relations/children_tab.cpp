@@ -53,6 +53,10 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     m_육아_나이 = new NumberBox(QStringLiteral("육아_나이"), kChildAgeMax, kChildAgeMax, this);
     m_육아_나이->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
     m_육아_나이->setFixedWidth(48);
+    // A grown-up child's age box is hidden; the second box keeps its place beside it.
+    QSizePolicy keepPlace = m_육아_나이->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_육아_나이->setSizePolicy(keepPlace);
     connect(m_육아_나이, &EditBox::keyTyped, this, &ChildrenTab::markChanged);
     // The second age box only shows the age as read; it stays on show for a grown-up child.
     m_육아_나이2 = new QLineEdit(this);
@@ -83,6 +87,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     layout->setHorizontalSpacing(14);
     layout->setVerticalSpacing(8);
     auto* top = new QHBoxLayout;
+    top->setSpacing(8);
     top->addWidget(new QLabel(QStringLiteral("자녀"), this));
     top->addWidget(m_육아_리스트_콤보, 1);
     top->addStretch(1);
@@ -101,9 +106,10 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     ages->setSpacing(6);
     ages->addWidget(m_육아_나이);
     ages->addWidget(m_육아_나이2);
+    ages->addSpacing(18);
+    ages->addWidget(m_육아_성별);
     ages->addStretch();
-    fields->addLayout(ages, 1, 1, 1, 3);
-    fields->addWidget(m_육아_성별, 1, 5);
+    fields->addLayout(ages, 1, 1, 1, 5);
     const QStringList abilityLabels{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
                                     QStringLiteral("매력")};
     for (int i = 0; i < kChildAbilityCount; ++i) {
@@ -116,6 +122,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     layout->addLayout(fields, 1, 1);
 
     auto* description = new QHBoxLayout;
+    description->setSpacing(8);
     description->addWidget(new QLabel(QStringLiteral("설명"), this));
     description->addWidget(m_육아_설명_텍스트박스, 1);
     layout->addLayout(description, 2, 0, 1, 2);
