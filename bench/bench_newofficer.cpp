@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "gamefiles/name_tables.h"
-#include "newofficer/newofficer_io.h"
 #include "newofficer/newofficer_dialog.h"
+#include "newofficer/newofficer_io.h"
 #include "tests/common/test_host.h"
 #include "tools/demo_folder.h"
 #include "widgets/message.h"

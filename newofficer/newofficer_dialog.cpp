@@ -45,21 +45,23 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
     for (int k = 1; k <= kTacticCount; ++k)
         m_전법_켬끔[k - 1] = new ToggleStore(indexedName(u"전법_켬끔", k),
-                                           officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
-                                           officerpictures::toggleOff(), this);
+                                             officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
+                                             officerpictures::toggleOff(), this);
     for (int k = 1; k <= kSpecialtyCount; ++k)
-        m_특기_켬끔[k - 1] = new ToggleStore(indexedName(u"특기_켬끔", k),
-                                           officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
-                                           officerpictures::toggleOff(), this);
+        m_특기_켬끔[k - 1] = new ToggleStore(
+            indexedName(u"특기_켬끔", k), officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
+            officerpictures::toggleOff(), this);
     for (int level = 0; level <= 8; ++level) {
         const QPixmap picture = officerpictures::level(level);
         m_레벨[level] = new ToggleStore(indexedName(u"레벨", level), picture, picture, this);
     }
     const QSize buttonSize(64, 34);
-    m_저장_업다운 = new ImageStore(QStringLiteral("저장_업다운"), {QStringLiteral("저장"), QString(), QColor(0x8c, 0xb0, 0x7a)},
-                                 buttonSize, this);
-    m_닫음_업다운 = new ImageStore(QStringLiteral("닫음_업다운"), {QStringLiteral("닫기"), QString(), QColor(0xc8, 0x7a, 0x5a)},
-                                 buttonSize, this);
+    m_저장_업다운 =
+        new ImageStore(QStringLiteral("저장_업다운"),
+                       {QStringLiteral("저장"), QString(), QColor(0x8c, 0xb0, 0x7a)}, buttonSize, this);
+    m_닫음_업다운 =
+        new ImageStore(QStringLiteral("닫음_업다운"),
+                       {QStringLiteral("닫기"), QString(), QColor(0xc8, 0x7a, 0x5a)}, buttonSize, this);
 
     buildHeader();
     auto* layout = new QGridLayout(this);
@@ -335,8 +337,8 @@ bool NewOfficerDialog::loadOfficer(int n) {
     showValues(v);
     // A separator entry has no record: it is shown empty and nothing of it can be edited or saved.
     const bool editable = canSave(n);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_바꿀이름[0], m_바꿀이름[1], m_바꿀이름[2], m_성별_콤보, m_출생,
-                                                      m_SSTab1, m_복구, m_저장_버튼})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_바꿀이름[0], m_바꿀이름[1], m_바꿀이름[2],
+                                                      m_성별_콤보, m_출생, m_SSTab1, m_복구, m_저장_버튼})
         w->setEnabled(editable);
     for (QPushButton* b : m_얼굴이동) b->setEnabled(editable);
     return true;
@@ -418,7 +420,9 @@ void NewOfficerDialog::closeDialog() {
     QDialog::done(QDialog::Rejected);  // hidden, not destroyed: the next showing continues from here
 }
 
-void NewOfficerDialog::reject() { closeDialog(); }
+void NewOfficerDialog::reject() {
+    closeDialog();
+}
 
 void NewOfficerDialog::BmpMake(qint16 FaceNo) {
     QString error;
@@ -451,7 +455,8 @@ void NewOfficerDialog::showTactic(int k) {
 }
 
 void NewOfficerDialog::showSpecialty(int k) {
-    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on() : m_특기_켬끔[k - 1]->off());
+    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on()
+                                                         : m_특기_켬끔[k - 1]->off());
 }
 
 void NewOfficerDialog::clickTactic(int k) {

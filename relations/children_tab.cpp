@@ -35,8 +35,8 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     m_육아_리스트_콤보->setMinimumWidth(180);
     connect(m_육아_리스트_콤보, &FindBox::rowChosen, this, &ChildrenTab::selectChild);
 
-    m_사진 = new PictureDisplay(QStringLiteral("이미지_사진(10)"), QSize(130, 162), PictureDisplay::Mode::Stretch,
-                                this);
+    m_사진 = new PictureDisplay(QStringLiteral("이미지_사진(10)"), QSize(130, 162),
+                                PictureDisplay::Mode::Stretch, this);
     m_사진->setFrameShape(QFrame::Box);
 
     const QStringList nameLabels{QStringLiteral("성"), QStringLiteral("이름"), QStringLiteral("자")};
@@ -70,7 +70,8 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     connect(m_육아_성별, &QCheckBox::clicked, this, &ChildrenTab::markChanged);
 
     for (int i = 0; i < kChildAbilityCount; ++i) {
-        auto* box = new NumberBox(indexedName(u"육아_능력치", i + 1), kChildAbilityMax, kChildAbilityMax, this);
+        auto* box =
+            new NumberBox(indexedName(u"육아_능력치", i + 1), kChildAbilityMax, kChildAbilityMax, this);
         box->setToolTip(kChildAbilityNames[i]);
         box->setFixedWidth(56);
         connect(box, &EditBox::keyTyped, this, &ChildrenTab::markChanged);
@@ -257,7 +258,8 @@ bool ChildrenTab::서브_육아_육아데이터_세이브_루틴() {
     // A syllable still in the input method's composition belongs to the text being saved.
     QGuiApplication::inputMethod()->commit();
     QString error;
-    if (!saveChild(m_host.openedSaveFile(), valuesOnShow(), m_host.currentYear(), record, &m_children, &error)) {
+    if (!saveChild(m_host.openedSaveFile(), valuesOnShow(), m_host.currentYear(), record, &m_children,
+                   &error)) {
         showError(this, error);
         return false;
     }

@@ -176,8 +176,10 @@ void TstNewOfficerDialog::whichEditsAsk() {
     openDialog();
     chooseOfficer(661);
     auto* tabs = child<QTabWidget>(QStringLiteral("SSTab1"));
-    if (control.startsWith(QStringLiteral("전법")) || control == QStringLiteral("전체전법")) clickTab(tabs, 1);
-    if (control.startsWith(QStringLiteral("특기")) || control == QStringLiteral("전체특기")) clickTab(tabs, 2);
+    if (control.startsWith(QStringLiteral("전법")) || control == QStringLiteral("전체전법"))
+        clickTab(tabs, 1);
+    if (control.startsWith(QStringLiteral("특기")) || control == QStringLiteral("전체특기"))
+        clickTab(tabs, 2);
     if (control == QStringLiteral("성별_콤보"))
         chooseSex(1 - child<QComboBox>(control)->currentIndex());
     else if (!typed.isEmpty())

@@ -22,8 +22,12 @@
 using namespace testutil;
 
 namespace {
-qint64 recordAt(int i) { return SlotLayout::ChildOffset + SlotLayout::ChildSize * i; }
-qint64 descriptionAt(int i) { return SlotLayout::ChildDescOffset + SlotLayout::ChildDescSize * i; }
+qint64 recordAt(int i) {
+    return SlotLayout::ChildOffset + SlotLayout::ChildSize * i;
+}
+qint64 descriptionAt(int i) {
+    return SlotLayout::ChildDescOffset + SlotLayout::ChildDescSize * i;
+}
 }  // namespace
 
 class TstChildrenTab : public QObject {
@@ -149,9 +153,10 @@ void TstChildrenTab::grownUpChildIsReadOnly() {
     chooseRow(list(), list()->count() - 1);
     QCOMPARE(child<QLineEdit>(QStringLiteral("육아_나이2"))->text(), QStringLiteral("15"));
     QVERIFY(child(QStringLiteral("육아_나이"))->isHidden());
-    for (const QString& name : {QStringLiteral("육아_능력치(1)"), QStringLiteral("육아_능력치(4)"),
-                                QStringLiteral("육아_바꿀육아이름(1)"), QStringLiteral("육아_바꿀육아이름(3)"),
-                                QStringLiteral("육아_성별"), QStringLiteral("육아_설명_텍스트박스")})
+    for (const QString& name :
+         {QStringLiteral("육아_능력치(1)"), QStringLiteral("육아_능력치(4)"),
+          QStringLiteral("육아_바꿀육아이름(1)"), QStringLiteral("육아_바꿀육아이름(3)"),
+          QStringLiteral("육아_성별"), QStringLiteral("육아_설명_텍스트박스")})
         QVERIFY2(!child(name)->isEnabled(), qPrintable(name));
     chooseRow(list(), 0);
     QVERIFY(child(QStringLiteral("육아_나이"))->isVisible());
@@ -228,7 +233,8 @@ void TstChildrenTab::whichEditsAsk_data() {
     QTest::newRow("ability typed") << QStringLiteral("육아_능력치(3)") << QStringLiteral("9") << true;
     QTest::newRow("click into a name") << QStringLiteral("육아_바꿀육아이름(2)") << QString() << true;
     QTest::newRow("click into an ability") << QStringLiteral("육아_능력치(3)") << QString() << false;
-    QTest::newRow("description typed") << QStringLiteral("육아_설명_텍스트박스") << QStringLiteral("x") << true;
+    QTest::newRow("description typed")
+        << QStringLiteral("육아_설명_텍스트박스") << QStringLiteral("x") << true;
     QTest::newRow("sex clicked") << QStringLiteral("육아_성별") << QString() << true;
 }
 
@@ -253,12 +259,14 @@ void TstChildrenTab::fieldChecks_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("ability above 100") << QStringLiteral("육아_능력치(1)") << QStringLiteral("120")
-                                       << QStringLiteral("100");
-    QTest::newRow("ability not a number") << QStringLiteral("육아_능력치(4)") << QStringLiteral("x")
-                                          << QStringLiteral("0");
-    QTest::newRow("age not a number") << QStringLiteral("육아_나이") << QStringLiteral("abc") << QStringLiteral("0");
-    QTest::newRow("age above 14") << QStringLiteral("육아_나이") << QStringLiteral("20") << QStringLiteral("14");
+    QTest::newRow("ability above 100")
+        << QStringLiteral("육아_능력치(1)") << QStringLiteral("120") << QStringLiteral("100");
+    QTest::newRow("ability not a number")
+        << QStringLiteral("육아_능력치(4)") << QStringLiteral("x") << QStringLiteral("0");
+    QTest::newRow("age not a number")
+        << QStringLiteral("육아_나이") << QStringLiteral("abc") << QStringLiteral("0");
+    QTest::newRow("age above 14") << QStringLiteral("육아_나이") << QStringLiteral("20")
+                                  << QStringLiteral("14");
 }
 
 void TstChildrenTab::fieldChecks() {
@@ -316,7 +324,8 @@ void TstChildrenTab::refusedSaves_data() {
     QTest::addColumn<QString>("typed");
     // In the year 105 a child of 14 would be born in 92, which byte 36 (year - 100) cannot hold.
     QTest::newRow("birth before 100") << 105 << QStringLiteral("육아_나이") << QStringLiteral("14");
-    QTest::newRow("not in code page 949") << 0 << QStringLiteral("육아_바꿀육아이름(2)") << QStringLiteral("ก");
+    QTest::newRow("not in code page 949")
+        << 0 << QStringLiteral("육아_바꿀육아이름(2)") << QStringLiteral("ก");
 }
 
 void TstChildrenTab::refusedSaves() {
