@@ -21,7 +21,7 @@
 using namespace relations;
 
 namespace {
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* fieldCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -99,10 +99,10 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(8);
     for (int i = 0; i < 3; ++i) {
-        fields->addWidget(caption(nameLabels[i], this), 0, i * 2);
+        fields->addWidget(fieldCaption(nameLabels[i], this), 0, i * 2);
         fields->addWidget(m_육아_바꿀육아이름[i], 0, i * 2 + 1);
     }
-    fields->addWidget(caption(QStringLiteral("나이"), this), 1, 0);
+    fields->addWidget(fieldCaption(QStringLiteral("나이"), this), 1, 0);
     auto* ages = new QHBoxLayout;
     ages->setSpacing(6);
     ages->addWidget(m_육아_나이);
@@ -115,7 +115,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
                                     QStringLiteral("매력")};
     for (int i = 0; i < kChildAbilityCount; ++i) {
         const int row = 2 + i / 2, column = (i % 2) * 2;
-        fields->addWidget(caption(abilityLabels[i], this), row, column);
+        fields->addWidget(fieldCaption(abilityLabels[i], this), row, column);
         fields->addWidget(m_육아_능력치[i], row, column + 1);
     }
     fields->setColumnStretch(6, 1);

@@ -26,6 +26,8 @@ class ChildrenTab : public QWidget {
     Q_OBJECT
 public:
     ChildrenTab(EditorHost& host, QWidget* parent);
+    // The caption of the tab in 장수관계_탭 (with its two spaces).
+    static QString caption() { return QStringLiteral("육  아"); }
 
     // Reads the open save's children and descriptions, fills the list and shows the first child (or the
     // cover when no child is named). False, with the player told why, when the slot file cannot be read.

@@ -1,5 +1,6 @@
 // The new-officer dialog driven as a player: officers chosen in the list, fields typed, pictures clicked, and
 // the scenario file and the system save compared byte by byte after each save.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -44,6 +45,8 @@ private slots:
     void refusedSaves_data();
     void refusedSaves();
     void findOnEnterAndByteLimit();
+    void captionsAndToolTips_data();
+    void captionsAndToolTips();
     void mainWindowKeepsTheDialogAndColumnZeroFollows();
 
 private:
@@ -390,6 +393,48 @@ void TstNewOfficerDialog::findOnEnterAndByteLimit() {
     QCOMPARE(m_dialog->officerOnShow(), demo::kZhugeLiang);
     typeInto(QStringLiteral("바꿀이름(2)"), QStringLiteral("가나다"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("바꿀이름(2)"))->text(), QStringLiteral("가나"));
+}
+
+void TstNewOfficerDialog::captionsAndToolTips_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");  // empty: not checked
+    QTest::addColumn<QString>("toolTip");
+    const QString face = QStringLiteral("바꾸고싶은 얼굴을 고르세요");
+    const QStringList steps{"<", "<<", "<<<", "|<", ">", ">>", ">>>", ">|"};
+    for (int k = 1; k <= 8; ++k)
+        QTest::addRow("얼굴이동(%d)", k) << QStringLiteral("얼굴이동(%1)").arg(k) << steps[k - 1] << face;
+    QTest::newRow("복구") << "복구"
+                          << "복구"
+                          << "얼굴 복구";
+    QTest::newRow("전체전법") << "전체전법"
+                              << "전체"
+                              << "모든 전법을 배움";
+    QTest::newRow("전체특기") << "전체특기"
+                              << "전체"
+                              << "모든 특기를 배움";
+    QTest::newRow("저장_버튼") << "저장_버튼" << QString() << "저장";
+    QTest::newRow("닫음_버튼") << "닫음_버튼" << QString() << "닫기";
+    QTest::newRow("바꿀이름(1)") << "바꿀이름(1)" << QString() << "이름을 바꾸세요";
+    QTest::newRow("출생") << "출생" << QString() << "출생년도를 바꿉니다.";
+    QTest::newRow("능력치(3)") << "능력치(3)" << QString() << "정치력";
+    QTest::newRow("경험치(4)") << "경험치(4)" << QString() << "매력경험치";
+    QTest::newRow("전법_레벨(4)") << "전법_레벨(4)" << QString() << "기술";
+    QTest::newRow("전법_레벨(7)") << "전법_레벨(7)" << QString() << "불화살";
+}
+
+void TstNewOfficerDialog::captionsAndToolTips() {
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    openDialog();
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("대화 상자 캡션"));
+    QCOMPARE(child(control)->toolTip(), toolTip);
+    if (!caption.isEmpty()) QCOMPARE(child<QAbstractButton>(control)->text(), caption);
+    auto* tabs = child<QTabWidget>(QStringLiteral("SSTab1"));
+    QCOMPARE(tabs->tabText(0) + tabs->tabText(1) + tabs->tabText(2), QStringLiteral("능력전법특기"));
+    auto* sex = child<QComboBox>(QStringLiteral("성별_콤보"));
+    QCOMPARE(sex->count(), 2);
+    QCOMPARE(sex->itemText(0) + sex->itemText(1), QStringLiteral("남여"));
 }
 
 void TstNewOfficerDialog::mainWindowKeepsTheDialogAndColumnZeroFollows() {

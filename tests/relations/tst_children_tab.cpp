@@ -50,6 +50,7 @@ private slots:
     void refusedSaves_data();
     void refusedSaves();
     void faceOfTheChosenChild();
+    void findOnEnterAndToolTips();
 
 private:
     template <typename T = QWidget>
@@ -365,6 +366,24 @@ void TstChildrenTab::faceOfTheChosenChild() {
         const QImage shown = shownPicture(child(QStringLiteral("이미지_사진(10)")), QSize(64, 80));
         QCOMPARE(shown, facePicture(children.records[row].face()));
     }
+}
+
+void TstChildrenTab::findOnEnterAndToolTips() {
+    openTab();
+    const QString wanted = list()->itemText(2);
+    QVERIFY(clickInto(list()));
+    retype(wanted.mid(1, 1));  // the given name's first syllable
+    pressKey(Qt::Key_Return);
+    QCOMPARE(list()->currentIndex(), list()->findRow(wanted.mid(1, 1)));
+    QCOMPARE(m_tab->childOnShow(), list()->currentIndex());
+    QCOMPARE(ChildrenTab::caption(), QStringLiteral("육  아"));
+    QCOMPARE(child(QStringLiteral("육아_바꿀육아이름(2)"))->toolTip(), QStringLiteral("이름을 바꾸세요"));
+    QCOMPARE(child(QStringLiteral("육아_나이"))->toolTip(), QStringLiteral("출생년도를 바꿉니다."));
+    const QStringList abilities{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"),
+                                QStringLiteral("매력")};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(child(QStringLiteral("육아_능력치(%1)").arg(i + 1))->toolTip(), abilities[i]);
+    QCOMPARE(child<QCheckBox>(QStringLiteral("육아_성별"))->text(), QStringLiteral("남자"));
 }
 
 QTEST_MAIN(TstChildrenTab)
