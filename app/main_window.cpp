@@ -20,6 +20,7 @@
 #include "gamefiles/picture_store.h"
 #include "officer/officer_panel.h"
 #include "relations/relations_panel.h"
+#include "newofficer/newofficer_dialog.h"
 
 namespace {
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
@@ -396,7 +397,9 @@ void MainWindow::onNewOfficerButton() {
     m_보기파일번호->setText(QStringLiteral("0"));
     변수_클릭버튼번호 = Task::NewOfficer;
     버튼온오프_대화상자_온_루틴();
-    // The new-officer dialog runs here, modally; when it ends the buttons come back.
+    // The dialog is made once and only hidden by its close, so it shows the officer of its last use again.
+    if (!m_신장수대화상자) m_신장수대화상자 = new NewOfficerDialog(*this, this);
+    m_신장수대화상자->exec();
     버튼온오프_대화상자_닫기_루틴();
 }
 

@@ -22,6 +22,7 @@ class ImageButton;
 class ImageStore;
 class SlotListPanel;
 class ExitDialog;
+class NewOfficerDialog;
 class PictureConverter;
 
 // Task numbers of the panels (변수_클릭버튼번호).
@@ -123,4 +124,5 @@ private:
     QLabel* m_보기파일번호 = nullptr;
     QPushButton* m_백업복원_버튼 = nullptr;  // below the eight buttons, enabled with them
     ExitDialog* m_종료대화상자 = nullptr;
+    NewOfficerDialog* m_신장수대화상자 = nullptr;  // made on first use, then only hidden between uses
 };

@@ -1,14 +1,19 @@
-// Timings of the new-officer dialog's core on the demo game folder with all 100 custom officers named, so
-// that the list holds 760 officers: opening the dialog (the list and the first officer), switching to another
-// officer, and saving one (record written and read back, name table updated).
+// Timings of the new-officer dialog on the demo game folder with all 100 custom officers named, so that the
+// list holds 760 officers: opening the dialog (the list and the first officer), switching to another officer,
+// and saving one (record written and read back, name table updated); first the core alone, then the dialog
+// itself (its widgets filled, the face rendered and shown).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "gamefiles/name_tables.h"
+#include "newofficer/newofficer_dialog.h"
 #include "newofficer/newofficer_io.h"
+#include "tests/common/test_host.h"
 #include "tools/demo_folder.h"
+#include "widgets/message.h"
 
 namespace {
 QTemporaryDir* gFolder = nullptr;
@@ -56,6 +61,48 @@ void BM_NewOfficerSave(benchmark::State& state) {
 }
 BENCHMARK(BM_NewOfficerSave)->Arg(1)->Arg(700)->Unit(benchmark::kMicrosecond);
 
+// ---- The dialog ------------------------------------------------------------------------------------------
+
+std::unique_ptr<testutil::TestHost> dialogHost() {
+    auto host = std::make_unique<testutil::TestHost>(gFolder->path());
+    host->names() = *gNames;
+    return host;
+}
+
+void BM_DialogOpen(benchmark::State& state) {
+    const auto host = dialogHost();
+    for (auto _ : state) {
+        NewOfficerDialog dialog(*host, nullptr);
+        benchmark::DoNotOptimize(dialog.officerOnShow());
+    }
+}
+BENCHMARK(BM_DialogOpen)->Unit(benchmark::kMillisecond);
+
+void BM_DialogSwitch(benchmark::State& state) {
+    const auto host = dialogHost();
+    NewOfficerDialog dialog(*host, nullptr);
+    const int rows = int(newofficer::SinJangsuListRtn(*gNames).size());
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 37) % rows;  // the list's choice: officer loaded, widgets filled, face rendered
+        dialog.selectRow(row);
+    }
+}
+BENCHMARK(BM_DialogSwitch)->Unit(benchmark::kMicrosecond);
+
+void BM_DialogSave(benchmark::State& state) {
+    const auto host = dialogHost();
+    NewOfficerDialog dialog(*host, nullptr);
+    const QList<newofficer::ListEntry> list = newofficer::SinJangsuListRtn(*gNames);
+    for (int r = 0; r < list.size(); ++r)
+        if (list[r].officer == state.range(0)) dialog.selectRow(r);
+    for (auto _ : state) {
+        // Written, the entry renamed, the officer shown again as stored.
+        if (!dialog.saveOfficerOnShow()) state.SkipWithError("save refused");
+    }
+}
+BENCHMARK(BM_DialogSave)->Arg(1)->Arg(700)->Unit(benchmark::kMicrosecond);
+
 // Names the custom officers the demo leaves empty, through the dialog's own save.
 bool nameAllCustomOfficers(const QString& folder, NameTables* names, QString* error) {
     newofficer::WorkingRecords records(folder);
@@ -71,10 +118,11 @@ bool nameAllCustomOfficers(const QString& folder, NameTables* names, QString* er
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     QTemporaryDir folder;
     demo::Options options;
-    options.pictures = false;
     options.saveSlots = {1};
     NameTables names;
     QString error;

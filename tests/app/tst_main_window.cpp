@@ -138,6 +138,11 @@ void TstMainWindow::editorsNeedAnOpenSave() {
     QFETCH(QString, closer);
     if (!closer.isEmpty()) {
         openSlot(2);
+        if (closer == QStringLiteral("신장수버튼"))  // the modal new-officer dialog is closed at once
+            QTimer::singleShot(0, this, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    testutil::clickNamed(dialog, QStringLiteral("닫음_버튼"));
+            });
         click(closer);
         QCOMPARE(child<QLabel>(QStringLiteral("보기파일번호"))->text(), QStringLiteral("0"));
         if (closer == QStringLiteral("세력버튼")) click(QStringLiteral("그래픽닫음_버튼"));

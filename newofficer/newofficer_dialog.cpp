@@ -1,0 +1,488 @@
+#include "newofficer/newofficer_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gamefiles/name_tables.h"
+#include "gamefiles/picture_store.h"
+#include "officer/officer_pictures.h"
+#include "widgets/edit_boxes.h"
+#include "widgets/editor_host.h"
+#include "widgets/find_box.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
+#include "widgets/names.h"
+#include "widgets/picture_display.h"
+
+using namespace newofficer;
+
+namespace {
+const QStringList kAbilityLabels{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
+                                 QStringLiteral("매력")};
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+}  // namespace
+
+NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
+    : QDialog(parent), m_host(host), m_records(host.gameFolder()) {
+    setObjectName(QStringLiteral("신장수대화상자"));
+    setWindowTitle(QStringLiteral("대화 상자 캡션"));
+    // exec() shows it modally.
+
+    // Image stores: hidden, created before the buttons that show their pictures.
+    const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
+    for (int k = 1; k <= kTacticCount; ++k)
+        m_전법_켬끔[k - 1] = new ToggleStore(indexedName(u"전법_켬끔", k),
+                                             officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
+                                             officerpictures::toggleOff(), this);
+    for (int k = 1; k <= kSpecialtyCount; ++k)
+        m_특기_켬끔[k - 1] = new ToggleStore(
+            indexedName(u"특기_켬끔", k), officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
+            officerpictures::toggleOff(), this);
+    for (int level = 0; level <= 8; ++level) {
+        const QPixmap picture = officerpictures::level(level);
+        m_레벨[level] = new ToggleStore(indexedName(u"레벨", level), picture, picture, this);
+    }
+    const QSize buttonSize(64, 34);
+    m_저장_업다운 =
+        new ImageStore(QStringLiteral("저장_업다운"),
+                       {QStringLiteral("저장"), QString(), QColor(0x8c, 0xb0, 0x7a)}, buttonSize, this);
+    m_닫음_업다운 =
+        new ImageStore(QStringLiteral("닫음_업다운"),
+                       {QStringLiteral("닫기"), QString(), QColor(0xc8, 0x7a, 0x5a)}, buttonSize, this);
+
+    buildHeader();
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setHorizontalSpacing(14);
+    layout->setVerticalSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(m_장수리스트_콤보, 3);
+    header->addWidget(m_장수이름, 2);
+    header->addWidget(new QLabel(QStringLiteral("번호"), this));
+    header->addWidget(m_장수번호);
+    layout->addLayout(header, 0, 0, 1, 2);
+
+    auto* face = new QVBoxLayout;
+    face->setSpacing(4);
+    face->addWidget(m_사진, 0, Qt::AlignHCenter);
+    auto* faceNumbers = new QHBoxLayout;
+    faceNumbers->addWidget(m_임시얼굴번호_라벨);
+    faceNumbers->addWidget(new QLabel(QStringLiteral("원래"), this));
+    faceNumbers->addWidget(m_얼굴번호);
+    face->addLayout(faceNumbers);
+    auto* faceButtons = new QGridLayout;
+    faceButtons->setSpacing(2);
+    for (int i = 0; i < 8; ++i) faceButtons->addWidget(m_얼굴이동[i], i / 4, i % 4);
+    face->addLayout(faceButtons);
+    face->addWidget(m_복구, 0, Qt::AlignHCenter);
+    face->addStretch();
+    layout->addLayout(face, 1, 0, 2, 1);
+
+    // Names, sex and birth year above the three pages.
+    auto* person = new QGridLayout;
+    person->setHorizontalSpacing(8);
+    const QStringList nameLabels{QStringLiteral("성"), QStringLiteral("이름"), QStringLiteral("자")};
+    for (int i = 0; i < 3; ++i) {
+        person->addWidget(caption(nameLabels[i], this), 0, i * 2);
+        person->addWidget(m_바꿀이름[i], 0, i * 2 + 1);
+    }
+    person->addWidget(caption(QStringLiteral("성별"), this), 1, 0);
+    person->addWidget(m_성별_콤보, 1, 1);
+    person->addWidget(caption(QStringLiteral("출생"), this), 1, 2);
+    person->addWidget(m_출생, 1, 3);
+    person->setColumnStretch(6, 1);
+    layout->addLayout(person, 1, 1);
+
+    m_SSTab1 = new QTabWidget(this);
+    m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    m_SSTab1->addTab(buildAbilityTab(), QStringLiteral("능력"));
+    m_SSTab1->addTab(buildTacticTab(), QStringLiteral("전법"));
+    m_SSTab1->addTab(buildSpecialtyTab(), QStringLiteral("특기"));
+    layout->addWidget(m_SSTab1, 2, 1);
+
+    m_저장_버튼 = new ImageButton(QStringLiteral("저장_버튼"), m_저장_업다운, this);
+    m_저장_버튼->setToolTip(QStringLiteral("저장"));
+    connect(m_저장_버튼, &QAbstractButton::clicked, this, [this] { saveOfficerOnShow(); });
+    m_닫음_버튼 = new ImageButton(QStringLiteral("닫음_버튼"), m_닫음_업다운, this);
+    m_닫음_버튼->setToolTip(QStringLiteral("닫기"));
+    connect(m_닫음_버튼, &QAbstractButton::clicked, this, &NewOfficerDialog::closeDialog);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_저장_버튼);
+    buttons->addWidget(m_닫음_버튼);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(2, 1);
+
+    // The dialog's load: the fixed list, the officers, and the first officer on show.
+    SinJangsuEditing = 0;
+    {
+        const QSignalBlocker blocker(m_성별_콤보);
+        m_성별_콤보->clear();
+        m_성별_콤보->addItems({QStringLiteral("남"), QStringLiteral("여")});
+    }
+    SinJangsuListRtn();
+    selectRow(0);
+}
+
+void NewOfficerDialog::buildHeader() {
+    m_장수리스트_콤보 = new FindBox(QStringLiteral("장수리스트_콤보"), this);
+    m_장수리스트_콤보->setMinimumWidth(170);
+    m_장수리스트_콤보->setMaxVisibleItems(20);
+    connect(m_장수리스트_콤보, &FindBox::rowChosen, this, &NewOfficerDialog::selectRow);
+
+    m_장수이름 = new QLabel(this);
+    m_장수이름->setObjectName(QStringLiteral("장수이름"));
+    QFont bold = m_장수이름->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    m_장수이름->setFont(bold);
+
+    // The number names the officer on show, the one a save writes; it is shown, never typed.
+    m_장수번호 = new QLineEdit(this);
+    m_장수번호->setObjectName(QStringLiteral("장수번호"));
+    m_장수번호->setReadOnly(true);
+    m_장수번호->setFocusPolicy(Qt::NoFocus);
+    m_장수번호->setFixedWidth(48);
+
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new EditBox(indexedName(u"바꿀이름", i + 1), this);
+        box->setToolTip(QStringLiteral("이름을 바꾸세요"));
+        box->setByteLimit(kNamePartBytes);
+        box->setFixedWidth(64);
+        connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
+        m_바꿀이름[i] = box;
+    }
+    // A change of sex alone does not mark the officer as changed.
+    m_성별_콤보 = new QComboBox(this);
+    m_성별_콤보->setObjectName(QStringLiteral("성별_콤보"));
+    m_출생 = new NumberBox(QStringLiteral("출생"), kBirthYearMax, kBirthYearMax, this);
+    m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
+    m_출생->setFixedWidth(64);
+    connect(m_출생, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
+
+    // The small face at twice its size inside a one-pixel frame.
+    m_사진 = new PictureDisplay(QStringLiteral("사진"), QSize(130, 162), PictureDisplay::Mode::Stretch, this);
+    m_사진->setFrameShape(QFrame::Box);
+    m_임시얼굴번호_라벨 = new QLabel(this);
+    m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
+    m_임시얼굴번호_라벨->setMinimumWidth(32);
+    m_얼굴번호 = new QLineEdit(this);
+    m_얼굴번호->setObjectName(QStringLiteral("얼굴번호"));
+    m_얼굴번호->setReadOnly(true);
+    m_얼굴번호->setFocusPolicy(Qt::NoFocus);
+    m_얼굴번호->setFixedWidth(44);
+    for (int i = 0; i < 8; ++i) {
+        auto* button = new QPushButton(kFaceStepCaptions[i], this);
+        button->setObjectName(indexedName(u"얼굴이동", i + 1));
+        button->setToolTip(QStringLiteral("바꾸고싶은 얼굴을 고르세요"));
+        button->setFixedSize(34, 24);
+        connect(button, &QPushButton::clicked, this, [this, i] { moveFace(i + 1); });
+        m_얼굴이동[i] = button;
+    }
+    m_복구 = new QPushButton(QStringLiteral("복구"), this);
+    m_복구->setObjectName(QStringLiteral("복구"));
+    m_복구->setToolTip(QStringLiteral("얼굴 복구"));
+    connect(m_복구, &QPushButton::clicked, this, &NewOfficerDialog::restoreFace);
+}
+
+QWidget* NewOfficerDialog::buildAbilityTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(18, 16, 18, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(new QLabel(QStringLiteral("능력치"), page), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("경험치"), page), 0, 2);
+    for (int i = 0; i < kAbilityCount; ++i) {
+        m_능력치[i] = new NumberBox(indexedName(u"능력치", i + 1), kAbilityMax, kAbilityMax, page);
+        m_능력치[i]->setToolTip(kAbilityNames[i]);
+        m_경험치[i] = new NumberBox(indexedName(u"경험치", i + 1), kExperienceMax, kExperienceMax, page);
+        m_경험치[i]->setToolTip(kExperienceNames[i]);
+        for (NumberBox* box : {m_능력치[i], m_경험치[i]}) {
+            box->setFixedWidth(70);
+            connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
+        }
+        grid->addWidget(caption(kAbilityLabels[i], page), i + 1, 0);
+        grid->addWidget(m_능력치[i], i + 1, 1);
+        grid->addWidget(m_경험치[i], i + 1, 2);
+    }
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* NewOfficerDialog::buildTacticTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    for (int k = 1; k <= kTacticCount; ++k) {
+        auto* button = new PictureButton(indexedName(u"전법_버튼", k), officerpictures::kToggleSize, page);
+        button->setToolTip(kTacticNames[k - 1]);
+        auto* level = new PictureButton(indexedName(u"전법_레벨", k), officerpictures::kLevelSize, page);
+        level->setToolTip(k == 4 ? QStringLiteral("기술") : kTacticNames[k - 1]);
+        connect(button, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
+        connect(level, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
+        m_전법_버튼[k - 1] = button;
+        m_전법_레벨[k - 1] = level;
+        const int row = (k - 1) / 3, column = ((k - 1) % 3) * 2;
+        grid->addWidget(button, row, column);
+        grid->addWidget(level, row, column + 1);
+    }
+    auto* all = new QPushButton(QStringLiteral("전체"), page);
+    all->setObjectName(QStringLiteral("전체전법"));
+    all->setToolTip(QStringLiteral("모든 전법을 배움"));
+    connect(all, &QPushButton::clicked, this, &NewOfficerDialog::allTactics);
+    grid->addWidget(all, 5, 0);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(6, 1);
+    return page;
+}
+
+QWidget* NewOfficerDialog::buildSpecialtyTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 10);
+    grid->setSpacing(6);
+    for (int k = 1; k <= kSpecialtyCount; ++k) {
+        auto* button = new PictureButton(indexedName(u"특기_버튼", k), officerpictures::kToggleSize, page);
+        button->setToolTip(kSpecialtyNames[k - 1]);
+        connect(button, &QAbstractButton::clicked, this, [this, k] { clickSpecialty(k); });
+        m_특기_버튼[k - 1] = button;
+        grid->addWidget(button, (k - 1) / 5, (k - 1) % 5);
+    }
+    auto* all = new QPushButton(QStringLiteral("전체"), page);
+    all->setObjectName(QStringLiteral("전체특기"));
+    all->setToolTip(QStringLiteral("모든 특기를 배움"));
+    connect(all, &QPushButton::clicked, this, &NewOfficerDialog::allSpecialties);
+    grid->addWidget(all, 5, 1);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(5, 1);
+    return page;
+}
+
+void NewOfficerDialog::SinJangsuListRtn() {
+    m_entries = newofficer::SinJangsuListRtn(m_host.names());
+    QStringList rows;
+    rows.reserve(m_entries.size());
+    for (const ListEntry& e : m_entries) rows << e.text;
+    const QSignalBlocker blocker(m_장수리스트_콤보);
+    m_장수리스트_콤보->clear();
+    m_장수리스트_콤보->addItems(rows);
+}
+
+int NewOfficerDialog::rowOf(int officer) const {
+    for (int r = 0; r < m_entries.size(); ++r)
+        if (m_entries[r].officer == officer) return r;
+    return -1;
+}
+
+void NewOfficerDialog::mark(Action action) {
+    if (marksChanged(action)) SinJangsuEditing = 1;
+}
+
+void NewOfficerDialog::selectRow(int row) {
+    if (row < 0 || row >= m_entries.size()) return;
+    if (SinJangsuEditing == 1 && m_officer >= 0 && askSaveChanges(this)) {
+        // A save selects the saved officer's entry again, so the dialog then shows the officer it wrote, as
+        // stored. A refused save keeps that officer and its edits on show.
+        if (!saveOfficerOnShow()) {
+            const QSignalBlocker blocker(m_장수리스트_콤보);
+            m_장수리스트_콤보->setCurrentIndex(rowOf(m_officer));
+        }
+        return;
+    }
+    SinJangsuEditing = 0;
+    const int n = m_entries[row].officer;
+    if (!loadOfficer(n)) {
+        // The officer could not be read: the list goes back to the officer still on show.
+        const QSignalBlocker blocker(m_장수리스트_콤보);
+        m_장수리스트_콤보->setCurrentIndex(rowOf(m_officer));
+        return;
+    }
+    {
+        const QSignalBlocker blocker(m_장수리스트_콤보);
+        m_장수리스트_콤보->setCurrentIndex(row);
+    }
+    m_장수이름->setText(m_장수리스트_콤보->itemText(row));
+    m_장수번호->setText(QString::number(n));
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+}
+
+bool NewOfficerDialog::loadOfficer(int n) {
+    Values v;
+    QString error;
+    if (!m_records.load(qint16(n), &v, &error)) {
+        showError(this, error);
+        return false;
+    }
+    m_officer = n;
+    showValues(v);
+    // A separator entry has no record: it is shown empty and nothing of it can be edited or saved.
+    const bool editable = canSave(n);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_바꿀이름[0], m_바꿀이름[1], m_바꿀이름[2],
+                                                      m_성별_콤보, m_출생, m_SSTab1, m_복구, m_저장_버튼})
+        w->setEnabled(editable);
+    for (QPushButton* b : m_얼굴이동) b->setEnabled(editable);
+    return true;
+}
+
+void NewOfficerDialog::showValues(const Values& v) {
+    for (int p = 0; p < 3; ++p) m_바꿀이름[p]->setText(v.nameParts[p]);
+    for (int i = 0; i < kAbilityCount; ++i) {
+        m_능력치[i]->setValue(v.abilities[i]);
+        m_경험치[i]->setValue(v.experience[i]);
+    }
+    m_출생->setValue(v.birthYear);
+    {
+        const QSignalBlocker blocker(m_성별_콤보);
+        m_성별_콤보->setCurrentIndex(v.sexRow);
+    }
+    SpecialtyFlags = v.specialties;
+    for (int k = 1; k <= kSpecialtyCount; ++k) showSpecialty(k);
+    TacticLevels = v.tactics;
+    for (int k = 1; k <= kTacticCount; ++k) showTactic(k);
+    Ch_FaceNo = v.face;
+    m_얼굴번호->setText(QString::number(v.face));
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    BmpMake(Ch_FaceNo);
+}
+
+Values NewOfficerDialog::valuesOnShow() const {
+    Values v;
+    for (int p = 0; p < 3; ++p) v.nameParts[p] = m_바꿀이름[p]->text();
+    for (int i = 0; i < kAbilityCount; ++i) {
+        v.abilities[i] = m_능력치[i]->value();
+        v.experience[i] = m_경험치[i]->value();
+    }
+    v.birthYear = m_출생->value();
+    v.sexRow = qMax(0, m_성별_콤보->currentIndex());
+    v.face = Ch_FaceNo;
+    v.specialties = SpecialtyFlags;
+    v.tactics = TacticLevels;
+    return v;
+}
+
+bool NewOfficerDialog::saveOfficerOnShow() {
+    const int n = m_officer;
+    if (n < 0) return false;
+    // A syllable still in the input method's composition belongs to the name being saved.
+    QGuiApplication::inputMethod()->commit();
+    QString error;
+    Saved saved;
+    if (!m_records.save(qint16(n), valuesOnShow(), &m_host.names(), &saved, &error)) {
+        // Nothing was written: the edits stay on show and still count as unsaved.
+        showError(this, error);
+        return false;
+    }
+    SinJangsuEditing = 0;
+    // The entry takes the saved name (the name table's column 0 already has it) and is selected again,
+    // which shows the officer as stored.
+    const int row = rowOf(n);
+    if (row >= 0) {
+        m_entries[row].text = saved.listText;
+        const QSignalBlocker blocker(m_장수리스트_콤보);
+        m_장수리스트_콤보->setItemText(row, saved.listText);
+    }
+    selectRow(row);
+    m_장수리스트_콤보->setFocus();
+    return true;
+}
+
+void NewOfficerDialog::closeDialog() {
+    if (SinJangsuEditing == 1 && m_officer >= 0 && askSaveChanges(this)) {
+        if (!saveOfficerOnShow()) return;  // refused: the dialog stays open with the edits on show
+    } else {
+        // Edits that are not saved (a declined question, or a change of sex, which asks nothing) are dropped
+        // here: the officer is shown again as stored, so that a later save cannot write them after all.
+        SinJangsuEditing = 0;
+        const int row = rowOf(m_officer);
+        if (row >= 0) selectRow(row);
+    }
+    m_host.closePanels();
+    QDialog::done(QDialog::Rejected);  // hidden, not destroyed: the next showing continues from here
+}
+
+void NewOfficerDialog::reject() {
+    closeDialog();
+}
+
+void NewOfficerDialog::BmpMake(qint16 FaceNo) {
+    QString error;
+    PictureConverter& pictures = m_host.pictures();
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, 80, &error) && !m_faceErrorShown) {
+        m_faceErrorShown = true;  // once: every officer would show the same message
+        showError(this, error);
+    }
+    m_사진->showFile(pictures.previewPath());
+}
+
+void NewOfficerDialog::moveFace(int button) {
+    mark(Action::StepFace);
+    Ch_FaceNo = qint16(steppedFace(Ch_FaceNo, button));
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    BmpMake(Ch_FaceNo);
+}
+
+void NewOfficerDialog::restoreFace() {
+    mark(Action::RestoreFace);
+    Ch_FaceNo = m_records.storedFace(qint16(m_officer));
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    BmpMake(Ch_FaceNo);
+}
+
+void NewOfficerDialog::showTactic(int k) {
+    const int level = TacticLevels[k - 1];
+    m_전법_버튼[k - 1]->setPicture(level >= 1 ? m_전법_켬끔[k - 1]->on() : m_전법_켬끔[k - 1]->off());
+    m_전법_레벨[k - 1]->setPicture(m_레벨[qBound(0, level, 8)]->on());
+}
+
+void NewOfficerDialog::showSpecialty(int k) {
+    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on()
+                                                         : m_특기_켬끔[k - 1]->off());
+}
+
+void NewOfficerDialog::clickTactic(int k) {
+    mark(Action::ClickTactic);
+    TacticLevels[k - 1] = nextTacticLevel(TacticLevels[k - 1]);
+    showTactic(k);
+}
+
+void NewOfficerDialog::allTactics() {
+    mark(Action::AllTactics);
+    for (int k = 1; k <= kTacticCount; ++k) {
+        TacticLevels[k - 1] = kAllTacticsLevel;
+        showTactic(k);
+    }
+}
+
+void NewOfficerDialog::clickSpecialty(int k) {
+    mark(Action::ClickSpecialty);
+    SpecialtyFlags[k - 1] = !SpecialtyFlags[k - 1];
+    showSpecialty(k);
+}
+
+void NewOfficerDialog::allSpecialties() {
+    mark(Action::AllSpecialties);
+    for (int k = 1; k <= kSpecialtyCount; ++k) {
+        SpecialtyFlags[k - 1] = true;
+        showSpecialty(k);
+    }
+}

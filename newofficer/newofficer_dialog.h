@@ -1,0 +1,106 @@
+#pragma once
+// The new-officer dialog 신장수대화상자: the scenario's original officers and the custom officers of the
+// system save in one list, edited through one set of controls (names, abilities, experience, birth year,
+// sex, face, tactics and specialties) and saved into the record of their own file. The dialog is modal and
+// only hides when it is closed, so that its next showing continues with the list and the officer of the last
+// use.
+
+#include <QDialog>
+#include <QList>
+#include <array>
+
+#include "newofficer/newofficer_io.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class EditBox;
+class EditorHost;
+class FindBox;
+class ImageButton;
+class ImageStore;
+class NumberBox;
+class PictureButton;
+class PictureDisplay;
+class ToggleStore;
+
+class NewOfficerDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Runs the dialog's load: the list is filled from column 0 of the name table and officer 0 is shown.
+    NewOfficerDialog(EditorHost& host, QWidget* parent);
+
+    // Officer selection: the one path of the list's choice, by the player or by code.
+    void selectRow(int row);
+    // 저장_버튼: saves the officer on show; false when nothing was written (the player has been told why).
+    bool saveOfficerOnShow();
+    // 닫음_버튼: asks to save a changed officer, gives the main buttons back and hides the dialog.
+    void closeDialog();
+
+    bool isEditing() const { return SinJangsuEditing != 0; }
+    int officerOnShow() const { return m_officer; }
+    qint16 faceNumber() const { return Ch_FaceNo; }
+
+    qint16 SinJangsuEditing = 0;
+    qint16 Ch_FaceNo = 0;
+
+protected:
+    // The close box and Escape close the dialog the same way as 닫음_버튼.
+    void reject() override;
+
+private:
+    void buildHeader();
+    QWidget* buildAbilityTab();
+    QWidget* buildTacticTab();
+    QWidget* buildSpecialtyTab();
+
+    void SinJangsuListRtn();
+    bool loadOfficer(int n);  // SinDataLoadtRtn or OrgDataLoadtRtn, then the values into the boxes
+    void showValues(const newofficer::Values& v);
+    newofficer::Values valuesOnShow() const;
+    void leaveOfficer();  // the save question for a changed officer, before another is shown or on closing
+    void BmpMake(qint16 FaceNo);
+    void moveFace(int button);
+    void restoreFace();
+    void clickTactic(int k);
+    void allTactics();
+    void clickSpecialty(int k);
+    void allSpecialties();
+    void showTactic(int k);
+    void showSpecialty(int k);
+    void mark(newofficer::Action action);
+    int rowOf(int officer) const;
+
+    EditorHost& m_host;
+    newofficer::WorkingRecords m_records;
+    QList<newofficer::ListEntry> m_entries;  // entry r of the list stands for m_entries[r].officer
+    int m_officer = -1;                      // the officer on show (the number in 장수번호)
+    std::array<int, kTacticCount> TacticLevels{};
+    std::array<bool, kSpecialtyCount> SpecialtyFlags{};
+    bool m_faceErrorShown = false;
+
+    FindBox* m_장수리스트_콤보 = nullptr;
+    QLabel* m_장수이름 = nullptr;
+    QLineEdit* m_장수번호 = nullptr;
+    std::array<EditBox*, 3> m_바꿀이름{};
+    QComboBox* m_성별_콤보 = nullptr;
+    NumberBox* m_출생 = nullptr;
+    PictureDisplay* m_사진 = nullptr;
+    QLabel* m_임시얼굴번호_라벨 = nullptr;
+    QLineEdit* m_얼굴번호 = nullptr;
+    std::array<QPushButton*, 8> m_얼굴이동{};
+    QPushButton* m_복구 = nullptr;
+    QTabWidget* m_SSTab1 = nullptr;
+    std::array<NumberBox*, newofficer::kAbilityCount> m_능력치{};
+    std::array<NumberBox*, newofficer::kAbilityCount> m_경험치{};
+    std::array<PictureButton*, kTacticCount> m_전법_버튼{};
+    std::array<PictureButton*, kTacticCount> m_전법_레벨{};
+    std::array<ToggleStore*, kTacticCount> m_전법_켬끔{};
+    std::array<ToggleStore*, 9> m_레벨{};  // 0..6, and 7 and 8 for the levels only a custom record holds
+    std::array<PictureButton*, kSpecialtyCount> m_특기_버튼{};
+    std::array<ToggleStore*, kSpecialtyCount> m_특기_켬끔{};
+    ImageStore *m_저장_업다운 = nullptr, *m_닫음_업다운 = nullptr;
+    ImageButton *m_저장_버튼 = nullptr, *m_닫음_버튼 = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// A small EditorHost for widget tests that show one panel, tab or dialog on its own: a game folder with its
+// name tables and picture converter, and an "opened save" the test sets directly.
+
+#include <QString>
+
+#include "gamefiles/name_tables.h"
+#include "gamefiles/picture_store.h"
+#include "widgets/editor_host.h"
+
+namespace testutil {
+
+class TestHost : public EditorHost {
+public:
+    explicit TestHost(const QString& folder) : m_folder(folder), m_pictures(folder) {
+        QString error;
+        m_names.서브_도시_도시이름할당_루틴(folder, &error);
+        m_names.서브_장수_장수이름할당_루틴(folder, &error);
+    }
+
+    QString gameFolder() const override { return m_folder; }
+    NameTables& names() override { return m_names; }
+    PictureConverter& pictures() override { return m_pictures; }
+    qint16 openedSlot() const override { return slot; }
+    QString openedSaveFile() const override { return saveFile; }
+    qint16 currentYear() const override { return year; }
+    qint16 openedPlayerOfficer() const override { return 0; }
+    qint16 clickedTask() const override { return task; }
+    void closePanels() override { ++panelsClosed; }
+
+    qint16 slot = 0, year = 0, task = 0;
+    QString saveFile;
+    int panelsClosed = 0;
+
+private:
+    QString m_folder;
+    NameTables m_names;
+    PictureConverter m_pictures;
+};
+
+}  // namespace testutil
