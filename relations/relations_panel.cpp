@@ -1,5 +1,7 @@
 #include "relations/relations_panel.h"
 
+#include "relations/children_tab.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -274,10 +276,10 @@ QWidget* RelationsPanel::buildPlayerTab() {
 }
 
 QWidget* RelationsPanel::makeChildrenTab() {
-    // CHILDREN TAB: the children editor (its own widget, with 이미지_사진 item 10) takes this page's place.
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("육아_탭"));
-    return page;
+    // The children editor is its own widget, with 이미지_사진 item 10.
+    m_childrenTab = new ChildrenTab(m_host, this);
+    m_childrenTab->setObjectName(QStringLiteral("육아_탭"));
+    return m_childrenTab;
 }
 
 // ---- Opening
@@ -307,7 +309,8 @@ void RelationsPanel::open() {
     m_친밀도_전체선택_버튼->setText(m_editor.selectAllCaption());
     ActiveIntimacyRow = PlayerListRow = PlayerActiveRow = 0;
 
-    // CHILDREN TAB: the children list is read and its first child chosen here.
+    // The children list is read and its first child chosen (a file too short for it has been refused above).
+    m_childrenTab->open();
 
     fillPlayerLists();
     showRelationshipLines();
@@ -514,7 +517,7 @@ void RelationsPanel::tabShown(int tab) {
             showPlayerActiveFace();
             break;
         default:
-            // CHILDREN TAB: the face of the chosen child (이미지_사진 item 10) is shown here.
+            m_childrenTab->showFace();
             break;
     }
 }
@@ -576,29 +579,21 @@ bool RelationsPanel::saveSections() {
     const bool players = m_editor.playerOfficersChanged();
     // The relationships and the intimacy when either changed, then the player list when it changed.
     bool ok = m_editor.save(&error);
-    // CHILDREN TAB: the children section is written last, when it changed.
-    if (ok && childrenChanged()) ok = saveChildren(&error);
+    // The children section is written last, when it changed; a refusal has been shown by the children tab.
+    const bool childrenSaved = !ok || !childrenChanged() || saveChildren();
     // A written player list is read again with its first player chosen: the lists show the file now.
     fillPlayerLists();
     const bool reread = players && !m_editor.playerOfficersChanged();
     selectPlayerRow(reread ? 0 : qMin(PlayerListRow, m_플레이어장수_리스트박스->count() - 1));
     showIntimacyLines();
-    return reportFailure(ok, error);
+    return reportFailure(ok, error) && childrenSaved;
 }
 
-bool RelationsPanel::childrenChanged() const {
-    // CHILDREN TAB: the children tab's change flag (ChildrenChanged).
-    return false;
-}
+bool RelationsPanel::childrenChanged() const { return m_childrenTab->isChanged(); }
 
-bool RelationsPanel::saveChildren(QString*) {
-    // CHILDREN TAB: 서브_육아_육아데이터_세이브_루틴 of the children tab.
-    return true;
-}
+bool RelationsPanel::saveChildren() { return m_childrenTab->save(); }
 
-void RelationsPanel::discardChildren() {
-    // CHILDREN TAB: the children tab forgets its pending changes.
-}
+void RelationsPanel::discardChildren() { m_childrenTab->discard(); }
 
 void RelationsPanel::saveClicked() {
     if (!m_opened) return;

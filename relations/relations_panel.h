@@ -15,6 +15,7 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class ChildrenTab;
 class FindBox;
 class PictureDisplay;
 
@@ -79,7 +80,7 @@ private:
     bool saveSections();
     // The children section, until the children tab is hooked in: its change flag and its save.
     bool childrenChanged() const;
-    bool saveChildren(QString* error);
+    bool saveChildren();
     void discardChildren();
     bool reportFailure(bool ok, const QString& error);
 
@@ -111,4 +112,5 @@ private:
     FindBox* m_플레이어장수_활동장수_텍스트박스 = nullptr;
 
     QWidget* m_children = nullptr;  // the page of tab 3
+    ChildrenTab* m_childrenTab = nullptr;
 };
