@@ -18,6 +18,8 @@
 #include "common/widget_util.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
+#include "relations/children.h"
+#include "relations/children_tab.h"
 #include "relations/intimacy.h"
 #include "relations/relations_common.h"
 #include "relations/relations_panel.h"
@@ -58,6 +60,8 @@ private slots:
     void intimacyOfTheChosenPlayersSlot();
     void pendingIntimacyAskedBeforeReload_data();
     void pendingIntimacyAskedBeforeReload();
+    void childrenSavedWithThePanel_data();
+    void childrenSavedWithThePanel();
 
 private:
     template <typename T = QWidget>
@@ -524,4 +528,38 @@ void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
 }
 
 QTEST_MAIN(TstRelationsPanel)
+void TstRelationsPanel::childrenSavedWithThePanel_data() {
+    QTest::addColumn<bool>("byCloseQuestion");
+    QTest::newRow("save button") << false;
+    QTest::newRow("close, answered 예") << true;
+}
+
+void TstRelationsPanel::childrenSavedWithThePanel() {
+    // The children tab is part of the relations panel: its change is saved by the shared save button, or
+    // asked about once when the panel is closed, together with the other sections.
+    QFETCH(bool, byCloseQuestion);
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    tab(3);
+    auto* children = m_window->findChild<ChildrenTab*>();
+    QVERIFY(children && children->isVisible());
+    const int record = children->childOnShow();
+    QVERIFY(record >= 0);
+    QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(1)"))));
+    testutil::retype(QStringLiteral("77"));
+    QVERIFY(children->isChanged());
+    m_answer = true;
+    click(byCloseQuestion ? QStringLiteral("장수닫음_버튼") : QStringLiteral("장수저장_버튼"));
+    QCOMPARE(m_questions, byCloseQuestion ? 1 : 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    const QByteArray after = testutil::readAll(slotPath());
+    const qint64 at = SlotLayout::ChildOffset + SlotLayout::ChildSize * record + ChildLayout::Abilities;
+    QCOMPARE(quint8(after[at]), quint8(77));
+    const auto ranges = testutil::diffRanges(before, after);
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges.first().first, at);
+    QCOMPARE(ranges.first().second, at);
+    QVERIFY(!children->isChanged());
+}
+
 #include "tst_relations_panel.moc"
