@@ -229,9 +229,10 @@ void MainWindow::buildPanels() {
                               twips(city::MapGeometry::FramePlace.top), twips(city::MapGeometry::FrameWidth),
                               twips(city::MapGeometry::FrameHeight));
     m_지도테두리->setStyleSheet(
-        QStringLiteral("QFrame#지도테두리 { background: rgba(59, 47, 34, 230);"
+        QStringLiteral("QFrame#지도테두리 { background: rgb(59, 47, 34);"
                        " border: 3px solid #c9a85c; border-radius: 6px; }"));
-    auto* pickHint = new QLabel(QStringLiteral("지도에서\n도시를\n고르세요"), m_지도테두리);
+    auto* pickHint = new QLabel(m_지도테두리);
+    pickHint->setObjectName(QStringLiteral("pickHint"));
     pickHint->setAlignment(Qt::AlignCenter);
     pickHint->setStyleSheet(QStringLiteral("color: #f0dca8; font-weight: bold; background: transparent;"));
     pickHint->setGeometry(0, 0,
@@ -497,7 +498,12 @@ bool MainWindow::pickCityOnMap(qint16 mode, int city, std::function<void(const c
     m_cityPicked = std::move(picked);
     const QPoint place(twips(city::MapGeometry::PickerPlace.left), twips(city::MapGeometry::PickerPlace.top));
     m_도시지도_취소->adjustSize();
-    m_도시지도_취소->move(m_지도상자_바탕->width() - m_도시지도_취소->width() - 6, 6);
+    // In the open sea at the bottom right, where no city lies.
+    m_도시지도_취소->move(m_지도상자_바탕->width() - m_도시지도_취소->width() - 8,
+                          m_지도상자_바탕->height() - m_도시지도_취소->height() - 8);
+    m_지도테두리->findChild<QLabel*>(QStringLiteral("pickHint"))
+        ->setText(mode == city::MapPick::Force ? QStringLiteral("세력을\n정할\n도시를\n고르세요")
+                                               : QStringLiteral("옮겨 갈\n도시를\n고르세요"));
     m_도시지도_취소->show();
     m_도시지도_취소->raise();
     m_지도상자_바탕->move(place);

@@ -116,7 +116,11 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     header->addWidget(m_세력번호_콤보, 0, 3);
     header->setColumnStretch(4, 1);
     header->addWidget(m_민심_버튼, 0, 5);
-    header->addWidget(m_cityHeading, 1, 1, 1, 4);
+    header->addWidget(m_cityHeading, 1, 1);
+    auto* hint = new QLabel(
+        QStringLiteral("지도의 도시를 누르거나, 도시 이름의 일부를 입력하고 Enter를 누르세요."), this);
+    hint->setStyleSheet(QStringLiteral("color: #7a6038;"));
+    header->addWidget(hint, 1, 2, 1, 4);
     auto* top = new QWidget(this);
     top->setLayout(header);
     header->setContentsMargins(0, 0, 0, 0);
