@@ -231,6 +231,8 @@ void CityPanel::open() {
 void CityPanel::showCityRow(int city) {
     const QSignalBlocker blocker(m_도시이름_콤보);
     m_도시이름_콤보->setCurrentIndex(city - 1);
+    // A text typed before (one that found no city) gives way to the name of the city on show.
+    m_도시이름_콤보->setEditText(m_도시이름_콤보->itemText(city - 1));
     m_cityHeading->setText(m_editor.cityToolTip(city).trimmed());
 }
 

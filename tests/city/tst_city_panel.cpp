@@ -246,11 +246,15 @@ void TstCityPanel::cityChosenByMapListAndName() {
     testutil::pressKey(Qt::Key_Return);
     QCOMPARE(m_panel->editor().currentCity(), expected);
     QCOMPARE(selected.count(), 3);
+    clickCity(expected);  // the same city again: its name replaces the text that found nothing
+    QCOMPARE(list->currentText(), list->itemText(expected - 1));
+    QCOMPARE(selected.count(), 4);
+    QVERIFY(testutil::clickInto(list));
     testutil::pressKey(Qt::Key_A, Qt::ControlModifier);
     testutil::pressKey(Qt::Key_Backspace);
     testutil::pressKey(Qt::Key_Return);
     verifyShown(1);
-    QCOMPARE(selected.count(), 4);
+    QCOMPARE(selected.count(), 5);
     QCOMPARE(m_questions, 0);
     QVERIFY(m_messages.isEmpty());
 }
