@@ -46,6 +46,7 @@ private slots:
     void whichEditsAskOnSwitching_data();
     void whichEditsAskOnSwitching();
     void closeAsksAfterTyping();
+    void refusedSaveOrUnreadableCityKeepsCityOnShow();
     void pickerForceAndPlace();
     void pickerCancelledAndForceNotListed();
 
@@ -484,6 +485,38 @@ void TstCityPanel::closeAsksAfterTyping() {
     click(QStringLiteral("도시편집버튼"));
     click(QStringLiteral("도시닫음_버튼"));
     QCOMPARE(m_questions, 1);
+}
+
+void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
+    openPanel();
+    m_answer = true;
+    clickCity(7);
+    const QByteArray before = testutil::readAll(slotPath());
+    // A value the save refuses: "예" on switching or closing writes nothing and keeps the typed values on
+    // show with their city, instead of dropping them.
+    QVERIFY(testutil::clickInto(child(QStringLiteral("병사"))));
+    testutil::retype(QStringLiteral("5"));
+    testutil::pressKey(Qt::Key_Home);
+    testutil::typeKeys(QStringLiteral("-"));
+    clickCity(8);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_panel->editor().currentCity(), 7);
+    QCOMPARE(child<QComboBox>(QStringLiteral("도시이름_콤보"))->currentIndex(), 6);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("병사"))->text(), QStringLiteral("-5"));
+    QVERIFY(m_panel->isChanged());
+    click(QStringLiteral("도시닫음_버튼"));
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY(child(QStringLiteral("도시상자_바탕"))->isVisible());
+    QCOMPARE(testutil::readAll(slotPath()) == before, true);
+
+    // "아니오" lets the city go; a city that can no longer be read leaves the one on show.
+    m_answer = false;
+    QVERIFY(testutil::writeAll(slotPath(), before.left(cityOffset(20))));
+    clickCity(30);
+    QCOMPARE(m_messages.size(), 3);
+    QCOMPARE(m_panel->editor().currentCity(), 7);
+    QCOMPARE(child<QComboBox>(QStringLiteral("도시이름_콤보"))->currentIndex(), 6);
+    QCOMPARE(cityButton(7)->picture().cacheKey(), cityButton(52)->picture().cacheKey());
 }
 
 void TstCityPanel::pickerForceAndPlace() {
