@@ -9,12 +9,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <cmath>
+#include <utility>
 
 #include "widgets/dialogs.h"
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
 #include "app/backup_dialog.h"
 #include "app/slot_list_panel.h"
+#include "city/city_map.h"
+#include "city/city_panel.h"
 #include "gamefiles/game_folder.h"
 #include "graphics/graphics_panel.h"
 #include "gamefiles/picture_store.h"
@@ -179,10 +182,6 @@ void MainWindow::buildButtons() {
         *b.button = button;
         m_panelButtons[i++] = button;
     }
-    // Closing is the same for every panel that has no work of its own to finish; the panels that keep
-    // unsaved changes are connected in buildPanels.
-    connect(m_도시닫음_버튼, &QAbstractButton::clicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
-
     // Footer: the opened slot and the version.
     auto* openedCaption = new QLabel(QStringLiteral("열린 세이브파일"), centralWidget());
     m_보기파일번호 = new QLabel(QStringLiteral("0"), centralWidget());
@@ -231,7 +230,26 @@ void MainWindow::buildPanels() {
     m_지도상자_바탕->resize(twips(kMapWidth), twips(kMapHeight));
     m_도시지도_취소 = new QPushButton(QStringLiteral("취소"), m_지도상자_바탕);
     m_도시지도_취소->setObjectName(QStringLiteral("도시지도_취소"));
+    m_도시지도_취소->setToolTip(QStringLiteral("닫기"));
     m_도시지도_취소->hide();
+    connect(m_도시지도_취소, &QPushButton::clicked, this, &MainWindow::onMapCancel);
+    // The frame drawn around the map while the officer panel picks a city on it.
+    m_지도테두리 = new QFrame(centralWidget());
+    m_지도테두리->setObjectName(QStringLiteral("지도테두리"));
+    m_지도테두리->setGeometry(twips(city::MapGeometry::FramePlace.left),
+                              twips(city::MapGeometry::FramePlace.top), twips(city::MapGeometry::FrameWidth),
+                              twips(city::MapGeometry::FrameHeight));
+    m_지도테두리->setStyleSheet(
+        QStringLiteral("QFrame#지도테두리 { background: rgb(59, 47, 34);"
+                       " border: 3px solid #c9a85c; border-radius: 6px; }"));
+    auto* pickHint = new QLabel(m_지도테두리);
+    pickHint->setObjectName(QStringLiteral("pickHint"));
+    pickHint->setAlignment(Qt::AlignCenter);
+    pickHint->setStyleSheet(QStringLiteral("color: #f0dca8; font-weight: bold; background: transparent;"));
+    pickHint->setGeometry(0, 0,
+                          twips(city::MapGeometry::PickerPlace.left - city::MapGeometry::FramePlace.left),
+                          twips(city::MapGeometry::FrameHeight));
+    m_지도테두리->hide();
 
     m_slotList = new SlotListPanel(m_stores.at(QStringLiteral("오픈_업다운")), m_오픈상자_바탕);
     auto* layout = new QHBoxLayout(m_오픈상자_바탕);
@@ -249,10 +267,20 @@ void MainWindow::buildPanels() {
          [this](QFrame* container) -> QWidget* { return new RelationsPanel(*this, container); }},
         {Task::Graphics, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new GraphicsPanel(*this, container); }},
+        {Task::City, m_도시상자_바탕, m_도시저장_버튼, m_도시닫음_버튼,
+         [this](QFrame* container) -> QWidget* {
+             // The map lies over the panel: the panel leaves that part free.
+             const QRect mapArea(twips(kMapLeft - kPanelLeft), twips(kMapTop - kPanelTop), twips(kMapWidth),
+                                 twips(kMapHeight));
+             auto* cities = new CityPanel(*this, m_지도상자_바탕, mapArea, container);
+             connect(cities, &CityPanel::citySelected, this, &MainWindow::onCitySelected);
+             m_도시지도_취소->raise();
+             return cities;
+         }},
     };
-    for (ImageButton* button : {m_장수저장_버튼, m_그래픽저장_버튼})
+    for (ImageButton* button : {m_장수저장_버튼, m_그래픽저장_버튼, m_도시저장_버튼})
         connect(button, &QAbstractButton::clicked, this, [this, button] { onSharedButton(button, true); });
-    for (ImageButton* button : {m_장수닫음_버튼, m_그래픽닫음_버튼})
+    for (ImageButton* button : {m_장수닫음_버튼, m_그래픽닫음_버튼, m_도시닫음_버튼})
         connect(button, &QAbstractButton::clicked, this, [this, button] { onSharedButton(button, false); });
 
     // The panel buttons sit on top of the panels.
@@ -356,7 +384,7 @@ void MainWindow::버튼온오프_대화상자_닫기_루틴() {
     for (QWidget* w : {static_cast<QWidget*>(m_장수상자_바탕), static_cast<QWidget*>(m_관계상자_바탕),
                        static_cast<QWidget*>(m_오픈상자_바탕), static_cast<QWidget*>(m_이미지변경상자_바탕),
                        static_cast<QWidget*>(m_지도상자_바탕), static_cast<QWidget*>(m_도시상자_바탕),
-                       static_cast<QWidget*>(m_도시지도_취소)})
+                       static_cast<QWidget*>(m_도시지도_취소), static_cast<QWidget*>(m_지도테두리)})
         w->hide();
     for (ImageButton* button : m_panelButtons) button->hide();
     m_장수상자_바탕->move(twips(kParkOfficer.x()), twips(kParkOfficer.y()));
@@ -377,6 +405,7 @@ void MainWindow::onCityButton() {
     if (!saveIsOpen()) return;
     변수_클릭버튼번호 = Task::City;
     버튼온오프_대화상자_온_루틴();
+    panel(Task::City)->open();
 }
 
 void MainWindow::onRelationsButton() {
@@ -498,6 +527,67 @@ void MainWindow::openSlot(int slot) {
 }
 
 void MainWindow::prepareCityPanel() {
-    // The city panel reads its city list, force list, support tables and map colours from the opened save
-    // here, once the city editor exists.
+    // The city panel is made with the first save opened: the officer panel picks cities on its map.
+    cityPanel()->prepare();
+}
+
+CityPanel* MainWindow::cityPanel() {
+    return dynamic_cast<CityPanel*>(panel(Task::City));
+}
+
+bool MainWindow::pickCityOnMap(qint16 mode, int city, std::function<void(const city::CityEditor&)> picked) {
+    CityPanel* cities = cityPanel();
+    if (!cities->editor().isPrepared() && !cities->prepare()) return false;
+    // The officer's city becomes the map's current city, as a click on its button would make it.
+    if (city > 0 && !cities->selectCity(city)) return false;
+    변수_클릭버튼번호 = mode;
+    m_cityPicked = std::move(picked);
+    const QPoint place(twips(city::MapGeometry::PickerPlace.left), twips(city::MapGeometry::PickerPlace.top));
+    m_도시지도_취소->adjustSize();
+    // In the open sea at the bottom right, where no city lies.
+    m_도시지도_취소->move(m_지도상자_바탕->width() - m_도시지도_취소->width() - 8,
+                          m_지도상자_바탕->height() - m_도시지도_취소->height() - 8);
+    m_지도테두리->findChild<QLabel*>(QStringLiteral("pickHint"))
+        ->setText(mode == city::MapPick::Force ? QStringLiteral("세력을\n정할\n도시를\n고르세요")
+                                               : QStringLiteral("옮겨 갈\n도시를\n고르세요"));
+    m_도시지도_취소->show();
+    m_도시지도_취소->raise();
+    m_지도상자_바탕->move(place);
+    m_장수닫음_버튼->setEnabled(false);
+    m_장수저장_버튼->setEnabled(false);
+    m_지도테두리->show();
+    m_지도테두리->raise();
+    m_지도상자_바탕->show();
+    m_지도상자_바탕->raise();
+    return true;
+}
+
+void MainWindow::onCitySelected() {
+    m_장수닫음_버튼->setEnabled(true);
+    m_장수저장_버튼->setEnabled(true);
+    if (변수_클릭버튼번호 != city::MapPick::Force && 변수_클릭버튼번호 != city::MapPick::Place &&
+        변수_클릭버튼번호 != city::MapPick::Cancelled)
+        return;
+    const bool cancelled = 변수_클릭버튼번호 == city::MapPick::Cancelled;
+    const auto picked = std::exchange(m_cityPicked, {});
+    endCityPick();
+    if (!cancelled && picked) picked(cityPanel()->editor());
+}
+
+void MainWindow::onMapCancel() {
+    변수_클릭버튼번호 = city::MapPick::Cancelled;
+    cityPanel()->selectCity(cityPanel()->editor().currentCity());
+    // A city that could no longer be read leaves the pick open: it ends here all the same.
+    if (변수_클릭버튼번호 == city::MapPick::Cancelled) endCityPick();
+}
+
+void MainWindow::endCityPick() {
+    m_지도상자_바탕->hide();
+    m_지도상자_바탕->move(twips(kParkMap.x()), twips(kParkMap.y()));
+    m_지도테두리->hide();
+    m_도시지도_취소->hide();
+    m_장수닫음_버튼->setEnabled(true);
+    m_장수저장_버튼->setEnabled(true);
+    m_cityPicked = {};
+    변수_클릭버튼번호 = Task::Officer;
 }

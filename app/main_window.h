@@ -24,6 +24,7 @@ class SlotListPanel;
 class ExitDialog;
 class NewOfficerDialog;
 class PictureConverter;
+class CityPanel;
 
 // Task numbers of the panels (변수_클릭버튼번호).
 namespace Task {
@@ -40,6 +41,7 @@ public:
     NameTables& names() override { return m_names; }
     PictureConverter& pictures() override { return *m_pictures; }
     void closePanels() override { 버튼온오프_대화상자_닫기_루틴(); }
+    bool pickCityOnMap(qint16 mode, int city, std::function<void(const city::CityEditor&)> picked) override;
 
     void 버튼온오프_대화상자_온_루틴();
     void 버튼온오프_대화상자_닫기_루틴();
@@ -80,6 +82,10 @@ private:
     void afterRestore(const QString& fileName);
     void openSlot(int slot);
     void prepareCityPanel();
+    CityPanel* cityPanel();
+    void onCitySelected();
+    void onMapCancel();
+    void endCityPick();
 
     void placePanel(QWidget* panel);
     QFrame* makePanel(const QString& name);
@@ -120,6 +126,8 @@ private:
     QFrame *m_장수상자_바탕 = nullptr, *m_도시상자_바탕 = nullptr, *m_관계상자_바탕 = nullptr,
            *m_이미지변경상자_바탕 = nullptr, *m_오픈상자_바탕 = nullptr, *m_지도상자_바탕 = nullptr;
     QPushButton* m_도시지도_취소 = nullptr;
+    QFrame* m_지도테두리 = nullptr;
+    std::function<void(const city::CityEditor&)> m_cityPicked;  // what a pick on the map hands over
     SlotListPanel* m_slotList = nullptr;
     QLabel* m_보기파일번호 = nullptr;
     QPushButton* m_백업복원_버튼 = nullptr;  // below the eight buttons, enabled with them

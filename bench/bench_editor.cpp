@@ -1,5 +1,6 @@
 // Timings of the editor's everyday actions on a demo game folder with nine save slots: building the name
-// tables, building the save-slot list, and switching the officer panel to another officer.
+// tables, building the save-slot list, switching the officer panel to another officer, the first opening of
+// the city panel on a save and a city chosen on its map.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -57,6 +58,43 @@ void BM_OfficerSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OfficerSwitch)->Unit(benchmark::kMicrosecond);
+
+// Opening a save on a fresh window, which makes and prepares the city panel (city list, map tool tips and
+// colours, force list, support tables, city 1), then showing the panel by the city button.
+void BM_CityPanelFirstOpening(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* window = new MainWindow(gFolder->path());
+        window->show();
+        clickButton(*window, QStringLiteral("열기버튼"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        clickButton(*window, QStringLiteral("오픈(1)"));
+        clickButton(*window, QStringLiteral("도시편집버튼"));
+        QCoreApplication::processEvents();  // the panel and the map are laid out and painted
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CityPanelFirstOpening)->Unit(benchmark::kMillisecond);
+
+// A click on a city of the map: the city read with the force bytes of all 50, the boxes, the colours and
+// the markers.
+void BM_CityPanelMapClick(benchmark::State& state) {
+    MainWindow window(gFolder->path());
+    window.show();
+    clickButton(window, QStringLiteral("열기버튼"));
+    clickButton(window, QStringLiteral("오픈(1)"));
+    clickButton(window, QStringLiteral("도시편집버튼"));
+    int city = 1;
+    for (auto _ : state) {
+        city = city % 50 + 1;
+        clickButton(window, QStringLiteral("도시버튼(%1)").arg(city));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_CityPanelMapClick)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -10,10 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
+#include "city/city_editor.h"
+#include "city/city_map.h"
 #include "officer/officer_items_tab.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
@@ -54,6 +58,24 @@ void selectQuietly(QComboBox* box, int row, const QString& placeholder = QString
     box->setPlaceholderText(placeholder);
     box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
 }
+
+// Turns a left click on a label into an action.
+class LabelClickFilter : public QObject {
+public:
+    LabelClickFilter(std::function<void()> action, QObject* parent)
+        : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 void fillQuietly(QComboBox* box, const QStringList& rows) {
     const QSignalBlocker blocker(box);
@@ -250,13 +272,20 @@ QWidget* OfficerPanel::buildInfoTab() {
     m_실행_체크->setObjectName(QStringLiteral("실행_체크"));
     m_소재_콤보->setMaxVisibleItems(20);
 
-    // The force and location labels start the city map as a picker once the city editor is there.
+    // A click on the force or the location label opens the city map as a picker.
     auto* forceLabel = caption(QStringLiteral("세력"), page);
     forceLabel->setObjectName(QStringLiteral("세력글자"));
     auto* corpsLabel = caption(QStringLiteral("군단"), page);
     corpsLabel->setObjectName(QStringLiteral("군단글자"));
     auto* placeLabel = caption(QStringLiteral("소재"), page);
     placeLabel->setObjectName(QStringLiteral("소재글자"));
+    for (QLabel* label : {forceLabel, placeLabel}) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->setToolTip(QStringLiteral("지도에서 도시를 고릅니다."));
+        label->setStyleSheet(QStringLiteral("color: #1a4a8a; text-decoration: underline;"));
+        const qint16 mode = label == forceLabel ? city::MapPick::Force : city::MapPick::Place;
+        label->installEventFilter(new LabelClickFilter([this, mode] { pickOnMap(mode); }, label));
+    }
 
     grid->addWidget(forceLabel, 0, 0);
     grid->addWidget(m_세력_콤보, 0, 1);
@@ -654,3 +683,24 @@ void OfficerPanel::showAffiliation() {
 }
 
 const std::vector<qint16>& OfficerPanel::itemOwners() const { return m_보물->itemOwners(); }
+
+void OfficerPanel::pickOnMap(qint16 mode) {
+    if (m_officer < 0) return;
+    // The map opens on the officer's city; a location without a row keeps the map's current city.
+    const int placeRow = m_소재_콤보->currentIndex();
+    m_host.pickCityOnMap(
+        mode, placeRow >= 0 ? placeRow + 1 : 0, [this, mode](const city::CityEditor& cities) {
+            if (mode == city::MapPick::Place) {
+                affiliationChosen(kPlaceBox, city::officerPlaceRow(cities.currentCity()));
+                return;
+            }
+            // The force box lists force codes; a city names a force entry, whose code is looked up here.
+            const std::optional<int> row = cities.officerForceRow(m_forceCodes);
+            if (!row) {
+                showInformation(this, QStringLiteral("이 도시의 세력은 장수의 세력 목록에 없습니다.\n"
+                                                     "세력을 바꾸지 않았습니다."));
+                return;
+            }
+            affiliationChosen(kForceBox, *row);
+        });
+}

@@ -67,6 +67,7 @@ private:
     void showTactic(int k);
     void showSpecialty(int k);
     void affiliationChosen(int box, int row);
+    void pickOnMap(qint16 mode);  // 세력글자 (101) or 소재글자 (102) clicked
     void showAffiliation();
     void markEdited() { JangsuEditing = true; }
     OfficerValues valuesOnShow() const;

@@ -51,10 +51,30 @@ void shoot(QWidget* window, const QString& prefix) {
     }
     click(window, QStringLiteral("장수편집버튼"));
     shootTabs(window, QStringLiteral("장수변경_탭"), prefix + QStringLiteral("officer"));
+    // The city map as the officer panel's picker, opened by the force label of the info tab.
+    if (auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("장수변경_탭"))) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    }
+    if (auto* label = window->findChild<QWidget*>(QStringLiteral("세력글자"))) {
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTest::qWait(50);
+        window->grab().save(prefix + QStringLiteral("officer-picker.png"));
+        click(window, QStringLiteral("도시지도_취소"));
+    }
     click(window, QStringLiteral("장수닫음_버튼"));
     click(window, QStringLiteral("관계버튼"));
     shootTabs(window, QStringLiteral("장수관계_탭"), prefix + QStringLiteral("relations"));
     click(window, QStringLiteral("장수닫음_버튼"));
+    // The city panel on a city with a force, with the mouse over another city.
+    click(window, QStringLiteral("도시편집버튼"));
+    click(window, QStringLiteral("도시버튼(12)"));
+    if (auto* hover = window->findChild<QWidget*>(QStringLiteral("도시버튼(16)"))) {
+        QTest::mouseMove(hover, hover->rect().center());
+        QTest::qWait(50);
+    }
+    shootTabs(window, QStringLiteral("도시변경_탭"), prefix + QStringLiteral("city"));
+    click(window, QStringLiteral("도시닫음_버튼"));
     click(window, QStringLiteral("세력버튼"));
     shootTabs(window, QStringLiteral("이미지변경_탭"), prefix + QStringLiteral("graphics"));
 }

@@ -4,9 +4,13 @@
 // link to it.
 
 #include <QString>
+#include <functional>
 
 class NameTables;
 class PictureConverter;
+namespace city {
+class CityEditor;
+}
 
 class EditorHost {
 public:
@@ -26,6 +30,13 @@ public:
     // 변수_클릭버튼번호 and the routine that hides every panel and enables the main buttons again.
     virtual qint16 clickedTask() const = 0;
     virtual void closePanels() = 0;
+
+    // The city map as a picker of the officer panel (변수_클릭버튼번호 101: the city whose force the officer
+    // gets, 102: the officer's location). The map opens over the panel with `city` as its current city
+    // (0 keeps the map's current city); when the player clicks a city, `picked` runs with the city editor
+    // showing that city. A cancelled pick runs nothing. False when no save is ready on the map.
+    virtual bool pickCityOnMap(qint16 mode, int city,
+                               std::function<void(const city::CityEditor&)> picked) = 0;
 };
 
 // What the main window needs of an editing panel: it is opened by its main button, and the shared save and

@@ -1,0 +1,77 @@
+#pragma once
+// The strategic map: a drawn landscape of rivers, mountains and coast with one square button per city,
+// filled with the colour of the force that owns it. The current city carries a marker, and the city under
+// the mouse another one while its name is shown. The city panel shows the map beside its fields, and the
+// officer panel uses the same map to pick a city.
+//
+// Items of 도시버튼: 1..50 the cities, 0 (hidden) keeps the hover marker, 52 (hidden) the current-city
+// marker. Button places are given in twips on a map 3630 twips wide; the widget scales them to its size.
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+
+#include "gamefiles/game_tables.h"
+
+class QLabel;
+
+class CityButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    CityButton(int item, QWidget* parent);
+    int item() const { return m_item; }
+    void setColour(const QColor& colour);
+    QColor colour() const { return m_colour; }
+    // The marker drawn over the colour (an empty pixmap: none).
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+
+signals:
+    void hovered(int item);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    int m_item;
+    QColor m_colour{0, 0, 0};
+    QPixmap m_picture;
+};
+
+class CityMapWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CityMapWidget(QWidget* parent);
+
+    // Item 0..50 or 52; nullptr for any other.
+    CityButton* cityButton(int item) const;
+    // City c's name, shown as the tool tip of its button and in 임시도시이름 while the mouse is over it.
+    void setCityNames(const QStringList& rows);
+    void setColours(const std::array<QColor, kCityCount>& colours);
+
+    // Clears every marker and marks `city` as the current city (the hover marker goes too).
+    void 서브_도시_지도커서클리어_루틴(int city);
+    int markedCity() const { return m_current; }
+    int hoverCity() const { return m_hover; }
+
+signals:
+    void cityClicked(int city);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void hoverOver(int city);
+    void showMarkers();
+
+    std::array<CityButton*, 53> m_도시버튼{};  // items 0..50 and 52; 51 is not used
+    QLabel* m_임시도시이름 = nullptr;
+    QPixmap m_backdrop;
+    int m_current = 0;
+    int m_hover = 0;
+};

@@ -1,0 +1,322 @@
+#include "city/city_panel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "city/city_map_widget.h"
+#include "gamefiles/name_tables.h"
+#include "widgets/edit_boxes.h"
+#include "widgets/find_box.h"
+#include "widgets/message.h"
+#include "widgets/names.h"
+
+// The force box: a drop-down list drawn flat in the colour of the force it shows, so that it shows the
+// force's own colour and not a shaded variant of it.
+class ForceComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void setColours(const QColor& text, const QColor& background) {
+        m_text = text;
+        m_background = background;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRect r = rect();
+        p.fillRect(r, m_background);
+        p.setPen(QColor(0x5a, 0x4a, 0x30));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawLine(r.right() - 18, r.top() + 3, r.right() - 18, r.bottom() - 3);
+        p.setPen(m_text);
+        p.drawText(r.adjusted(7, 0, -24, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   currentIndex() >= 0 ? currentText() : placeholderText());
+        const QPointF tip(r.right() - 9, r.center().y() + 3);
+        const QPointF arrow[] = {tip, tip + QPointF(-4.5, -5.5), tip + QPointF(4.5, -5.5)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_text);
+        p.drawPolygon(arrow, 3);
+    }
+
+private:
+    QColor m_text{0, 0, 0}, m_background{255, 255, 255};
+};
+
+namespace {
+// 변수_클릭버튼번호 while the city panel is the open panel.
+constexpr qint16 kCityTask = 2;
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+}  // namespace
+
+CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent)
+    : QWidget(parent), m_host(host) {
+    setObjectName(QStringLiteral("cityPanel"));
+
+    m_map = new CityMapWidget(mapContainer);
+    auto* mapLayout = new QHBoxLayout(mapContainer);
+    mapLayout->setContentsMargins(0, 0, 0, 0);
+    mapLayout->addWidget(m_map);
+    m_map->show();
+    connect(m_map, &CityMapWidget::cityClicked, this, [this](int city) { selectCity(city); });
+
+    m_도시이름_콤보 = new FindBox(QStringLiteral("도시이름_콤보"), this);
+    m_도시이름_콤보->setMinimumWidth(150);
+    connect(m_도시이름_콤보, &FindBox::rowChosen, this, [this](int row) { selectCity(row + 1); });
+
+    m_세력번호_콤보 = new ForceComboBox(this);
+    m_세력번호_콤보->setObjectName(QStringLiteral("세력번호_콤보"));
+    m_세력번호_콤보->setMinimumWidth(84);
+    connect(m_세력번호_콤보, &QComboBox::activated, this, &CityPanel::selectForceRow);
+
+    m_민심_버튼 = new QPushButton(city::kRaiseSupportCaption, this);
+    m_민심_버튼->setObjectName(QStringLiteral("민심_버튼"));
+    m_민심_버튼->setToolTip(QStringLiteral("모든 플레이어 장수의 민심이 최고가 됩니다."));
+    m_민심_버튼->setMinimumWidth(96);
+    connect(m_민심_버튼, &QPushButton::clicked, this, &CityPanel::toggleSupport);
+
+    m_cityHeading = new QLabel(this);
+    m_cityHeading->setObjectName(QStringLiteral("cityHeading"));
+    QFont bold = m_cityHeading->font();
+    bold.setBold(true);
+    bold.setPixelSize(17);
+    m_cityHeading->setFont(bold);
+    m_cityHeading->setStyleSheet(QStringLiteral("color: #4a3418;"));
+
+    m_도시변경_탭 = new QTabWidget(this);
+    m_도시변경_탭->setObjectName(QStringLiteral("도시변경_탭"));
+    m_도시변경_탭->addTab(buildGeneralTab(), QStringLiteral("일반"));
+    m_도시변경_탭->addTab(buildDevelopmentTab(), QStringLiteral("내정"));
+
+    // The map covers mapArea while the panel is open: the header sits above it, the tabs to its right.
+    const int margin = 14;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margin, 12, margin, 10);
+    layout->setSpacing(0);
+    auto* header = new QGridLayout;
+    header->setHorizontalSpacing(8);
+    header->setVerticalSpacing(6);
+    header->addWidget(caption(QStringLiteral("도시"), this), 0, 0);
+    header->addWidget(m_도시이름_콤보, 0, 1);
+    header->addWidget(caption(QStringLiteral("세력번호"), this), 0, 2);
+    header->addWidget(m_세력번호_콤보, 0, 3);
+    header->setColumnStretch(4, 1);
+    header->addWidget(m_민심_버튼, 0, 5);
+    header->addWidget(m_cityHeading, 1, 1);
+    auto* hint = new QLabel(
+        QStringLiteral("지도의 도시를 누르거나, 도시 이름의 일부를 입력하고 Enter를 누르세요."), this);
+    hint->setStyleSheet(QStringLiteral("color: #7a6038;"));
+    header->addWidget(hint, 1, 2, 1, 4);
+    auto* top = new QWidget(this);
+    top->setLayout(header);
+    header->setContentsMargins(0, 0, 0, 0);
+    top->setFixedHeight(qMax(60, mapArea.top() - 12 - 8));
+    layout->addWidget(top);
+    layout->addSpacing(8);
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addSpacing(mapArea.right() + 1 - margin + 12);
+    m_도시변경_탭->setFixedHeight(mapArea.height());
+    middle->addWidget(m_도시변경_탭, 0, Qt::AlignTop);
+    layout->addLayout(middle);
+    layout->addStretch();
+}
+
+NumberBox* CityPanel::valueBox(const QString& name, int field, QWidget* parent) {
+    const int largest = int(city::cityFieldInfo(field).largest);
+    auto* box = new NumberBox(name, largest, largest, parent);
+    box->setMinimumWidth(96);
+    // Any key in a value box marks the city as changed, also one that leaves the text as it is; text set
+    // by a load does not.
+    connect(box, &EditBox::keyPressed, this, [this] { m_editor.markChanged(); });
+    connect(box, &EditBox::keyTyped, this, [this] { m_editor.markChanged(); });
+    m_boxes[field] = box;
+    return box;
+}
+
+QWidget* CityPanel::buildGeneralTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 16, 14, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    m_금 = valueBox(QStringLiteral("금"), city::CityField::Gold, page);
+    m_군량 = valueBox(QStringLiteral("군량"), city::CityField::Food, page);
+    m_병사 = valueBox(QStringLiteral("병사"), city::CityField::Soldiers, page);
+    m_도시인구 = valueBox(QStringLiteral("도시인구"), city::CityField::Population, page);
+    const QList<QPair<QString, NumberBox*>> rows{{QStringLiteral("금"), m_금},
+                                                 {QStringLiteral("군량"), m_군량},
+                                                 {QStringLiteral("병사"), m_병사},
+                                                 {QStringLiteral("인구"), m_도시인구}};
+    for (int i = 0; i < rows.size(); ++i) {
+        grid->addWidget(caption(rows[i].first, page), i, 0);
+        grid->addWidget(rows[i].second, i, 1);
+    }
+    grid->setRowStretch(rows.size(), 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* CityPanel::buildDevelopmentTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 16, 14, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    for (int k = 1; k <= city::CityLayout::DevelopmentCount; ++k)
+        m_내정[k - 1] = valueBox(indexedName(u"내정", k), city::CityField::Development1 + k - 1, page);
+    // From top to bottom the items stand as 1, 2, 3, 5, 4.
+    const int order[] = {1, 2, 3, 5, 4};
+    for (int i = 0; i < 5; ++i) {
+        const int k = order[i];
+        grid->addWidget(caption(city::cityFieldInfo(city::CityField::Development1 + k - 1).name, page), i, 0);
+        grid->addWidget(m_내정[k - 1], i, 1);
+    }
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+bool CityPanel::prepare() {
+    QString error;
+    if (!m_editor.prepare(m_host.openedSaveFile(), m_host.names().CityNameTable, &error)) {
+        showError(this, error);
+        return false;
+    }
+    {
+        const QSignalBlocker blocker(m_도시이름_콤보);
+        m_도시이름_콤보->clear();
+        m_도시이름_콤보->addItems(m_editor.cityRows());
+    }
+    m_민심_버튼->setText(m_editor.supportCaption());
+    m_map->setCityNames(m_editor.cityRows());
+    {
+        const QSignalBlocker blocker(m_세력번호_콤보);
+        m_세력번호_콤보->clear();
+        m_세력번호_콤보->addItems(m_editor.forceRows());
+    }
+    // The editor has read city 1 already: it is shown as its selection shows it.
+    showCityRow(1);
+    m_map->setColours(m_editor.buttonColours());
+    const city::CityValues& shown = m_editor.shownValues();
+    for (int f = 0; f < city::CityField::Count; ++f) m_boxes[f]->setText(shown.texts[f]);
+    selectForceRow(shown.forceRow);
+    m_map->서브_도시_지도커서클리어_루틴(1);
+    m_도시변경_탭->setCurrentIndex(0);
+    return true;
+}
+
+void CityPanel::open() {
+    if (!m_editor.isPrepared() && !prepare()) {
+        m_host.closePanels();
+        return;
+    }
+    m_도시이름_콤보->setFocus();
+}
+
+void CityPanel::showCityRow(int city) {
+    const QSignalBlocker blocker(m_도시이름_콤보);
+    m_도시이름_콤보->setCurrentIndex(city - 1);
+    // A text typed before (one that found no city) gives way to the name of the city on show.
+    m_도시이름_콤보->setEditText(m_도시이름_콤보->itemText(city - 1));
+    m_cityHeading->setText(m_editor.cityToolTip(city).trimmed());
+}
+
+bool CityPanel::selectCity(int city) {
+    if (!m_editor.isPrepared() || city < 1 || city > kCityCount) return false;
+    if (m_host.clickedTask() == kCityTask && m_editor.changed() && askSaveChanges(this) &&
+        !서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity()))) {
+        // The typed values could not be written: they stay on show with the city they belong to.
+        showCityRow(m_editor.currentCity());
+        return false;
+    }
+    m_editor.clearChanged();
+    if (!서브_도시_도시데이터_로드_루틴(qint16(city))) {
+        showCityRow(m_editor.currentCity());
+        return false;
+    }
+    showCityRow(city);
+    m_map->서브_도시_지도커서클리어_루틴(city);
+    emit citySelected(city);
+    return true;
+}
+
+bool CityPanel::서브_도시_도시데이터_로드_루틴(qint16 Dosi_ListIndex) {
+    QString error;
+    if (!m_editor.select(Dosi_ListIndex, &error)) {
+        showError(this, error);
+        return false;
+    }
+    m_map->setColours(m_editor.buttonColours());
+    const city::CityValues& shown = m_editor.shownValues();
+    for (int f = 0; f < city::CityField::Count; ++f) m_boxes[f]->setText(shown.texts[f]);
+    selectForceRow(shown.forceRow);
+    return true;
+}
+
+void CityPanel::selectForceRow(int row) {
+    {
+        const QSignalBlocker blocker(m_세력번호_콤보);
+        // A force byte the list cannot show (a damaged save) shows no row; the save keeps the byte.
+        m_세력번호_콤보->setPlaceholderText(
+            QStringLiteral("(%1)").arg(m_editor.isPrepared() ? int(m_editor.buffer().forceEntry()) : 0));
+        m_세력번호_콤보->setCurrentIndex(row >= 0 && row < m_세력번호_콤보->count() ? row : -1);
+    }
+    const city::BoxColours colours = m_editor.forceBoxColours(row);
+    m_세력번호_콤보->setColours(colours.text, colours.background);
+    // Disabled and enabled again at once, the box lets go of the keyboard focus.
+    m_세력번호_콤보->setEnabled(false);
+    m_세력번호_콤보->setEnabled(true);
+}
+
+city::CityValues CityPanel::valuesOnShow() const {
+    city::CityValues values;
+    values.forceRow = m_세력번호_콤보->currentIndex();
+    for (int f = 0; f < city::CityField::Count; ++f) values.texts[f] = m_boxes[f]->text();
+    return values;
+}
+
+bool CityPanel::서브_도시_도시데이터_저장_루틴(qint16 Dosi_ListIndex) {
+    if (Dosi_ListIndex != m_editor.currentCity()) return false;
+    QGuiApplication::inputMethod()->commit();
+    QString error;
+    if (!m_editor.save(valuesOnShow(), &error)) {
+        showError(this, error);
+        return false;
+    }
+    // The map shows the saved force at once.
+    m_map->setColours(m_editor.buttonColours());
+    return true;
+}
+
+void CityPanel::toggleSupport() {
+    m_editor.toggleSupport();
+    m_민심_버튼->setText(m_editor.supportCaption());
+}
+
+void CityPanel::saveClicked() {
+    if (!m_editor.isPrepared()) return;
+    서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity()));
+}
+
+void CityPanel::closeClicked() {
+    if (m_editor.changed() && askSaveChanges(this) &&
+        !서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity())))
+        return;  // the player has been told why; the typed values stay on show
+    m_editor.clearChanged();
+    m_host.closePanels();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The city panel: one city of the opened save at a time, chosen on the map, in the list or by typing part of
+// its name; its force, population, gold, food, soldiers and five development values, and the button that
+// raises or restores every player's public support. The panel shows what the city editor of the core holds
+// and hands the typed values back to it; the editor composes the save.
+//
+// The panel is prepared when a save is opened, not when it is shown: the map keeps its colours and its
+// current city for the officer panel, which picks cities on the same map.
+
+#include <QRect>
+#include <QWidget>
+#include <array>
+
+#include "city/city_editor.h"
+#include "widgets/editor_host.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class CityMapWidget;
+class FindBox;
+class ForceComboBox;
+class NumberBox;
+
+class CityPanel : public QWidget, public EditorPanel {
+    Q_OBJECT
+public:
+    // The map is made inside mapContainer (지도상자_바탕), which the main window shows with the panel;
+    // mapArea is the part of the panel it covers then, which the panel leaves free.
+    CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent);
+
+    void open() override;          // the panel was shown by the city button
+    void saveClicked() override;   // 도시저장_버튼
+    void closeClicked() override;  // 도시닫음_버튼
+
+    // The preparation when a save is opened: city list, map tool tips, force list, support copies, city 1,
+    // "민심최고", tab "일반". Returns false, with the player told why, when the save cannot be read.
+    bool prepare();
+    // Selects city c: the one path of the map buttons, the city list, Enter in the list and the officer
+    // panel's picker. Asks to save a changed city first while the city panel is open. False when the city
+    // on show stays (it could not be read, or the changed city could not be saved).
+    bool selectCity(int city);
+
+    // Returns false, with the player told why, when the city cannot be read.
+    bool 서브_도시_도시데이터_로드_루틴(qint16 Dosi_ListIndex);
+    // Returns false when nothing was written (the player has been told why).
+    bool 서브_도시_도시데이터_저장_루틴(qint16 Dosi_ListIndex);
+
+    const city::CityEditor& editor() const { return m_editor; }
+    CityMapWidget* map() const { return m_map; }
+    bool isChanged() const { return m_editor.changed(); }
+
+signals:
+    // A city was selected (by the player or by code); the main window ends a pick of the officer panel here.
+    void citySelected(int city);
+
+private:
+    QWidget* buildGeneralTab();
+    QWidget* buildDevelopmentTab();
+    NumberBox* valueBox(const QString& name, int field, QWidget* parent);
+    void selectForceRow(int row);  // 세력번호_콤보's click handler, for the player's choice and the load
+    void showCityRow(int city);
+    void toggleSupport();
+    city::CityValues valuesOnShow() const;
+
+    EditorHost& m_host;
+    city::CityEditor m_editor;
+    CityMapWidget* m_map = nullptr;
+
+    FindBox* m_도시이름_콤보 = nullptr;
+    ForceComboBox* m_세력번호_콤보 = nullptr;
+    QPushButton* m_민심_버튼 = nullptr;
+    QLabel* m_cityHeading = nullptr;
+    QTabWidget* m_도시변경_탭 = nullptr;
+    NumberBox *m_금 = nullptr, *m_군량 = nullptr, *m_병사 = nullptr, *m_도시인구 = nullptr;
+    std::array<NumberBox*, 5> m_내정{};
+    std::array<NumberBox*, city::CityField::Count> m_boxes{};  // by CityField
+};

@@ -1,0 +1,634 @@
+// The city panel and the map, used as a player uses them: a city chosen on the map, in the list or by its
+// name, values typed and saved, the support raised and restored, and the officer panel picking a force or a
+// location on the same map. Saves are compared byte by byte with the file before: only the city's record and
+// the 8 x 188 support bytes may change.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include "app/main_window.h"
+#include "city/city_editor.h"
+#include "city/city_map.h"
+#include "city/city_map_widget.h"
+#include "city/city_panel.h"
+#include "common/test_util.h"
+#include "common/widget_util.h"
+#include "gamefiles/sections.h"
+#include "officer/officer_panel.h"
+#include "tools/demo_folder.h"
+#include "widgets/message.h"
+
+using namespace city;
+
+class TstCityPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void preparationWhenASaveIsOpened();
+    void cityChosenByMapListAndName();
+    void mapColoursMarkersAndHover();
+    void citySaveChangesOnlyItsRecordAndSupport();
+    void raisedSupportThenCity7Saved();
+    void limits_data();
+    void limits();
+    void negativeNumberRefused();
+    void whichEditsAskOnSwitching_data();
+    void whichEditsAskOnSwitching();
+    void closeAsksAfterTyping();
+    void refusedSaveOrUnreadableCityKeepsCityOnShow();
+    void pickerForceAndPlace();
+    void pickerCancelledAndForceNotListed();
+
+private:
+    template <typename T = QWidget>
+    T* child(const QString& name) const {
+        return testutil::namedChild<T>(m_window, name);
+    }
+    void click(const QString& name) { testutil::clickNamed(m_window, name); }
+    void typeInto(const QString& name, const QString& text) {
+        QVERIFY(testutil::clickInto(child(name)));
+        testutil::retype(text);
+    }
+    CityButton* cityButton(int item) const {
+        return child<CityButton>(QStringLiteral("도시버튼(%1)").arg(item));
+    }
+    void clickCity(int c) { QTest::mouseClick(cityButton(c), Qt::LeftButton); }
+    QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
+    void setBytes(qint64 offset, const QByteArray& bytes) {
+        QByteArray file = testutil::readAll(slotPath());
+        file.replace(offset, bytes.size(), bytes);
+        QVERIFY(testutil::writeAll(slotPath(), file));
+    }
+    void openSave();
+    void openPanel();
+    ForceList forces() const {
+        ForceList list;
+        QString error;
+        if (!readForceList(slotPath(), &list, &error)) qFatal("%s", qPrintable(error));
+        return list;
+    }
+    CityRecord recordOf(const QByteArray& file, int c) const {
+        CityRecord r;
+        r.bytes = file.mid(cityOffset(c), CityLayout::Size);
+        return r;
+    }
+    // The first city (from city 2 on) whose force entry satisfies the test.
+    template <typename Test>
+    int cityWhere(Test test) const {
+        const QByteArray file = testutil::readAll(slotPath());
+        for (int c = 2; c <= kCityCount; ++c)
+            if (test(int(quint8(file[cityOffset(c)])))) return c;
+        qFatal("no such city in the demo save");
+        return 0;
+    }
+    // Only the record of city c and the support tables may differ between the two files.
+    static void verifyOnlyCityAndSupport(const QByteArray& before, const QByteArray& after, int c);
+
+    QTemporaryDir m_master;
+    std::unique_ptr<QTemporaryDir> m_game;
+    MainWindow* m_window = nullptr;
+    CityPanel* m_panel = nullptr;
+    QStringList m_messages;
+    int m_questions = 0;
+    bool m_answer = false;
+};
+
+void TstCityPanel::initTestCase() {
+    demo::Options options;
+    options.saveSlots = {1};
+    QString error;
+    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
+    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+    setSaveQuestionHook([this] {
+        ++m_questions;
+        return m_answer;
+    });
+}
+
+void TstCityPanel::init() {
+    // The small files are copied for each test; the picture store is only read, so it is linked.
+    m_game = std::make_unique<QTemporaryDir>();
+    for (const QString& name : QDir(m_master.path()).entryList(QDir::Files)) {
+        const QString from = m_master.filePath(name), to = m_game->filePath(name);
+        if (name == QStringLiteral("G_MAINDY.T8"))
+            QVERIFY(QFile::link(from, to));
+        else
+            QVERIFY(QFile::copy(from, to));
+    }
+    m_messages.clear();
+    m_questions = 0;
+    m_answer = false;
+}
+
+void TstCityPanel::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+    m_panel = nullptr;
+}
+
+void TstCityPanel::openSave() {
+    m_window = new MainWindow(m_game->path());
+    m_window->show();
+    click(QStringLiteral("열기버튼"));
+    click(QStringLiteral("오픈(1)"));
+    m_panel = m_window->findChild<CityPanel*>();
+    QVERIFY(m_panel);
+}
+
+void TstCityPanel::openPanel() {
+    openSave();
+    click(QStringLiteral("도시편집버튼"));
+    QVERIFY(child(QStringLiteral("도시상자_바탕"))->isVisible());
+    QVERIFY(child(QStringLiteral("지도상자_바탕"))->isVisible());
+    QVERIFY(!child(QStringLiteral("도시지도_취소"))->isVisible());
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstCityPanel::verifyOnlyCityAndSupport(const QByteArray& before, const QByteArray& after, int c) {
+    QCOMPARE(after.size(), before.size());
+    for (const auto& range : testutil::diffRanges(before, after)) {
+        for (qint64 at = range.first; at <= range.second; ++at) {
+            const bool inCity = at >= cityOffset(c) && at < cityOffset(c) + CityLayout::Size;
+            bool inSupport = false;
+            for (int p = 0; p < kSupportPlayers; ++p)
+                inSupport = inSupport || (at >= supportOffset(p) && at < supportOffset(p) + kSupportSize);
+            QVERIFY2(inCity || inSupport, qPrintable(QString::number(at)));
+        }
+    }
+}
+
+void TstCityPanel::preparationWhenASaveIsOpened() {
+    // Opening the save prepares the panel before it is ever shown.
+    openSave();
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_panel->editor().isPrepared());
+    auto* list = child<QComboBox>(QStringLiteral("도시이름_콤보"));
+    QCOMPARE(list->count(), kCityCount);
+    for (int c = 1; c <= kCityCount; ++c) {
+        QCOMPARE(list->itemText(c - 1).trimmed(), demo::cityName(c));
+        QCOMPARE(cityButton(c)->toolTip(), list->itemText(c - 1));
+    }
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(m_panel->editor().currentCity(), 1);
+    QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심최고"));
+    auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
+    QStringList rows;
+    for (int r = 0; r < force->count(); ++r) rows << force->itemText(r);
+    QCOMPARE(rows, forces().rowTexts());
+    QCOMPARE(rows.last(), QStringLiteral("중립"));
+
+    // A changed tab and support caption are reset when a save is opened again.
+    click(QStringLiteral("도시편집버튼"));
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("도시변경_탭")), 1);
+    click(QStringLiteral("민심_버튼"));
+    QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심복구"));
+    clickCity(9);
+    click(QStringLiteral("도시닫음_버튼"));
+    QVERIFY(!child(QStringLiteral("도시상자_바탕"))->isVisible());
+    QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
+    click(QStringLiteral("도시편집버튼"));
+    QCOMPARE(m_panel->editor().currentCity(), 9);  // the panel shows the city it was left on
+    click(QStringLiteral("도시닫음_버튼"));
+    click(QStringLiteral("열기버튼"));
+    click(QStringLiteral("오픈(1)"));
+    click(QStringLiteral("도시편집버튼"));
+    QCOMPARE(m_panel->editor().currentCity(), 1);
+    QCOMPARE(child<QTabWidget>(QStringLiteral("도시변경_탭"))->currentIndex(), 0);
+    QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심최고"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstCityPanel::cityChosenByMapListAndName() {
+    openPanel();
+    QSignalSpy selected(m_panel, &CityPanel::citySelected);
+    auto* list = child<QComboBox>(QStringLiteral("도시이름_콤보"));
+    const QByteArray file = testutil::readAll(slotPath());
+    const auto verifyShown = [&](int c) {
+        QCOMPARE(m_panel->editor().currentCity(), c);
+        QCOMPARE(list->currentIndex(), c - 1);
+        const CityValues shown = cityValues(recordOf(file, c), forces());
+        QCOMPARE(child<QLineEdit>(QStringLiteral("금"))->text(), shown.texts[CityField::Gold]);
+        QCOMPARE(child<QLineEdit>(QStringLiteral("도시인구"))->text(), shown.texts[CityField::Population]);
+        QCOMPARE(child<QLineEdit>(QStringLiteral("내정(5)"))->text(), shown.texts[CityField::Development5]);
+        QCOMPARE(child<QComboBox>(QStringLiteral("세력번호_콤보"))->currentIndex(), shown.forceRow);
+    };
+
+    clickCity(7);
+    verifyShown(7);
+    QCOMPARE(selected.count(), 1);  // one selection per click
+
+    testutil::chooseRow(list, 17);
+    verifyShown(18);
+    QCOMPARE(selected.count(), 2);
+
+    // Part of a name and Enter: the first city in city order whose name holds it.
+    const QString name = demo::cityName(25);
+    QVERIFY(testutil::clickInto(list));
+    testutil::retype(name.right(name.size() > 1 ? name.size() - 1 : 1));
+    testutil::pressKey(Qt::Key_Return);
+    const int expected =
+        *findCityByName(m_panel->editor().cityRows(), name.right(name.size() > 1 ? name.size() - 1 : 1));
+    verifyShown(expected);
+    QCOMPARE(selected.count(), 3);
+
+    // A text no name holds changes nothing; an empty text finds city 1.
+    testutil::retype(QStringLiteral("zzz"));
+    testutil::pressKey(Qt::Key_Return);
+    QCOMPARE(m_panel->editor().currentCity(), expected);
+    QCOMPARE(selected.count(), 3);
+    clickCity(expected);  // the same city again: its name replaces the text that found nothing
+    QCOMPARE(list->currentText(), list->itemText(expected - 1));
+    QCOMPARE(selected.count(), 4);
+    QVERIFY(testutil::clickInto(list));
+    testutil::pressKey(Qt::Key_A, Qt::ControlModifier);
+    testutil::pressKey(Qt::Key_Backspace);
+    testutil::pressKey(Qt::Key_Return);
+    verifyShown(1);
+    QCOMPARE(selected.count(), 5);
+    QCOMPARE(m_questions, 0);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstCityPanel::mapColoursMarkersAndHover() {
+    openPanel();
+    // Each button shows the colour of the force that owns its city, drawn black without a colour.
+    const std::array<QColor, kCityCount> colours = m_panel->editor().buttonColours();
+    for (int c = 1; c <= kCityCount; ++c) {
+        const QImage shown = testutil::shownImage(cityButton(c));
+        QCOMPARE(QColor(shown.pixel(2, 2)), colours[c - 1]);
+        QCOMPARE(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)), colours[c - 1]);
+    }
+    // The current city alone carries the current-city marker.
+    clickCity(12);
+    const QPixmap current = cityButton(52)->picture(), hover = cityButton(0)->picture();
+    QVERIFY(!current.isNull() && !hover.isNull());
+    for (int c = 1; c <= kCityCount; ++c)
+        QCOMPARE(cityButton(c)->picture().cacheKey(), c == 12 ? current.cacheKey() : QPixmap().cacheKey());
+
+    // Hovering: the name shows, the hover marker moves; over the land it goes, the current marker stays.
+    auto* map = m_window->findChild<CityMapWidget*>();
+    QTest::mouseMove(cityButton(5), cityButton(5)->rect().center());
+    QTRY_COMPARE(map->hoverCity(), 5);
+    QCOMPARE(child<QLabel>(QStringLiteral("임시도시이름"))->text(), demo::cityName(5));
+    QCOMPARE(cityButton(5)->picture().cacheKey(), hover.cacheKey());
+    QCOMPARE(cityButton(12)->picture().cacheKey(), current.cacheKey());
+    QTest::mouseMove(map, QPoint(map->width() / 2, map->height() - 8));
+    QTRY_COMPARE(map->hoverCity(), 0);
+    QVERIFY(cityButton(5)->picture().isNull());
+    QCOMPARE(cityButton(12)->picture().cacheKey(), current.cacheKey());
+
+    // The force box takes the force's colour with white text, "중립" black on white; choosing a row asks
+    // nothing and changes no file.
+    const QByteArray before = testutil::readAll(slotPath());
+    auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
+    const ForceList list = forces();
+    for (int row : {0, force->count() - 1}) {
+        testutil::chooseRow(force, row);
+        const QImage shown = testutil::shownImage(force);
+        const BoxColours expected = forceBoxColours(list, row);
+        QCOMPARE(QColor(shown.pixel(4, shown.height() / 2)), expected.background);
+        QVERIFY(!force->hasFocus());
+    }
+    QVERIFY(!m_panel->isChanged());
+    QCOMPARE(testutil::readAll(slotPath()) == before, true);
+}
+
+void TstCityPanel::citySaveChangesOnlyItsRecordAndSupport() {
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    clickCity(7);
+    typeInto(QStringLiteral("금"), QStringLiteral("1234567"));
+    typeInto(QStringLiteral("군량"), QStringLiteral("12.5"));
+    typeInto(QStringLiteral("병사"), QStringLiteral("300"));
+    typeInto(QStringLiteral("도시인구"), QStringLiteral("250"));
+    typeInto(QStringLiteral("내정(4)"), QStringLiteral("70000"));
+    typeInto(QStringLiteral("내정(1)"), QStringLiteral("7"));
+    auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
+    const ForceList list = forces();
+    const int row = list.rowCount() > 2 ? 1 : 0;
+    testutil::chooseRow(force, row);
+    click(QStringLiteral("도시저장_버튼"));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QVERIFY(!m_panel->isChanged());
+
+    const QByteArray after = testutil::readAll(slotPath());
+    verifyOnlyCityAndSupport(before, after, 7);
+    // Nothing raised: the support bytes are written as they were read.
+    for (int p = 0; p < kSupportPlayers; ++p)
+        QCOMPARE(after.mid(supportOffset(p), kSupportSize), before.mid(supportOffset(p), kSupportSize));
+    CityRecord expected = recordOf(before, 7);
+    expected.setForceEntry(list.rowEntries[row]);
+    expected.setDword(CityLayout::Gold, 1234567);
+    expected.setDword(CityLayout::Food, 12);  // a half goes to the even neighbour
+    expected.setDword(CityLayout::Soldiers, 300);
+    expected.setWord(CityLayout::Population, 2);  // 250 people are 2 hundreds
+    expected.setWord(CityLayout::Development + 0, 7);
+    expected.setWord(CityLayout::Development + 6, 65535);
+    QCOMPARE(after.mid(cityOffset(7), CityLayout::Size).toHex(), expected.bytes.toHex());
+    // The map shows the saved force at once.
+    QCOMPARE(QColor(testutil::shownImage(cityButton(7)).pixel(2, 2)),
+             entryColour(list, list.rowEntries[row]));
+}
+
+void TstCityPanel::raisedSupportThenCity7Saved() {
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    click(QStringLiteral("민심_버튼"));
+    QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심복구"));
+    QCOMPARE(testutil::readAll(slotPath()) == before, true);  // the button alone writes nothing
+    clickCity(7);
+    QCOMPARE(m_questions, 0);
+    click(QStringLiteral("도시저장_버튼"));
+    const QByteArray raised = testutil::readAll(slotPath());
+    verifyOnlyCityAndSupport(before, raised, 7);
+    for (int p = 0; p < kSupportPlayers; ++p)
+        QCOMPARE(raised.mid(supportOffset(p), kSupportSize), QByteArray(kSupportSize, char(0xFF)));
+    // Unchanged fields keep the record's bytes (force byte: the first entry of its force).
+    CityRecord expected = recordOf(before, 7);
+    const ForceList list = forces();
+    const int row = list.rowOfEntry(expected.forceEntry());
+    if (row >= 0) expected.setForceEntry(list.entryOfRow(row));
+    for (int field : {CityField::Gold, CityField::Food, CityField::Soldiers})
+        if (expected.dword(cityFieldInfo(field).offset) > 9999999)
+            expected.setDword(cityFieldInfo(field).offset, 9999999);
+    QCOMPARE(raised.mid(cityOffset(7), CityLayout::Size).toHex(), expected.bytes.toHex());
+
+    // "민심복구" and another save put back the bytes read when the save was opened.
+    click(QStringLiteral("민심_버튼"));
+    QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심최고"));
+    clickCity(3);
+    click(QStringLiteral("도시저장_버튼"));
+    const QByteArray restored = testutil::readAll(slotPath());
+    for (int p = 0; p < kSupportPlayers; ++p)
+        QCOMPARE(restored.mid(supportOffset(p), kSupportSize), before.mid(supportOffset(p), kSupportSize));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstCityPanel::limits_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("gold not a number") << "금"
+                                       << "12a"
+                                       << "0";
+    QTest::newRow("gold above 9999999") << "금"
+                                        << "10000000"
+                                        << "9999999";
+    QTest::newRow("soldiers at the limit") << "병사"
+                                           << "9999999"
+                                           << "9999999";
+    QTest::newRow("population above 6553500") << "도시인구"
+                                              << "6553501"
+                                              << "6553500";
+    QTest::newRow("development above 65535") << "내정(3)"
+                                             << "70000"
+                                             << "65535";
+}
+
+void TstCityPanel::limits() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    openPanel();
+    typeInto(box, typed);
+    QCOMPARE(child<QLineEdit>(box)->text(), shown);
+    QVERIFY(m_panel->isChanged());
+}
+
+void TstCityPanel::negativeNumberRefused() {
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    QVERIFY(testutil::clickInto(child(QStringLiteral("병사"))));
+    testutil::retype(QStringLiteral("5"));
+    testutil::pressKey(Qt::Key_Home);
+    testutil::typeKeys(QStringLiteral("-"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("병사"))->text(), QStringLiteral("-5"));
+    click(QStringLiteral("도시저장_버튼"));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages[0].contains(QStringLiteral("병사")));
+    QCOMPARE(testutil::readAll(slotPath()) == before, true);
+    QVERIFY(m_panel->isChanged());  // the typed values are still unsaved
+}
+
+void TstCityPanel::whichEditsAskOnSwitching_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("written");
+    // A new force row without a key press is lost without a question on switching city.
+    QTest::newRow("force row only: lost silently") << "force" << true << 0 << false;
+    QTest::newRow("support button only") << "support" << true << 0 << false;
+    // (The save writes the city's values as they were shown.)
+    QTest::newRow("a key that changes nothing, yes") << "arrow" << true << 1 << true;
+    QTest::newRow("typed, yes") << "typed" << true << 1 << true;
+    QTest::newRow("typed, no") << "typed" << false << 1 << false;
+}
+
+void TstCityPanel::whichEditsAskOnSwitching() {
+    QFETCH(QString, edit);
+    QFETCH(bool, answer);
+    QFETCH(int, questions);
+    QFETCH(bool, written);
+    openPanel();
+    m_answer = answer;
+    clickCity(7);
+    const QByteArray before = testutil::readAll(slotPath());
+    auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
+    const int oldRow = force->currentIndex();
+    if (edit == QStringLiteral("force")) {
+        testutil::chooseRow(force, oldRow == 0 ? 1 : 0);
+    } else if (edit == QStringLiteral("support")) {
+        click(QStringLiteral("민심_버튼"));
+    } else if (edit == QStringLiteral("arrow")) {
+        QVERIFY(testutil::clickInto(child(QStringLiteral("금"))));
+        testutil::pressKey(Qt::Key_Left);
+    } else {
+        typeInto(QStringLiteral("금"), QStringLiteral("4321"));
+    }
+    clickCity(8);
+    QCOMPARE(m_questions, questions);
+    QCOMPARE(m_panel->editor().currentCity(), 8);
+    const QByteArray after = testutil::readAll(slotPath());
+    if (edit != QStringLiteral("arrow")) QCOMPARE(after != before, written);
+    verifyOnlyCityAndSupport(before, after, 7);
+    clickCity(7);
+    if (edit == QStringLiteral("force")) QCOMPARE(force->currentIndex(), oldRow);  // the file's force again
+    QVERIFY(!m_panel->isChanged());
+    QCOMPARE(m_questions, questions);
+}
+
+void TstCityPanel::closeAsksAfterTyping() {
+    openPanel();
+    m_answer = true;
+    clickCity(4);
+    const QByteArray before = testutil::readAll(slotPath());
+    typeInto(QStringLiteral("내정(2)"), QStringLiteral("321"));
+    click(QStringLiteral("도시닫음_버튼"));
+    QCOMPARE(m_questions, 1);
+    QVERIFY(!child(QStringLiteral("도시상자_바탕"))->isVisible());
+    const QByteArray after = testutil::readAll(slotPath());
+    verifyOnlyCityAndSupport(before, after, 4);
+    QCOMPARE(qFromLittleEndian<quint16>(after.constData() + cityOffset(4) + CityLayout::Development + 2),
+             321);
+    // Nothing typed: closing asks nothing.
+    click(QStringLiteral("도시편집버튼"));
+    click(QStringLiteral("도시닫음_버튼"));
+    QCOMPARE(m_questions, 1);
+}
+
+void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
+    openPanel();
+    m_answer = true;
+    clickCity(7);
+    const QByteArray before = testutil::readAll(slotPath());
+    // A value the save refuses: "예" on switching or closing writes nothing and keeps the typed values on
+    // show with their city, instead of dropping them.
+    QVERIFY(testutil::clickInto(child(QStringLiteral("병사"))));
+    testutil::retype(QStringLiteral("5"));
+    testutil::pressKey(Qt::Key_Home);
+    testutil::typeKeys(QStringLiteral("-"));
+    clickCity(8);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_panel->editor().currentCity(), 7);
+    QCOMPARE(child<QComboBox>(QStringLiteral("도시이름_콤보"))->currentIndex(), 6);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("병사"))->text(), QStringLiteral("-5"));
+    QVERIFY(m_panel->isChanged());
+    click(QStringLiteral("도시닫음_버튼"));
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY(child(QStringLiteral("도시상자_바탕"))->isVisible());
+    QCOMPARE(testutil::readAll(slotPath()) == before, true);
+
+    // "아니오" lets the city go; a city that can no longer be read leaves the one on show.
+    m_answer = false;
+    QVERIFY(testutil::writeAll(slotPath(), before.left(cityOffset(20))));
+    clickCity(30);
+    QCOMPARE(m_messages.size(), 3);
+    QCOMPARE(m_panel->editor().currentCity(), 7);
+    QCOMPARE(child<QComboBox>(QStringLiteral("도시이름_콤보"))->currentIndex(), 6);
+    QCOMPARE(cityButton(7)->picture().cacheKey(), cityButton(52)->picture().cacheKey());
+}
+
+void TstCityPanel::pickerForceAndPlace() {
+    openSave();
+    click(QStringLiteral("장수편집버튼"));
+    auto* officers = m_window->findChild<OfficerPanel*>();
+    QVERIFY(officers);
+    const int officer = officers->officerOnShow();
+    auto* forceBox = child<QComboBox>(QStringLiteral("세력_콤보"));
+    auto* placeBox = child<QComboBox>(QStringLiteral("소재_콤보"));
+    auto* map = child(QStringLiteral("지도상자_바탕"));
+    const int home = placeBox->currentIndex() + 1;
+    QVERIFY(home >= 1);
+
+    // Force: a city of a listed force other than the officer's gives the row that shows its code.
+    const ForceList list = forces();
+    const QString shownForce = forceBox->currentText().trimmed();
+    const int owned = cityWhere([&](int entry) {
+        const int code = list.codeOfEntry(entry);
+        return code >= 0 && code != kNeutral && QString::number(code) != shownForce &&
+               forceBox->findText(QStringLiteral(" %1").arg(code)) >= 0;
+    });
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
+    QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
+    QCOMPARE(m_window->clickedTask(), city::MapPick::Force);
+    QVERIFY(map->isVisible());
+    QCOMPARE(map->pos(), QPoint(MainWindow::twips(1950), MainWindow::twips(1145)));
+    QVERIFY(child(QStringLiteral("지도테두리"))->isVisible());
+    QVERIFY(child(QStringLiteral("도시지도_취소"))->isVisible());
+    QVERIFY(!child(QStringLiteral("장수저장_버튼"))->isEnabled());
+    QVERIFY(!child(QStringLiteral("장수닫음_버튼"))->isEnabled());
+    auto* cities = m_window->findChild<CityPanel*>();
+    QCOMPARE(cities->editor().currentCity(), home);
+    QCOMPARE(cityButton(home)->picture().cacheKey(), cityButton(52)->picture().cacheKey());
+
+    const int code = list.codeOfEntry(quint8(testutil::readAll(slotPath())[cityOffset(owned)]));
+    clickCity(owned);
+    QCOMPARE(m_window->clickedTask(), Task::Officer);
+    QVERIFY(!map->isVisible());
+    QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
+    QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
+    QVERIFY(child(QStringLiteral("장수닫음_버튼"))->isEnabled());
+    QCOMPARE(forceBox->currentText(), QStringLiteral(" %1").arg(code));
+    QVERIFY(officers->isEditing());
+    QCOMPARE(placeBox->currentIndex(), home - 1);  // the force pick leaves the location
+
+    // Location: the picked city's row.
+    const int target = home == 9 ? 10 : 9;
+    QTest::mouseClick(child(QStringLiteral("소재글자")), Qt::LeftButton);
+    QCOMPARE(m_window->clickedTask(), city::MapPick::Place);
+    clickCity(target);
+    QCOMPARE(placeBox->currentIndex(), target - 1);
+    QCOMPARE(m_window->clickedTask(), Task::Officer);
+
+    // A neutral city gives "없음".
+    const int neutral = cityWhere([&](int entry) { return list.codeOfEntry(entry) == kNeutral; });
+    QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
+    QCOMPARE(cities->editor().currentCity(), target);  // the map opens on the officer's new city
+    clickCity(neutral);
+    QCOMPARE(forceBox->currentText(), QStringLiteral("없음"));
+
+    // Saved: the officer's force byte says no force, his location the picked city; no city was written.
+    const QByteArray before = testutil::readAll(slotPath());
+    click(QStringLiteral("장수저장_버튼"));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(quint8(after[SlotLayout::OfficerOffset + SlotLayout::OfficerSize * officer]), quint8(68));
+    const quint16 location = qFromLittleEndian<quint16>(after.constData() + SlotLayout::LocationOffset +
+                                                        SlotLayout::LocationSize * officer);
+    QCOMPARE((location >> 4) & 0xFF, target - 1);
+    QCOMPARE(after.mid(cityOffset(1), CityLayout::Size * kCityCount),
+             before.mid(cityOffset(1), CityLayout::Size * kCityCount));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+void TstCityPanel::pickerCancelledAndForceNotListed() {
+    // City 10 is given force entry 60, whose code (66) no entry of the officer panel's list carries.
+    setBytes(SlotLayout::ForceOffset + SlotLayout::ForceSize * 60 + 3, QByteArray(1, char(66)));
+    setBytes(cityOffset(10), QByteArray(1, char(60)));
+    openSave();
+    click(QStringLiteral("장수편집버튼"));
+    auto* officers = m_window->findChild<OfficerPanel*>();
+    auto* forceBox = child<QComboBox>(QStringLiteral("세력_콤보"));
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
+    const QString force = forceBox->currentText();
+
+    // Cancelled: nothing changes, the map goes.
+    QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
+    click(QStringLiteral("도시지도_취소"));
+    QCOMPARE(m_window->clickedTask(), Task::Officer);
+    QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
+    QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
+    QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
+    QCOMPARE(forceBox->currentText(), force);
+    QVERIFY(!officers->isEditing());
+
+    // A force the officer's list lacks: the player is told, nothing changes.
+    QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
+    clickCity(10);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(forceBox->currentText(), force);
+    QVERIFY(!officers->isEditing());
+    QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
+    QCOMPARE(m_window->clickedTask(), Task::Officer);
+
+    // The city panel afterwards opens with its map at home and the cancel button hidden.
+    click(QStringLiteral("장수닫음_버튼"));
+    click(QStringLiteral("도시편집버튼"));
+    QVERIFY(child(QStringLiteral("지도상자_바탕"))->isVisible());
+    QCOMPARE(child(QStringLiteral("지도상자_바탕"))->pos(),
+             QPoint(MainWindow::twips(1245), MainWindow::twips(1170)));
+    QVERIFY(!child(QStringLiteral("도시지도_취소"))->isVisible());
+}
+
+QTEST_MAIN(TstCityPanel)
+#include "tst_city_panel.moc"
