@@ -27,6 +27,7 @@ public:
     qint16 openedPlayerOfficer() const override { return 0; }
     qint16 clickedTask() const override { return task; }
     void closePanels() override { ++panelsClosed; }
+    bool pickCityOnMap(qint16, int, std::function<void(const city::CityEditor&)>) override { return false; }
 
     qint16 slot = 0, year = 0, task = 0;
     QString saveFile;
