@@ -77,7 +77,7 @@ bool applyCityValues(const CityValues& values, const ForceList& forces, CityReco
     for (int f = 0; f < CityField::Count; ++f) {
         const CityFieldInfo& info = cityFieldInfo(f);
         double typed = 0;
-        if (!typedNumber(values.texts[f], &typed)) {
+        if (!parseTypedNumber(values.texts[f], &typed)) {
             if (error) *error = notANumber(info.name);
             return false;
         }

@@ -35,22 +35,9 @@ const CityFieldInfo& cityFieldInfo(int field) {
     return fields.at(field);
 }
 
-qint64 roundHalfEven(double value) {
-    // The default floating-point rounding mode rounds halves to the even neighbour.
-    return qint64(std::nearbyint(value));
-}
-
-bool typedNumber(const QString& text, double* value) {
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number)) return false;
-    *value = number;
-    return true;
-}
-
 QString limitedCityText(int field, const QString& text) {
     double number = 0;
-    if (!typedNumber(text, &number)) return QStringLiteral("0");
+    if (!parseTypedNumber(text, &number)) return QStringLiteral("0");
     const qint64 largest = cityFieldInfo(field).largest;
     if (number > double(largest)) return QString::number(largest);
     return text;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 
+#include "gamefiles/typed_numbers.h"
 #include "gamefiles/game_tables.h"
 #include "gamefiles/sections.h"
 
@@ -83,13 +84,7 @@ struct CityFieldInfo {
 // 개발 상업 치안 방어 기술 65535 (16-bit).
 const CityFieldInfo& cityFieldInfo(int field);
 
-// Rounds to the nearest whole number, a half to the even neighbour (12.5 -> 12, 13.5 -> 14).
-qint64 roundHalfEven(double value);
-
-// The number a typed text stands for: the text without surrounding spaces read as a C-locale number
-// (signs, a decimal point and an exponent allowed, no group separators); false for anything else, also
-// for infinities and NaN.
-bool typedNumber(const QString& text, double* value);
+// Typed numbers are read and rounded by parseTypedNumber and roundHalfEven (gamefiles/typed_numbers.h).
 
 // The rule a value box applies to its text on every change: a text that is not a number becomes "0", a
 // number above the field's limit becomes the limit; any other text is kept as it is.

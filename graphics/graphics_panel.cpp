@@ -500,7 +500,7 @@ void GraphicsPanel::onFaceNumberEnter() {
         return;
     }
     GraphicEditState = Clean;
-    const int face = value > kHighestFace ? kHighestFace : value < 0 ? 0 : roundHalfEven(value);
+    const int face = value > kHighestFace ? kHighestFace : value < 0 ? 0 : int(roundHalfEven(value));
     m_그래픽_얼굴번호->setText(QString::number(face));
     GEdit_Ch_FaceNo = qint16(face);
     matchOfficerToFace();

@@ -3,7 +3,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gamefiles/cp949.h"
 
@@ -25,12 +27,6 @@ private:
 };
 }  // namespace
 
-int roundHalfEven(double value) {
-    const double r = std::nearbyint(value);  // the default rounding mode rounds halves to even
-    if (r > 2147483647.0) return 2147483647;
-    if (r < -2147483648.0) return -2147483647 - 1;
-    return int(r);
-}
 
 EditBox::EditBox(const QString& name, QWidget* parent) : QLineEdit(parent) { setObjectName(name); }
 
@@ -71,15 +67,13 @@ NumberBox::NumberBox(const QString& name, std::function<double()> limit, std::fu
 NumberBox::NumberBox(const QString& name, int limit, int replacement, QWidget* parent)
     : NumberBox(name, [limit] { return double(limit); }, [replacement](double) { return replacement; }, parent) {}
 
-bool parseTypedNumber(const QString& text, double* value) {
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number)) return false;
-    *value = number;
-    return true;
-}
 
-int NumberBox::value() const { return roundHalfEven(text().trimmed().toDouble()); }
+int NumberBox::value() const {
+    double number = 0;
+    if (!parseTypedNumber(text(), &number)) return 0;
+    const qint64 rounded = roundHalfEven(number);
+    return int(std::clamp<qint64>(rounded, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void NumberBox::enforce() {
     double number = 0;

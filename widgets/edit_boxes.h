@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "gamefiles/typed_numbers.h"
+
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -64,8 +66,3 @@ public:
 signals:
     void popupOpened();
 };
-
-// Round half to even, the conversion every typed number goes through.
-int roundHalfEven(double value);
-// A number as typed by the player (surrounding spaces ignored); false for a text that is not a number.
-bool parseTypedNumber(const QString& text, double* value);
