@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "gamefiles/settings_file.h"
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
-#include "gamefiles/settings_file.h"
 
 GameFolderDialog::GameFolderDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("도뮤린폴더"));

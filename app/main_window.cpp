@@ -11,19 +11,19 @@
 #include <cmath>
 #include <utility>
 
-#include "widgets/dialogs.h"
-#include "widgets/image_buttons.h"
-#include "widgets/message.h"
 #include "app/backup_dialog.h"
 #include "app/slot_list_panel.h"
 #include "city/city_map.h"
 #include "city/city_panel.h"
 #include "gamefiles/game_folder.h"
-#include "graphics/graphics_panel.h"
 #include "gamefiles/picture_store.h"
+#include "graphics/graphics_panel.h"
+#include "newofficer/newofficer_dialog.h"
 #include "officer/officer_panel.h"
 #include "relations/relations_panel.h"
-#include "newofficer/newofficer_dialog.h"
+#include "widgets/dialogs.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
 
 namespace {
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
@@ -33,9 +33,9 @@ constexpr double kTwipsPerPixel = 7.5;
 // Work-area geometry in twips.
 constexpr int kPanelLeft = 990, kPanelTop = 150, kPanelWidth = 5625, kPanelHeight = 3870;
 constexpr int kMapLeft = 1245, kMapTop = 1170, kMapWidth = 3630, kMapHeight = 2355;
-constexpr QPoint kParkOfficer{7740, 2650};   // officer and relations panels
-constexpr QPoint kParkMap{7590, 250};        // map and graphics panel
-constexpr QPoint kParkCity{250, 4200};       // city panel
+constexpr QPoint kParkOfficer{7740, 2650};  // officer and relations panels
+constexpr QPoint kParkMap{7590, 250};       // map and graphics panel
+constexpr QPoint kParkCity{250, 4200};      // city panel
 constexpr int kMargin = 150;
 
 const QString kNeedSave = QStringLiteral("먼저 세이브파일을 선택하세요");
@@ -56,10 +56,14 @@ QPixmap drawPanelBackground(QSize size) {
 }
 }  // namespace
 
-int MainWindow::twips(int value) { return int(std::lround(value / kTwipsPerPixel)); }
+int MainWindow::twips(int value) {
+    return int(std::lround(value / kTwipsPerPixel));
+}
 
 MainWindow::MainWindow(const QString& gameFolder, QWidget* parent)
-    : QMainWindow(parent), 변수_도뮤린설치폴더명(gameFolder), m_pictures(std::make_unique<PictureConverter>(gameFolder)) {
+    : QMainWindow(parent),
+      변수_도뮤린설치폴더명(gameFolder),
+      m_pictures(std::make_unique<PictureConverter>(gameFolder)) {
     setObjectName(QStringLiteral("도뮤린8에디터"));
     setWindowTitle(QStringLiteral("도뮤린8 에디터"));
     auto* central = new QWidget(this);
@@ -89,7 +93,8 @@ void MainWindow::buildImageStores() {
         ButtonArt art;
         QSize size;
     };
-    const QColor gold(0xd8, 0xb8, 0x6a), red(0xc8, 0x7a, 0x5a), green(0x8c, 0xb0, 0x7a), blue(0x86, 0xa4, 0xc4);
+    const QColor gold(0xd8, 0xb8, 0x6a), red(0xc8, 0x7a, 0x5a), green(0x8c, 0xb0, 0x7a),
+        blue(0x86, 0xa4, 0xc4);
     const Entry entries[] = {
         {u"가이드_업다운", {QStringLiteral("버전"), QStringLiteral("記"), gold}, main},
         {u"열기_업다운", {QStringLiteral("세이브열기"), QStringLiteral("開"), gold}, main},
@@ -122,12 +127,14 @@ void MainWindow::buildButtons() {
         void (MainWindow::*action)();
     };
     const Entry entries[] = {
-        {&m_가이드버튼, u"가이드버튼", u"가이드_업다운", QStringLiteral("버전정보"), &MainWindow::onGuideButton},
-        {&m_열기버튼, u"열기버튼", u"열기_업다운", QStringLiteral("세이브파일열기"), &MainWindow::onOpenButton},
+        {&m_가이드버튼, u"가이드버튼", u"가이드_업다운", QStringLiteral("버전정보"),
+         &MainWindow::onGuideButton},
+        {&m_열기버튼, u"열기버튼", u"열기_업다운", QStringLiteral("세이브파일열기"),
+         &MainWindow::onOpenButton},
         {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, &MainWindow::onOfficerButton},
         {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, &MainWindow::onCityButton},
-        {&m_관계버튼, u"관계버튼", u"군단_업다운", QStringLiteral("관계와 육아 (먼저 세이브파일을 선택하세요)"),
-         &MainWindow::onRelationsButton},
+        {&m_관계버튼, u"관계버튼", u"군단_업다운",
+         QStringLiteral("관계와 육아 (먼저 세이브파일을 선택하세요)"), &MainWindow::onRelationsButton},
         {&m_세력버튼, u"세력버튼", u"세력_업다운", QStringLiteral("이이템이미를 원하는 사진으로 바꾸세요"),
          &MainWindow::onGraphicsButton},
         {&m_신장수버튼, u"신장수버튼", u"신장수_업다운", QString(), &MainWindow::onNewOfficerButton},
@@ -189,7 +196,8 @@ void MainWindow::buildButtons() {
     auto* version = new QLabel(QStringLiteral("Ver 2.6"), centralWidget());
     version->setObjectName(QStringLiteral("버전라벨"));
     const int footer = twips(kPanelTop + kPanelHeight) + 8;
-    for (QLabel* label : {openedCaption, m_보기파일번호, version}) label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
+    for (QLabel* label : {openedCaption, m_보기파일번호, version})
+        label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
     openedCaption->move(twips(kPanelLeft), footer);
     openedCaption->adjustSize();
     m_보기파일번호->move(openedCaption->geometry().right() + 8, footer);
@@ -201,10 +209,11 @@ void MainWindow::buildButtons() {
     auto* welcome = new QLabel(centralWidget());
     welcome->setObjectName(QStringLiteral("안내"));
     welcome->setAlignment(Qt::AlignCenter);
-    welcome->setText(QStringLiteral("<div style='color:#c9b27c; font-size:34px; font-weight:bold'>도뮤린8 에디터</div>"
-                                    "<div style='color:#a8925e; font-size:15px'><br>세이브열기로 세이브파일을 고른 뒤<br>"
-                                    "장수 · 도시 · 관계를 편집하세요.<br>그림·보물과 신장수는 세이브파일 없이도 "
-                                    "편집할 수 있습니다.</div>"));
+    welcome->setText(
+        QStringLiteral("<div style='color:#c9b27c; font-size:34px; font-weight:bold'>도뮤린8 에디터</div>"
+                       "<div style='color:#a8925e; font-size:15px'><br>세이브열기로 세이브파일을 고른 뒤<br>"
+                       "장수 · 도시 · 관계를 편집하세요.<br>그림·보물과 신장수는 세이브파일 없이도 "
+                       "편집할 수 있습니다.</div>"));
     welcome->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
     welcome->lower();
 }
@@ -334,7 +343,9 @@ void MainWindow::loadGameData() {
     if (!problems.isEmpty()) showError(this, problems.join(QStringLiteral("\n\n")));
 }
 
-bool MainWindow::saveIsOpen() const { return m_보기파일번호->text().toInt() > 0; }
+bool MainWindow::saveIsOpen() const {
+    return m_보기파일번호->text().toInt() > 0;
+}
 
 void MainWindow::placePanel(QWidget* panel) {
     panel->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));

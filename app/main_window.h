@@ -10,10 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/editor_host.h"
-
 #include "gamefiles/name_tables.h"
 #include "gamefiles/slot_list.h"
+#include "widgets/editor_host.h"
 
 class QFrame;
 class QLabel;
@@ -28,7 +27,8 @@ class CityPanel;
 
 // Task numbers of the panels (변수_클릭버튼번호).
 namespace Task {
-constexpr qint16 Officer = 1, City = 2, Relations = 3, Graphics = 4, NewOfficer = 5, SlotList = 11, Exit = 255;
+constexpr qint16 Officer = 1, City = 2, Relations = 3, Graphics = 4, NewOfficer = 5, SlotList = 11,
+                 Exit = 255;
 }
 
 class MainWindow : public QMainWindow, public EditorHost {
@@ -117,8 +117,9 @@ private:
 
     std::map<QString, ImageStore*> m_stores;
     std::array<ImageButton*, 8> m_mainButtons{};
-    ImageButton *m_가이드버튼 = nullptr, *m_열기버튼 = nullptr, *m_장수편집버튼 = nullptr, *m_도시편집버튼 = nullptr,
-                *m_관계버튼 = nullptr, *m_세력버튼 = nullptr, *m_신장수버튼 = nullptr, *m_종료버튼 = nullptr;
+    ImageButton *m_가이드버튼 = nullptr, *m_열기버튼 = nullptr, *m_장수편집버튼 = nullptr,
+                *m_도시편집버튼 = nullptr, *m_관계버튼 = nullptr, *m_세력버튼 = nullptr,
+                *m_신장수버튼 = nullptr, *m_종료버튼 = nullptr;
     std::array<ImageButton*, 6> m_panelButtons{};
     ImageButton *m_장수저장_버튼 = nullptr, *m_장수닫음_버튼 = nullptr, *m_도시저장_버튼 = nullptr,
                 *m_도시닫음_버튼 = nullptr, *m_그래픽저장_버튼 = nullptr, *m_그래픽닫음_버튼 = nullptr;

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
-#include "widgets/message.h"
 #include "gamefiles/name_tables.h"
 #include "tools/demo_folder.h"
+#include "widgets/message.h"
 
 namespace {
 QTemporaryDir* gFolder = nullptr;
@@ -25,8 +25,10 @@ void BM_NameTablesAllColumns(benchmark::State& state) {
     for (auto _ : state) {
         NameTables tables;
         QString error;
-        bool ok = tables.서브_도시_도시이름할당_루틴(folder, &error) && tables.서브_장수_장수이름할당_루틴(folder, &error);
-        for (int slot = 1; slot <= 9; ++slot) ok = ok && tables.서브_세이브장수_장수이름할당_루틴(folder, slot, &error);
+        bool ok = tables.서브_도시_도시이름할당_루틴(folder, &error) &&
+                  tables.서브_장수_장수이름할당_루틴(folder, &error);
+        for (int slot = 1; slot <= 9; ++slot)
+            ok = ok && tables.서브_세이브장수_장수이름할당_루틴(folder, slot, &error);
         if (!ok) state.SkipWithError(qPrintable(error));
         benchmark::DoNotOptimize(tables.OfficerRowMap.data());
     }
@@ -54,7 +56,8 @@ void BM_OfficerSwitch(benchmark::State& state) {
     for (auto _ : state) {
         row = (row + 37) % list->count();
         list->setCurrentIndex(row);
-        emit list->activated(row);  // three records read, the affiliation decoded, the face rendered and shown
+        emit list->activated(
+            row);  // three records read, the affiliation decoded, the face rendered and shown
     }
 }
 BENCHMARK(BM_OfficerSwitch)->Unit(benchmark::kMicrosecond);

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include "gamefiles/game_folder.h"
-#include "graphics/picture_import.h"
 #include "gamefiles/picture_store.h"
+#include "graphics/picture_import.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QString>
 #include <array>
 
-#include "gamefiles/typed_numbers.h"
 #include "gamefiles/game_tables.h"
 #include "gamefiles/sections.h"
+#include "gamefiles/typed_numbers.h"
 
 namespace city {
 

@@ -3,7 +3,9 @@
 
 #include <QtGlobal>
 
-constexpr int getBits(quint8 byte, int first, int count) { return (byte >> first) & ((1 << count) - 1); }
+constexpr int getBits(quint8 byte, int first, int count) {
+    return (byte >> first) & ((1 << count) - 1);
+}
 
 constexpr quint8 setBits(quint8 byte, int first, int count, int value) {
     const int mask = ((1 << count) - 1) << first;

@@ -19,7 +19,8 @@ bool encode(const QString& text, QByteArray* out) {
     QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError()) return false;
-    // The converter may substitute '?' silently for characters outside the code page; a round trip finds them.
+    // The converter may substitute '?' silently for characters outside the code page; a round trip finds
+    // them.
     if (decode(bytes) != text) return false;
     *out = bytes;
     return true;

@@ -5,7 +5,9 @@
 
 namespace gamefolder {
 
-QString slotFileName(int slot) { return QStringLiteral("svd_0%1.sav").arg(slot - 1); }
+QString slotFileName(int slot) {
+    return QStringLiteral("svd_0%1.sav").arg(slot - 1);
+}
 
 namespace {
 QString findEntry(const QString& folder, const QString& name) {
@@ -25,6 +27,8 @@ QString filePath(const QString& folder, const QString& name) {
     return found.isEmpty() ? QDir(folder).filePath(name) : found;
 }
 
-bool hasFile(const QString& folder, const QString& name) { return !findEntry(folder, name).isEmpty(); }
+bool hasFile(const QString& folder, const QString& name) {
+    return !findEntry(folder, name).isEmpty();
+}
 
 }  // namespace gamefolder

@@ -26,6 +26,8 @@ QString filePath(const QString& folder, const QString& name);
 bool hasFile(const QString& folder, const QString& name);
 
 // A folder is a game folder exactly when it holds the game executable.
-inline bool isGameFolder(const QString& folder) { return !folder.isEmpty() && hasFile(folder, kExecutable); }
+inline bool isGameFolder(const QString& folder) {
+    return !folder.isEmpty() && hasFile(folder, kExecutable);
+}
 
 }  // namespace gamefolder

@@ -10,9 +10,9 @@ const std::array<QString, kSpecialtyCount> kSpecialtyNames{
     QStringLiteral("경작"), QStringLiteral("상재")};
 
 const std::array<QString, kTacticCount> kTacticNames{
-    QStringLiteral("돌격"), QStringLiteral("난격"), QStringLiteral("교란"), QStringLiteral("기습"),
+    QStringLiteral("돌격"), QStringLiteral("난격"), QStringLiteral("교란"),   QStringLiteral("기습"),
     QStringLiteral("창진"), QStringLiteral("차현"), QStringLiteral("불화살"), QStringLiteral("제사"),
-    QStringLiteral("난사"), QStringLiteral("질풍"), QStringLiteral("격류"), QStringLiteral("열화"),
+    QStringLiteral("난사"), QStringLiteral("질풍"), QStringLiteral("격류"),   QStringLiteral("열화"),
     QStringLiteral("낙석"), QStringLiteral("요술"), QStringLiteral("공성")};
 
 int steppedFace(int face, int button) {

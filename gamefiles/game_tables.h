@@ -16,7 +16,9 @@ inline const QString kSeparatorName = QStringLiteral("=========");
 constexpr qint16 NoOfficer = 1720;
 
 // True when the value names an officer (0 ... 823).
-constexpr bool isOfficerNumber(int value) { return value >= 0 && value < kOfficerCount; }
+constexpr bool isOfficerNumber(int value) {
+    return value >= 0 && value < kOfficerCount;
+}
 
 constexpr int kTacticCount = 15, kSpecialtyCount = 26;
 

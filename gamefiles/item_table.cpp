@@ -5,8 +5,8 @@
 
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
-#include "gamefiles/record_io.h"
 #include "gamefiles/game_tables.h"
+#include "gamefiles/record_io.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ const QStringList& itemSpecialtyNames() {
     // The game numbers specialties the other way round from the officer panel's buttons.
     static const QStringList names = [] {
         QStringList list;
-        for (int g = 0; g < ItemLayout::SpecialtyCount; ++g) list << kSpecialtyNames[SpecialtyButtonOfGame[g] - 1];
+        for (int g = 0; g < ItemLayout::SpecialtyCount; ++g)
+            list << kSpecialtyNames[SpecialtyButtonOfGame[g] - 1];
         list << QStringLiteral("없음");
         return list;
     }();

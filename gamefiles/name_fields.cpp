@@ -59,7 +59,6 @@ QString unstorableTextMessage(const QString& field, const QString& text) {
         .arg(field, text);
 }
 
-
 bool patchNames(QByteArray* record, const std::array<int, 3>& parts, int fullName,
                 const std::array<QString, 3>& names, QString* refused) {
     QByteArray patched = *record;

@@ -8,14 +8,20 @@
 #include "gamefiles/sections.h"
 
 namespace {
-bool counts(const QString& text, int index) { return index < text.size() && text[index] > QChar(' '); }
+bool counts(const QString& text, int index) {
+    return index < text.size() && text[index] > QChar(' ');
+}
 
 QString namePart(const QByteArray& record, int offset) {
     return cp949::decode(QByteArrayView(record).sliced(offset, NameLayout::NamePartWidth));
 }
 
-bool validColumn(int column) { return column >= 0 && column < kNameColumns; }
-bool validOfficer(int officer) { return officer >= 0 && officer < kOfficerCount; }
+bool validColumn(int column) {
+    return column >= 0 && column < kNameColumns;
+}
+bool validOfficer(int officer) {
+    return officer >= 0 && officer < kOfficerCount;
+}
 }  // namespace
 
 QString 함수_장수이름_조합_루틴(const QString& 이름1, const QString& 이름2, const QString& 이름3) {
@@ -38,7 +44,7 @@ QString 함수_장수이름만찾기_루틴(const QString& 이름) {
 
 QString composeRecordName(const QByteArray& record, const NameLayout::NameFields& fields) {
     return 함수_장수이름_조합_루틴(namePart(record, fields.이름1), namePart(record, fields.이름2),
-                                namePart(record, fields.이름3));
+                                   namePart(record, fields.이름3));
 }
 
 qint16 recordFace(const QByteArray& record, const NameLayout::NameFields& fields) {
@@ -56,8 +62,8 @@ bool NameTables::서브_도시_도시이름할당_루틴(const QString& gameFold
                                &records, error))
         return false;
     for (int c = 0; c < kCityCount; ++c)
-        CityNameTable[c] =
-            cp949::decode(QByteArrayView(records[c]).sliced(NameLayout::CityNameField, NameLayout::CityNameWidth));
+        CityNameTable[c] = cp949::decode(
+            QByteArrayView(records[c]).sliced(NameLayout::CityNameField, NameLayout::CityNameWidth));
     return true;
 }
 
@@ -96,8 +102,8 @@ bool NameTables::서브_세이브장수_장수이름할당_루틴(const QString&
     if (slot < 1 || slot >= kNameColumns) return false;
     QList<QByteArray> records;
     if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::slotFileName(slot)),
-                               SlotLayout::NameOffset, SlotLayout::NameSize, SlotLayout::OfficerCount, &records,
-                               error))
+                               SlotLayout::NameOffset, SlotLayout::NameSize, SlotLayout::OfficerCount,
+                               &records, error))
         return false;
     int row = 0;
     for (int n = 0; n < kOfficerCount; ++n) {
@@ -122,7 +128,9 @@ bool NameTables::서브_세이브장수_장수이름할당_루틴(const QString&
     return true;
 }
 
-QString NameTables::장수이름가져오기(qint16 장수번호) const { return officerName(장수번호, 0); }
+QString NameTables::장수이름가져오기(qint16 장수번호) const {
+    return officerName(장수번호, 0);
+}
 
 void NameTables::장수구조_이름바꾸기(const QString& 구조장수이름, qint16 구조장수번호, int 구조장수얼굴번호) {
     setOfficerName(구조장수번호, 0, 구조장수이름, qint16(구조장수얼굴번호));

@@ -30,7 +30,8 @@ SlotSummary summarize(const SlotHeader& header, const QDateTime& fileTime) {
 }
 
 QString slotToolTip(const SlotSummary& s) {
-    const QString year = s.startYear >= 0 ? QStringLiteral(" %1").arg(s.startYear) : QString::number(s.startYear);
+    const QString year =
+        s.startYear >= 0 ? QStringLiteral(" %1").arg(s.startYear) : QString::number(s.startYear);
     return year + QStringLiteral("년개시 ") + s.levelText + QLatin1Char(' ') + s.modeText + QLatin1Char(' ') +
            QLocale::system().toString(s.fileTime, QLocale::ShortFormat) + QLatin1Char(' ');
 }
@@ -46,7 +47,8 @@ bool readSlotHeader(const QString& path, SlotHeader* header, QString* error) {
         return false;
     }
     QByteArray bytes;
-    if (!recordio::readRecord(path, SlotLayout::HeaderOffset, SlotLayout::HeaderSize, &bytes, error)) return false;
+    if (!recordio::readRecord(path, SlotLayout::HeaderOffset, SlotLayout::HeaderSize, &bytes, error))
+        return false;
     *header = SlotHeader::decode(bytes);
     return true;
 }

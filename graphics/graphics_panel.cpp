@@ -20,20 +20,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/editor_host.h"
-#include "widgets/edit_boxes.h"
-#include "widgets/file_lists.h"
-#include "widgets/message.h"
-#include "widgets/names.h"
-#include "widgets/find_box.h"
-#include "widgets/picture_display.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/game_tables.h"
+#include "gamefiles/name_tables.h"
+#include "gamefiles/picture_store.h"
 #include "graphics/item_edit.h"
 #include "graphics/item_editor.h"
-#include "gamefiles/game_tables.h"
-#include "gamefiles/game_folder.h"
-#include "gamefiles/name_tables.h"
 #include "graphics/picture_import.h"
-#include "gamefiles/picture_store.h"
+#include "widgets/edit_boxes.h"
+#include "widgets/editor_host.h"
+#include "widgets/file_lists.h"
+#include "widgets/find_box.h"
+#include "widgets/message.h"
+#include "widgets/names.h"
+#include "widgets/picture_display.h"
 
 namespace {
 
@@ -403,7 +403,9 @@ void GraphicsPanel::showPreviewFile(int t) {
     showImage(t, image);
 }
 
-void GraphicsPanel::showImage(int t, const QImage& image) { m_이미지_사진[t]->showImage(image); }
+void GraphicsPanel::showImage(int t, const QImage& image) {
+    m_이미지_사진[t]->showImage(image);
+}
 
 // --- Faces and officers
 // -------------------------------------------------------------------------------------

@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <array>
 
-#include "widgets/editor_host.h"
 #include "gamefiles/item_table.h"
+#include "widgets/editor_host.h"
 
 class QComboBox;
 class QFrame;

@@ -10,7 +10,8 @@ bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error) 
     ItemRecord edited = *record;
     if (!edited.setName(edits.name, error)) return false;
     if (!edited.setPower(edits.power)) {
-        if (error) *error = QStringLiteral("능력은 0부터 %1까지의 숫자로 입력하세요.").arg(ItemLayout::MaxPower);
+        if (error)
+            *error = QStringLiteral("능력은 0부터 %1까지의 숫자로 입력하세요.").arg(ItemLayout::MaxPower);
         return false;
     }
     if (edits.kindRow >= 0) edited.setKind(edits.kindRow);
@@ -25,7 +26,8 @@ bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, c
     const qint64 end = ItemLayout::Base + ItemLayout::Size * (record.position + 1);
     const qint64 size = recordio::fileSize(scenario);
     if (size < end) {
-        if (error) *error = size < 0 ? recordio::missingFileMessage(scenario) : recordio::shortFileMessage(scenario);
+        if (error)
+            *error = size < 0 ? recordio::missingFileMessage(scenario) : recordio::shortFileMessage(scenario);
         return false;
     }
     if (!QFileInfo(scenario).isWritable()) {

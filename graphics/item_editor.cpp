@@ -19,8 +19,8 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 ItemEditor::ItemEditor(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("그래픽_아이템컨트롤"));
-    m_picture = new PictureDisplay(QStringLiteral("이미지_사진(0)"), QSize(140, 140), PictureDisplay::Mode::Fit,
-                                   this);
+    m_picture = new PictureDisplay(QStringLiteral("이미지_사진(0)"), QSize(140, 140),
+                                   PictureDisplay::Mode::Fit, this);
     m_picture->setStyleSheet(QStringLiteral("QLabel { background: #3b2f22; border: 1px solid #8a6a32; }"));
 
     m_그래픽_아이템리스트_콤보 = new FindBox(QStringLiteral("그래픽_아이템리스트_콤보"), this);
@@ -31,8 +31,8 @@ ItemEditor::ItemEditor(QWidget* parent) : QFrame(parent) {
     m_그래픽_아이템종류_콤보 = new QComboBox(this);
     m_그래픽_아이템종류_콤보->setObjectName(QStringLiteral("그래픽_아이템종류_콤보"));
     // Above 100 the power becomes 100; the field is an unsigned byte, so a negative power becomes 0.
-    m_그래픽_아이템파워 = new NumberBox(QStringLiteral("그래픽_아이템파워"), ItemLayout::MaxPower,
-                                        ItemLayout::MaxPower, this);
+    m_그래픽_아이템파워 =
+        new NumberBox(QStringLiteral("그래픽_아이템파워"), ItemLayout::MaxPower, ItemLayout::MaxPower, this);
     m_그래픽_아이템파워->setFloor(0);
     m_그래픽_아이템파워->setAlignment(Qt::AlignLeft);
     m_그래픽_아이템파워->setToolTip(QStringLiteral("1~100"));

@@ -6,21 +6,23 @@
 QStringList statusRows(int kind) {
     switch (kind) {
         case Kind::Force:
-            return {QStringLiteral("군주"), QStringLiteral("군단장"), QStringLiteral("태수"), QStringLiteral("군사"),
-                    QStringLiteral("일반")};
+            return {QStringLiteral("군주"), QStringLiteral("군단장"), QStringLiteral("태수"),
+                    QStringLiteral("군사"), QStringLiteral("일반")};
         case Kind::NoForce:
-            return {QStringLiteral("두령"), QStringLiteral("동지"), QStringLiteral("재야"), QStringLiteral("미발견"),
-                    QStringLiteral("미등장"), QStringLiteral("사망"), QStringLiteral("N.P.C")};
+            return {QStringLiteral("두령"),   QStringLiteral("동지"),   QStringLiteral("재야"),
+                    QStringLiteral("미발견"), QStringLiteral("미등장"), QStringLiteral("사망"),
+                    QStringLiteral("N.P.C")};
         default:
             return {QStringLiteral("황제")};
     }
 }
 
 const QStringList& rankRows() {
-    static const QStringList rows{QStringLiteral("구품관"), QStringLiteral("팔품관"), QStringLiteral("칠품관"),
-                                  QStringLiteral("육품관"), QStringLiteral("오품관"), QStringLiteral("사품관"),
-                                  QStringLiteral("삼품관"), QStringLiteral("이품관"), QStringLiteral("일품관"),
-                                  QStringLiteral("------")};
+    static const QStringList rows{QStringLiteral("구품관"), QStringLiteral("팔품관"),
+                                  QStringLiteral("칠품관"), QStringLiteral("육품관"),
+                                  QStringLiteral("오품관"), QStringLiteral("사품관"),
+                                  QStringLiteral("삼품관"), QStringLiteral("이품관"),
+                                  QStringLiteral("일품관"), QStringLiteral("------")};
     return rows;
 }
 
@@ -42,7 +44,9 @@ bool readForceCodes(const QString& slotPath, QList<int>* codes, QString* error) 
     return true;
 }
 
-QString forceRowText(int code) { return QStringLiteral(" %1").arg(code); }
+QString forceRowText(int code) {
+    return QStringLiteral(" %1").arg(code);
+}
 
 OfficerAffiliation decodeAffiliation(const QList<int>& forceCodes, const OfficerRecord& officer,
                                      const OfficerLocationRecord& location) {
@@ -95,7 +99,9 @@ void AffiliationEditor::load(const OfficerAffiliation& decoded, int forceRowCoun
     if (decoded.AffiliationKind == Kind::Emperor) m_remembered.StatusRow = 0;
     m_force = decoded.AffiliationKind == Kind::Emperor ? -1 : decoded.ForceRow;
     m_place = decoded.PlaceRow >= 0 && decoded.PlaceRow < kCityCount ? decoded.PlaceRow : -1;
-    m_status = m_remembered.StatusRow >= 0 && m_remembered.StatusRow < m_statusList.size() ? m_remembered.StatusRow : -1;
+    m_status = m_remembered.StatusRow >= 0 && m_remembered.StatusRow < m_statusList.size()
+                   ? m_remembered.StatusRow
+                   : -1;
     m_rank = decoded.RankRow <= kNoRankRow ? decoded.RankRow : -1;
     m_rankEnabled = decoded.RankRow != kNoRankRow;
     m_changed = false;
@@ -147,8 +153,12 @@ void AffiliationEditor::pickPlace(int row) {
     handle(2);
 }
 
-void AffiliationEditor::pickStatus(int row) { selectStatus(row); }
-void AffiliationEditor::pickRank(int row) { selectRank(row); }
+void AffiliationEditor::pickStatus(int row) {
+    selectStatus(row);
+}
+void AffiliationEditor::pickRank(int row) {
+    selectRank(row);
+}
 
 void AffiliationEditor::ChoiseSosok(int ClickButtonNo) {
     qint16& kind = m_remembered.AffiliationKind;

@@ -6,12 +6,13 @@
 
 bool readItemOwners(const QString& slotPath, std::vector<qint16>* owners, QString* error) {
     QByteArray table;
-    if (!recordio::readRecord(slotPath, SlotLayout::ItemOwnerOffset, SlotLayout::ItemOwnerSize * SlotLayout::ItemCount,
-                              &table, error))
+    if (!recordio::readRecord(slotPath, SlotLayout::ItemOwnerOffset,
+                              SlotLayout::ItemOwnerSize * SlotLayout::ItemCount, &table, error))
         return false;
     owners->assign(SlotLayout::ItemCount, 0);
     for (int i = 0; i < SlotLayout::ItemCount; ++i)
-        (*owners)[i] = qFromLittleEndian<qint16>(table.constData() + SlotLayout::ItemOwnerSize * i + ItemOwnerLayout::Owner);
+        (*owners)[i] = qFromLittleEndian<qint16>(table.constData() + SlotLayout::ItemOwnerSize * i +
+                                                 ItemOwnerLayout::Owner);
     return true;
 }
 
@@ -20,7 +21,8 @@ QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners) {
     for (int i = 0; i < int(owners.size()); ++i) {
         QByteArray bytes(ItemOwnerLayout::OwnerSize, '\0');
         qToLittleEndian<qint16>(owners[i], bytes.data());
-        patches.append({SlotLayout::ItemOwnerOffset + SlotLayout::ItemOwnerSize * i + ItemOwnerLayout::Owner, bytes});
+        patches.append(
+            {SlotLayout::ItemOwnerOffset + SlotLayout::ItemOwnerSize * i + ItemOwnerLayout::Owner, bytes});
     }
     return patches;
 }

@@ -7,12 +7,21 @@
 #include "officer/item_owners.h"
 
 namespace {
-qint64 officerOffset(int n) { return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n; }
-qint64 locationOffset(int n) { return SlotLayout::LocationOffset + SlotLayout::LocationSize * n; }
-qint64 nameOffset(int n) { return SlotLayout::NameOffset + SlotLayout::NameSize * n; }
+qint64 officerOffset(int n) {
+    return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n;
+}
+qint64 locationOffset(int n) {
+    return SlotLayout::LocationOffset + SlotLayout::LocationSize * n;
+}
+qint64 nameOffset(int n) {
+    return SlotLayout::NameOffset + SlotLayout::NameSize * n;
+}
 
 QString outOfRange(const QString& field, int low, int high) {
-    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.").arg(field).arg(low).arg(high);
+    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
+        .arg(field)
+        .arg(low)
+        .arg(high);
 }
 
 struct Check {
@@ -25,7 +34,8 @@ bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records,
     if (n < 0 || n >= SlotLayout::OfficerCount) return false;
     OfficerRecords r;
     if (!recordio::readRecord(slotPath, officerOffset(n), SlotLayout::OfficerSize, &r.officer.bytes, error) ||
-        !recordio::readRecord(slotPath, locationOffset(n), SlotLayout::LocationSize, &r.location.bytes, error) ||
+        !recordio::readRecord(slotPath, locationOffset(n), SlotLayout::LocationSize, &r.location.bytes,
+                              error) ||
         !recordio::readRecord(slotPath, nameOffset(n), SlotLayout::NameSize, &r.name.bytes, error))
         return false;
     *records = r;
@@ -62,8 +72,8 @@ OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 f
 
 bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
     using namespace OfficerLayout;
-    static const QStringList abilityNames{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
-                                          QStringLiteral("매력")};
+    static const QStringList abilityNames{QStringLiteral("무력"), QStringLiteral("지력"),
+                                          QStringLiteral("정치"), QStringLiteral("매력")};
     QList<Check> checks;
     for (int i = 0; i < AbilityCount; ++i) {
         checks.append({abilityNames[i], v.abilities[i], 0, 255});
@@ -75,7 +85,8 @@ bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* rec
     checks.append({QStringLiteral("공적"), v.merit, 0, 65535});
     checks.append({QStringLiteral("명성"), v.fame, 0, 65535});
     checks.append({QStringLiteral("소지금"), v.money, -32768, 32767});
-    checks.append({QStringLiteral("출생"), v.birthYear, OfficerNameLayout::BirthBase, OfficerNameLayout::BirthBase + 255});
+    checks.append({QStringLiteral("출생"), v.birthYear, OfficerNameLayout::BirthBase,
+                   OfficerNameLayout::BirthBase + 255});
     checks.append({QStringLiteral("얼굴 번호"), v.face, 0, kHighestFace});
     for (const Check& c : checks) {
         if (c.value < c.low || c.value > c.high) {
@@ -86,7 +97,9 @@ bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* rec
     const int appointment = appointmentCode(v.appointment, curYear);
     if (appointment < 0 || appointment > 255) {
         if (error)
-            *error = QStringLiteral("현재 연도(%1년)에서는 임관 값을 저장할 수 없습니다.\n저장하지 않았습니다.").arg(curYear);
+            *error =
+                QStringLiteral("현재 연도(%1년)에서는 임관 값을 저장할 수 없습니다.\n저장하지 않았습니다.")
+                    .arg(curYear);
         return false;
     }
 
@@ -117,8 +130,9 @@ bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* rec
     for (int p = 0; p < 3; ++p) {
         if (!cp949::canEncode(v.nameParts[p]) || !r.name.setNamePart(p + 1, v.nameParts[p])) {
             if (error)
-                *error = QStringLiteral("이름에 게임에서 쓸 수 없는 글자가 있습니다: %1\n저장하지 않았습니다.")
-                             .arg(v.nameParts[p]);
+                *error =
+                    QStringLiteral("이름에 게임에서 쓸 수 없는 글자가 있습니다: %1\n저장하지 않았습니다.")
+                        .arg(v.nameParts[p]);
             return false;
         }
     }
@@ -141,7 +155,8 @@ bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::
         if (entry == NoOfficer) {
             QByteArray bytes(SlotLayout::ActiveOfficerSize, '\0');
             qToLittleEndian<qint16>(qint16(n), bytes.data());
-            *patch = recordio::Patch{SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * i, bytes};
+            *patch =
+                recordio::Patch{SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * i, bytes};
             return true;
         }
     }
@@ -161,7 +176,8 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
     const int n = request.officer;
     *activeTableFull = false;
     if (n < 0 || n >= SlotLayout::OfficerCount) {
-        if (error) *error = QStringLiteral("장수 번호 %1은(는) 없는 번호입니다.\n저장하지 않았습니다.").arg(n);
+        if (error)
+            *error = QStringLiteral("장수 번호 %1은(는) 없는 번호입니다.\n저장하지 않았습니다.").arg(n);
         return false;
     }
     if (n == kFirstSeparator || n == kSecondSeparator) {
@@ -174,9 +190,11 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
     request.affiliation.encode(request.forceCodes, &records.officer, &records.location);
 
     QList<recordio::Patch> result = officerPatches(n, records);
-    if (request.itemOwners.size() == size_t(SlotLayout::ItemCount)) result += itemOwnerPatches(request.itemOwners);
+    if (request.itemOwners.size() == size_t(SlotLayout::ItemCount))
+        result += itemOwnerPatches(request.itemOwners);
     const AffiliationEditor& a = request.affiliation;
-    const bool listed = a.kind() == Kind::Force || (a.kind() == Kind::NoForce && a.statusRow() >= 0 && a.statusRow() < 3);
+    const bool listed =
+        a.kind() == Kind::Force || (a.kind() == Kind::NoForce && a.statusRow() >= 0 && a.statusRow() < 3);
     if (listed) {
         std::optional<recordio::Patch> active;
         if (!activeOfficerPatch(slotPath, n, &active, activeTableFull, error)) return false;
@@ -187,11 +205,12 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
     return true;
 }
 
-bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear, OfficerRecords* saved,
-                 bool* activeTableFull, QString* error) {
+bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
+                 OfficerRecords* saved, bool* activeTableFull, QString* error) {
     QList<recordio::Patch> patches;
     OfficerRecords records;
-    if (!composeOfficerSave(slotPath, request, curYear, &patches, &records, activeTableFull, error)) return false;
+    if (!composeOfficerSave(slotPath, request, curYear, &patches, &records, activeTableFull, error))
+        return false;
     if (!recordio::writeRecords(slotPath, patches, error)) return false;
     if (saved) *saved = records;
     return true;

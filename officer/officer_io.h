@@ -16,7 +16,6 @@
 #include "officer/affiliation.h"
 #include "officer/officer_record.h"
 
-
 struct OfficerRecords {
     OfficerRecord officer;
     OfficerLocationRecord location;
@@ -81,5 +80,5 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
                         QString* error);
 
 // Composes and writes one officer save in one checked step; nothing is written when it returns false.
-bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear, OfficerRecords* saved,
-                 bool* activeTableFull, QString* error);
+bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
+                 OfficerRecords* saved, bool* activeTableFull, QString* error);

@@ -26,7 +26,8 @@ QLabel* caption(const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> specialtyPicture, QWidget* parent)
+OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> specialtyPicture,
+                                 QWidget* parent)
     : QWidget(parent), m_host(host), m_specialtyPicture(std::move(specialtyPicture)) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(14, 12, 14, 10);
@@ -142,7 +143,8 @@ void OfficerItemsTab::showItemPicture() {
 }
 
 QString OfficerItemsTab::ownerName(int owner) const {
-    const QString name = isOfficerNumber(owner) ? m_host.names().officerName(owner, m_host.openedSlot()) : QString();
+    const QString name =
+        isOfficerNumber(owner) ? m_host.names().officerName(owner, m_host.openedSlot()) : QString();
     return name.isEmpty() ? QStringLiteral("상인") : name;
 }
 

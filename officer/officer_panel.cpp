@@ -18,18 +18,18 @@
 
 #include "city/city_editor.h"
 #include "city/city_map.h"
-#include "officer/officer_items_tab.h"
-#include "widgets/edit_boxes.h"
-#include "widgets/editor_host.h"
-#include "widgets/image_buttons.h"
-#include "widgets/find_box.h"
-#include "widgets/message.h"
-#include "widgets/names.h"
-#include "widgets/picture_display.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
+#include "officer/officer_items_tab.h"
 #include "officer/officer_pictures.h"
+#include "widgets/edit_boxes.h"
+#include "widgets/editor_host.h"
+#include "widgets/find_box.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
+#include "widgets/names.h"
+#include "widgets/picture_display.h"
 
 namespace {
 const QStringList kAbilityLabels{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
@@ -90,12 +90,12 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
     for (int k = 1; k <= 15; ++k)
         m_전법_켬끔[k - 1] = new ToggleStore(indexedName(u"전법_켬끔", k),
-                                           officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
-                                           officerpictures::toggleOff(), this);
+                                             officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
+                                             officerpictures::toggleOff(), this);
     for (int k = 1; k <= 26; ++k)
-        m_특기_켬끔[k - 1] = new ToggleStore(indexedName(u"특기_켬끔", k),
-                                           officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
-                                           officerpictures::toggleOff(), this);
+        m_특기_켬끔[k - 1] = new ToggleStore(
+            indexedName(u"특기_켬끔", k), officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
+            officerpictures::toggleOff(), this);
     for (int level = 0; level <= 8; ++level) {
         const QPixmap picture = officerpictures::level(level);
         m_레벨[level] = new ToggleStore(indexedName(u"레벨", level), picture, picture, this);
@@ -173,8 +173,8 @@ void OfficerPanel::buildHeader() {
     });
 
     // The small face at twice its size inside a one-pixel frame.
-    m_사진 = new PictureDisplay(QStringLiteral("이미지_사진(3)"), QSize(130, 162), PictureDisplay::Mode::Stretch,
-                                this);
+    m_사진 = new PictureDisplay(QStringLiteral("이미지_사진(3)"), QSize(130, 162),
+                                PictureDisplay::Mode::Stretch, this);
     m_사진->setFrameShape(QFrame::Box);
     m_임시얼굴번호_라벨 = new QLabel(this);
     m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
@@ -254,7 +254,8 @@ QWidget* OfficerPanel::buildInfoTab() {
     const auto same = [](int v) { return [v](double) { return v; }; };
     number(m_충성_값, QStringLiteral("충성_값"), fixed(100), same(100));
     number(m_봉록_값, QStringLiteral("봉록_값"), fixed(255), same(255));
-    number(m_임관_값, QStringLiteral("임관_값"), [this] { return double(m_host.currentYear() - 100); }, same(0));
+    number(
+        m_임관_값, QStringLiteral("임관_값"), [this] { return double(m_host.currentYear() - 100); }, same(0));
     number(m_공적_값, QStringLiteral("공적_값"), fixed(65535), same(65535));
     number(m_행동력_값, QStringLiteral("행동력_값"), fixed(200), same(200));
     number(m_소지금_값, QStringLiteral("소지금_값"), fixed(10000), same(9999));
@@ -318,7 +319,8 @@ QWidget* OfficerPanel::buildInfoTab() {
 
     connect(m_세력_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kForceBox, row); });
     connect(m_소재_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kPlaceBox, row); });
-    connect(m_신분_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kStatusBox, row); });
+    connect(m_신분_콤보, &QComboBox::activated, this,
+            [this](int row) { affiliationChosen(kStatusBox, row); });
     connect(m_직위_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kRankBox, row); });
     connect(m_직위_콤보, &PopupComboBox::popupOpened, this, &OfficerPanel::markEdited);
     return page;
@@ -375,12 +377,15 @@ QWidget* OfficerPanel::buildSpecialtyTab() {
     return page;
 }
 
-int OfficerPanel::listColumn() const { return m_host.openedSlot(); }
+int OfficerPanel::listColumn() const {
+    return m_host.openedSlot();
+}
 
 void OfficerPanel::fillFixedLists() {
     fillQuietly(m_성별_콤보, {QStringLiteral("남"), QStringLiteral("여")});
     fillQuietly(m_직위_콤보, rankRows());
-    fillQuietly(m_특권_콤보, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    fillQuietly(m_특권_콤보,
+                {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     QStringList strategies;
     for (int i = 0; i < 8; ++i) strategies << QString::number(i);
     fillQuietly(m_전략_콤보, strategies);
@@ -427,7 +432,8 @@ void OfficerPanel::서브_세이브장수_세력미리일기_루틴(qint16) {
 }
 
 void OfficerPanel::leaveOfficer() {
-    if (JangsuEditing && m_officer >= 0 && askSaveChanges(this)) 서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer));
+    if (JangsuEditing && m_officer >= 0 && askSaveChanges(this))
+        서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer));
     JangsuEditing = false;
 }
 
@@ -439,7 +445,8 @@ void OfficerPanel::selectOfficerRow(int row) {
         // The officer could not be read: the list goes back to the officer still on show.
         const QSignalBlocker blocker(m_장수리스트_콤보);
         for (int r = 0; r < m_장수리스트_콤보->count(); ++r)
-            if (m_host.names().officerAtRow(r, listColumn()) == m_officer) m_장수리스트_콤보->setCurrentIndex(r);
+            if (m_host.names().officerAtRow(r, listColumn()) == m_officer)
+                m_장수리스트_콤보->setCurrentIndex(r);
         return;
     }
     {
@@ -550,11 +557,13 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
         return false;
     }
     if (tableFull)
-        showInformation(this, QStringLiteral("활동 장수 목록에 빈 자리가 없어 이 장수를 목록에 넣지 못했습니다.\n"
-                                             "나머지 내용은 저장했습니다."));
+        showInformation(this,
+                        QStringLiteral("활동 장수 목록에 빈 자리가 없어 이 장수를 목록에 넣지 못했습니다.\n"
+                                       "나머지 내용은 저장했습니다."));
 
     // The list row and the name table follow the saved name and face; then the officer is shown anew.
-    const QString display = officerDisplayName(m_바꿀이름[0]->text(), m_바꿀이름[1]->text(), m_바꿀이름[2]->text());
+    const QString display =
+        officerDisplayName(m_바꿀이름[0]->text(), m_바꿀이름[1]->text(), m_바꿀이름[2]->text());
     int row = -1;
     for (int r = 0; r < m_장수리스트_콤보->count() && row < 0; ++r)
         if (m_host.names().officerAtRow(r, listColumn()) == n) row = r;
@@ -614,7 +623,8 @@ void OfficerPanel::showTactic(int k) {
 }
 
 void OfficerPanel::showSpecialty(int k) {
-    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on() : m_특기_켬끔[k - 1]->off());
+    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on()
+                                                         : m_특기_켬끔[k - 1]->off());
 }
 
 void OfficerPanel::clickTactic(int k) {
@@ -670,8 +680,7 @@ void OfficerPanel::showAffiliation() {
     const quint8 code = m_records.officer.byte(OfficerLayout::ForceCode);
     selectQuietly(m_세력_콤보, a.forceRow(), forceRowText(code));
     selectQuietly(m_소재_콤보, a.placeRow(), QStringLiteral("(%1)").arg(m_records.location.place()));
-    if (m_신분_콤보->count() != a.statusList().size() ||
-        [&] {
+    if (m_신분_콤보->count() != a.statusList().size() || [&] {
             for (int i = 0; i < m_신분_콤보->count(); ++i)
                 if (m_신분_콤보->itemText(i) != a.statusList()[i]) return true;
             return false;
@@ -682,7 +691,9 @@ void OfficerPanel::showAffiliation() {
     m_직위_콤보->setEnabled(a.rankEnabled());
 }
 
-const std::vector<qint16>& OfficerPanel::itemOwners() const { return m_보물->itemOwners(); }
+const std::vector<qint16>& OfficerPanel::itemOwners() const {
+    return m_보물->itemOwners();
+}
 
 void OfficerPanel::pickOnMap(qint16 mode) {
     if (m_officer < 0) return;

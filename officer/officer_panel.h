@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <array>
 
-#include "widgets/editor_host.h"
 #include "gamefiles/item_table.h"
 #include "officer/affiliation.h"
 #include "officer/officer_io.h"
+#include "widgets/editor_host.h"
 
 class QCheckBox;
 class QComboBox;
@@ -115,7 +115,8 @@ private:
     std::array<PictureButton*, 15> m_전법_버튼{};
     std::array<PictureButton*, 15> m_전법_레벨{};
     std::array<ToggleStore*, 15> m_전법_켬끔{};
-    std::array<ToggleStore*, 9> m_레벨{};  // 0..6 drawn for the panel's levels, 7 and 8 for levels from a file
+    std::array<ToggleStore*, 9>
+        m_레벨{};  // 0..6 drawn for the panel's levels, 7 and 8 for levels from a file
     std::array<PictureButton*, 26> m_특기_버튼{};
     std::array<ToggleStore*, 26> m_특기_켬끔{};
 

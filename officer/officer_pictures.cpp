@@ -39,7 +39,9 @@ QPixmap toggleOn(const QString& name, const QColor& colour) {
     return field(kToggleSize, colour, name, QColor(20, 16, 8), true);
 }
 
-QPixmap toggleOff() { return field(kToggleSize, QColor(190, 186, 178), QStringLiteral("? ?"), QColor(120, 118, 112), true); }
+QPixmap toggleOff() {
+    return field(kToggleSize, QColor(190, 186, 178), QStringLiteral("? ?"), QColor(120, 118, 112), true);
+}
 
 QString levelText(int level) {
     if (level <= 0) return QStringLiteral("미");

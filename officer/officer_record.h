@@ -4,16 +4,17 @@
 //
 // OfficerRecord: 88 bytes at 3616 + 88 n.
 //    0 force code (68 = no force) | 1 appointment code | 2..5 무력 지력 정치 매력 | 6..9 their experience
-//   10 충성 | 11 행동력 | 12 봉록 | 13..33 kept | 34..35 공적 u16 | 36..37 kept | 38..39 명성 u16 | 40..48 kept
-//   49 bits 4-6 strategy | 50 bit 0 player flag (kept), bit 1 실행, bits 2-5 rank, bits 6-7 status sub-code
-//   51 bits 0-1 status class, bits 2-4 health, 5-7 kept | 52 kept | 53 bits 4-5 privilege | 54..55 kept
-//   56..59 specialty bits (button 1 = bit 7 of byte 56 ... button 26 = bit 0 of byte 59; low 6 bits of 56
-//   always 0) | 60..67 tactic nibbles (tactic k: byte 60 + (k-1)/2, low nibble for odd k; high nibble of
+//   10 충성 | 11 행동력 | 12 봉록 | 13..33 kept | 34..35 공적 u16 | 36..37 kept | 38..39 명성 u16 | 40..48
+//   kept 49 bits 4-6 strategy | 50 bit 0 player flag (kept), bit 1 실행, bits 2-5 rank, bits 6-7 status
+//   sub-code 51 bits 0-1 status class, bits 2-4 health, 5-7 kept | 52 kept | 53 bits 4-5 privilege | 54..55
+//   kept 56..59 specialty bits (button 1 = bit 7 of byte 56 ... button 26 = bit 0 of byte 59; low 6 bits of
+//   56 always 0) | 60..67 tactic nibbles (tactic k: byte 60 + (k-1)/2, low nibble for odd k; high nibble of
 //   67 always 0) | 68..79 kept | 80..81 소지금 s16 | 82..87 kept
 // OfficerLocationRecord: 4 bytes at 79296 + 4 n.
 //    0..1 u16, bits 4-11 location (row of the city list) | 2 kept | 3 cleared by every save
 // OfficerNameRecord: 60 bytes at 82736 + 60 n.
-//    0..3 성 | 4 kept | 5..8 이름 | 9 kept | 10..13 자 | 14 kept | 15..25 kept | 26..35 full name (성+이름, NUL)
+//    0..3 성 | 4 kept | 5..8 이름 | 9 kept | 10..13 자 | 14 kept | 15..25 kept | 26..35 full name (성+이름,
+//    NUL)
 //   36 birth year - 100 | 37..47 kept | 48..49 face s16 | 50..51 kept | 52 bit 5 sex | 53..59 kept
 
 #include <QByteArray>
@@ -114,4 +115,6 @@ int appointmentCode(int typed, int curYear);
 
 // Health row 0..2 from the health code and back (0, 3 or 6).
 int healthRow(int code);
-inline int healthCodeOfRow(int row) { return 3 * row; }
+inline int healthCodeOfRow(int row) {
+    return 3 * row;
+}

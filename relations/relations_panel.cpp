@@ -1,7 +1,5 @@
 #include "relations/relations_panel.h"
 
-#include "relations/children_tab.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gamefiles/picture_store.h"
+#include "relations/children_tab.h"
 #include "widgets/find_box.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
@@ -589,11 +588,17 @@ bool RelationsPanel::saveSections() {
     return reportFailure(ok, error) && childrenSaved;
 }
 
-bool RelationsPanel::childrenChanged() const { return m_childrenTab->isChanged(); }
+bool RelationsPanel::childrenChanged() const {
+    return m_childrenTab->isChanged();
+}
 
-bool RelationsPanel::saveChildren() { return m_childrenTab->save(); }
+bool RelationsPanel::saveChildren() {
+    return m_childrenTab->save();
+}
 
-void RelationsPanel::discardChildren() { m_childrenTab->discard(); }
+void RelationsPanel::discardChildren() {
+    m_childrenTab->discard();
+}
 
 void RelationsPanel::saveClicked() {
     if (!m_opened) return;

@@ -20,8 +20,9 @@ VersionScreen::VersionScreen(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     setObjectName(QStringLiteral("시작화면"));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("VersionScreen { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #f4ead2, stop:1 #d9c49a); border: 2px solid #6b4f1d; }"));
+    setStyleSheet(
+        QStringLiteral("VersionScreen { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 #f4ead2, stop:1 #d9c49a); border: 2px solid #6b4f1d; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 28, 36, 22);
     auto* title = namedLabel(QStringLiteral("도뮤린8 에디터"), this);
@@ -32,15 +33,20 @@ VersionScreen::VersionScreen(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     layout->addWidget(title);
     layout->addWidget(namedLabel(QStringLiteral("Ver 2.6"), this));
     layout->addSpacing(14);
-    layout->addWidget(namedLabel(QStringLiteral("신장수 파일과 1개 이상의 세이브 파일이 존재해야합니다."), this));
+    layout->addWidget(
+        namedLabel(QStringLiteral("신장수 파일과 1개 이상의 세이브 파일이 존재해야합니다."), this));
     layout->addSpacing(10);
     auto* click = namedLabel(QStringLiteral("클릭"), this);
     click->setStyleSheet(QStringLiteral("color: #6b4f1d;"));
     layout->addWidget(click);
 }
 
-void VersionScreen::mousePressEvent(QMouseEvent*) { close(); }
-void VersionScreen::keyPressEvent(QKeyEvent*) { close(); }
+void VersionScreen::mousePressEvent(QMouseEvent*) {
+    close();
+}
+void VersionScreen::keyPressEvent(QKeyEvent*) {
+    close();
+}
 
 QuestionDialog::QuestionDialog(const QString& name, const QString& caption, const QStringList& lines,
                                QWidget* parent)
@@ -84,7 +90,9 @@ ExitDialog::ExitDialog(QWidget* parent)
 
 SaveDialog::SaveDialog(QWidget* parent)
     : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
-                     {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")}, parent) {}
+                     {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")},
+                     parent) {}
 
 YesNoDialog::YesNoDialog(const QString& text, QWidget* parent)
-    : QuestionDialog(QStringLiteral("질문대화상자"), QApplication::applicationDisplayName(), {text}, parent) {}
+    : QuestionDialog(QStringLiteral("질문대화상자"), QApplication::applicationDisplayName(), {text}, parent) {
+}

@@ -27,8 +27,9 @@ private:
 };
 }  // namespace
 
-
-EditBox::EditBox(const QString& name, QWidget* parent) : QLineEdit(parent) { setObjectName(name); }
+EditBox::EditBox(const QString& name, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(name);
+}
 
 void EditBox::setByteLimit(int bytes) {
     m_byteLimit = bytes;
@@ -56,8 +57,8 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
     if (typed) emit keyTyped();
 }
 
-NumberBox::NumberBox(const QString& name, std::function<double()> limit, std::function<int(double)> replacement,
-                     QWidget* parent)
+NumberBox::NumberBox(const QString& name, std::function<double()> limit,
+                     std::function<int(double)> replacement, QWidget* parent)
     : EditBox(name, parent), m_limit(std::move(limit)), m_replacement(std::move(replacement)) {
     setAlignment(Qt::AlignRight);
     setText(QStringLiteral("0"));
@@ -65,8 +66,8 @@ NumberBox::NumberBox(const QString& name, std::function<double()> limit, std::fu
 }
 
 NumberBox::NumberBox(const QString& name, int limit, int replacement, QWidget* parent)
-    : NumberBox(name, [limit] { return double(limit); }, [replacement](double) { return replacement; }, parent) {}
-
+    : NumberBox(
+          name, [limit] { return double(limit); }, [replacement](double) { return replacement; }, parent) {}
 
 int NumberBox::value() const {
     double number = 0;
@@ -92,7 +93,9 @@ void NumberBox::setFloor(int floor) {
     enforce();
 }
 
-PopupComboBox::PopupComboBox(const QString& name, QWidget* parent) : QComboBox(parent) { setObjectName(name); }
+PopupComboBox::PopupComboBox(const QString& name, QWidget* parent) : QComboBox(parent) {
+    setObjectName(name);
+}
 
 void PopupComboBox::showPopup() {
     emit popupOpened();

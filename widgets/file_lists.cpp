@@ -17,7 +17,8 @@ DriveCombo::DriveCombo(QWidget* parent) : QComboBox(parent) {
     roots << QDir::toNativeSeparators(QDir::homePath());
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
-        const bool removable = root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/mnt/")) ||
+        const bool removable = root.startsWith(QLatin1String("/media/")) ||
+                               root.startsWith(QLatin1String("/mnt/")) ||
                                root.startsWith(QLatin1String("/run/media/"));
         if (volume.isValid() && volume.isReady() && removable) roots << root;
     }
@@ -28,7 +29,9 @@ DriveCombo::DriveCombo(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, [this] { emit driveChanged(drive()); });
 }
 
-QString DriveCombo::drive() const { return QDir::fromNativeSeparators(currentText()); }
+QString DriveCombo::drive() const {
+    return QDir::fromNativeSeparators(currentText());
+}
 
 void DriveCombo::setDriveOf(const QString& path) {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
@@ -48,9 +51,8 @@ void DriveCombo::setDriveOf(const QString& path) {
 }
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setPath(item->data(kPathRole).toString());
-    });
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setPath(item->data(kPathRole).toString()); });
 }
 
 void DirectoryList::setPath(const QString& path) {
@@ -65,21 +67,25 @@ void DirectoryList::refill() {
     clear();
     // The chain of folders from the root down to the current one, each indented one step more.
     QStringList chain;
-    for (QDir dir(m_path);; ) {
+    for (QDir dir(m_path);;) {
         chain.prepend(dir.absolutePath());
         if (dir.isRoot() || !dir.cdUp()) break;
     }
     int depth = 0;
     for (const QString& folder : chain) {
-        const QString name = QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirOpenIcon), QString(depth * 2, ' ') + name, this);
+        const QString name =
+            QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
+        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                         QString(depth * 2, ' ') + name, this);
         item->setData(kPathRole, folder);
         ++depth;
     }
     setCurrentRow(count() - 1);
-    const QStringList subdirs = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subdirs =
+        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subdirs) {
-        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QString(depth * 2, ' ') + sub, this);
+        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon),
+                                         QString(depth * 2, ' ') + sub, this);
         item->setData(kPathRole, QDir(m_path).filePath(sub));
     }
 }

@@ -1,9 +1,9 @@
 #include "widgets/message.h"
 
-#include "widgets/dialogs.h"
-
 #include <QApplication>
 #include <QMessageBox>
+
+#include "widgets/dialogs.h"
 
 namespace {
 MessageHook& messageHook() {
@@ -31,12 +31,22 @@ void show(QWidget* parent, MessageKind kind, const QString& text) {
 }
 }  // namespace
 
-void showInformation(QWidget* parent, const QString& text) { show(parent, MessageKind::Information, text); }
-void showError(QWidget* parent, const QString& text) { show(parent, MessageKind::Warning, text); }
+void showInformation(QWidget* parent, const QString& text) {
+    show(parent, MessageKind::Information, text);
+}
+void showError(QWidget* parent, const QString& text) {
+    show(parent, MessageKind::Warning, text);
+}
 
-void setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
-void setSaveQuestionHook(SaveQuestionHook hook) { saveHook() = std::move(hook); }
-void setQuestionHook(QuestionHook hook) { questionHook() = std::move(hook); }
+void setMessageHook(MessageHook hook) {
+    messageHook() = std::move(hook);
+}
+void setSaveQuestionHook(SaveQuestionHook hook) {
+    saveHook() = std::move(hook);
+}
+void setQuestionHook(QuestionHook hook) {
+    questionHook() = std::move(hook);
+}
 
 bool askSaveChanges(QWidget* parent) {
     if (saveHook()) return saveHook()();

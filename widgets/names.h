@@ -3,4 +3,6 @@
 #include <QStringView>
 
 // objectName of an indexed control: indexedName(u"능력치", 1) is "능력치(1)".
-inline QString indexedName(QStringView base, int n) { return QStringLiteral("%1(%2)").arg(base).arg(n); }
+inline QString indexedName(QStringView base, int n) {
+    return QStringLiteral("%1(%2)").arg(base).arg(n);
+}

@@ -7,14 +7,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "widgets/dialogs.h"
-#include "widgets/image_buttons.h"
 #include "app/main_window.h"
-#include "widgets/message.h"
 #include "common/mini_folder.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/sections.h"
+#include "widgets/dialogs.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
 
 namespace {
 const QStringList kMainButtons{"가이드버튼", "열기버튼", "장수편집버튼", "도시편집버튼",
@@ -63,10 +63,14 @@ private:
 
 void TstMainWindow::initTestCase() {
     // Slots 2 and 5 only; slot 5's player officer is outside the table.
-    QVERIFY(testutil::writeMiniFolder(m_dir.path(), {{.slot = 2, .year = 90, .flags = 0x28, .playerOfficer = 3,
-                                                      .monthByte = 0x3A},
-                                                     {.slot = 5, .year = 110, .startYear = 100, .flags = 0x00,
-                                                      .playerOfficer = 900, .monthByte = 0xC5}}));
+    QVERIFY(testutil::writeMiniFolder(
+        m_dir.path(), {{.slot = 2, .year = 90, .flags = 0x28, .playerOfficer = 3, .monthByte = 0x3A},
+                       {.slot = 5,
+                        .year = 110,
+                        .startYear = 100,
+                        .flags = 0x00,
+                        .playerOfficer = 900,
+                        .monthByte = 0xC5}}));
     setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
 }
 
@@ -87,7 +91,8 @@ void TstMainWindow::panelsOpenAndClose_data() {
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("close");
     QTest::addColumn<bool>("saveStaysOpen");
-    QTest::newRow("officer") << "장수편집버튼" << QStringList{"장수상자_바탕", "장수저장_버튼", "장수닫음_버튼"}
+    QTest::newRow("officer") << "장수편집버튼"
+                             << QStringList{"장수상자_바탕", "장수저장_버튼", "장수닫음_버튼"}
                              << "장수닫음_버튼" << true;
     QTest::newRow("city") << "도시편집버튼"
                           << QStringList{"도시상자_바탕", "지도상자_바탕", "도시저장_버튼", "도시닫음_버튼"}
@@ -110,10 +115,12 @@ void TstMainWindow::panelsOpenAndClose() {
     click(button);
     QVERIFY(mainButtonsEnabled(false));
     for (const QString& name : shown) QVERIFY2(child(name)->isVisible(), qPrintable(name));
-    const QRect work(MainWindow::twips(990), MainWindow::twips(150), MainWindow::twips(5625), MainWindow::twips(3870));
+    const QRect work(MainWindow::twips(990), MainWindow::twips(150), MainWindow::twips(5625),
+                     MainWindow::twips(3870));
     QCOMPARE(child(shown.first())->geometry(), work);
     if (button == QStringLiteral("도시편집버튼"))
-        QCOMPARE(child(QStringLiteral("지도상자_바탕"))->pos(), QPoint(MainWindow::twips(1245), MainWindow::twips(1170)));
+        QCOMPARE(child(QStringLiteral("지도상자_바탕"))->pos(),
+                 QPoint(MainWindow::twips(1245), MainWindow::twips(1170)));
 
     // A disabled main button does nothing while the panel is open.
     click(QStringLiteral("열기버튼"));
@@ -190,9 +197,11 @@ void TstMainWindow::slotListShowsExistingSlots() {
     QCOMPARE(child<QLabel>(QStringLiteral("이름(5)"))->text(), QString());  // officer 900 has no name
 
     const QString tip2 = child(QStringLiteral("오픈(2)"))->toolTip();
-    QVERIFY2(tip2.startsWith(QStringLiteral(" 184년개시 상급 가상 ")) && tip2.endsWith(' '), qPrintable(tip2));
+    QVERIFY2(tip2.startsWith(QStringLiteral(" 184년개시 상급 가상 ")) && tip2.endsWith(' '),
+             qPrintable(tip2));
     const QString tip5 = child(QStringLiteral("오픈(5)"))->toolTip();
-    QVERIFY2(tip5.startsWith(QStringLiteral(" 200년개시 초급 사실 ")) && tip5.endsWith(' '), qPrintable(tip5));
+    QVERIFY2(tip5.startsWith(QStringLiteral(" 200년개시 초급 사실 ")) && tip5.endsWith(' '),
+             qPrintable(tip5));
     QCOMPARE(child(QStringLiteral("오픈(1)"))->toolTip(), QStringLiteral("편집할 세이브파일을 선택하세요"));
 }
 

@@ -9,10 +9,10 @@
 #include <QTimer>
 
 #include "app/game_folder_dialog.h"
-#include "widgets/message.h"
 #include "app/startup.h"
 #include "common/test_util.h"
 #include "gamefiles/settings_file.h"
+#include "widgets/message.h"
 
 // What the test does with the game-folder dialog once it is on screen.
 enum class DialogAction { Close, PressOkWithoutSelection, SelectExecutableAndOk };
@@ -113,7 +113,8 @@ void TstStartup::dialogIsShown() {
     QVERIFY(runCheck(DialogAction::SelectExecutableAndOk, &folder, &shown));
     QCOMPARE(shown, 1);
     QVERIFY(m_messages.isEmpty());
-    // The folder is stored without the executable's name, as one line ended by CR LF, and is the one in effect.
+    // The folder is stored without the executable's name, as one line ended by CR LF, and is the one in
+    // effect.
     const QByteArray expected = QDir::toNativeSeparators(m_game.path()).toLocal8Bit() + "\r\n";
     QCOMPARE(testutil::readAll(settingsfile::path()), expected);
     QCOMPARE(folder, QDir::toNativeSeparators(m_game.path()));

@@ -11,10 +11,10 @@
 
 namespace testutil {
 namespace {
-const QStringList kSurnames{QStringLiteral("조"), QStringLiteral("유"), QStringLiteral("관"), QStringLiteral("장"),
-                            QStringLiteral("제갈")};
-const QStringList kGiven{QStringLiteral("비"), QStringLiteral("우"), QStringLiteral("운"), QStringLiteral("량"),
-                         QStringLiteral("자룡")};
+const QStringList kSurnames{QStringLiteral("조"), QStringLiteral("유"), QStringLiteral("관"),
+                            QStringLiteral("장"), QStringLiteral("제갈")};
+const QStringList kGiven{QStringLiteral("비"), QStringLiteral("우"), QStringLiteral("운"),
+                         QStringLiteral("량"), QStringLiteral("자룡")};
 
 QByteArray field(const QString& text, int width) {
     QByteArray bytes;
@@ -30,7 +30,9 @@ void putName(QByteArray& file, qint64 at, const NameLayout::NameFields& f, const
     qToLittleEndian<qint16>(face, file.data() + at + f.face);
 }
 
-bool named(int n) { return (n >= 0 && n < 100) || (n >= 760 && n < 770); }
+bool named(int n) {
+    return (n >= 0 && n < 100) || (n >= 760 && n < 770);
+}
 }  // namespace
 
 QString miniSlotOfficerName(int n) {
@@ -64,7 +66,8 @@ bool writeMiniFolder(const QString& dir, const QList<MiniSlot>& slotList) {
         for (int n = 0; n < SlotLayout::OfficerCount; ++n) {
             const qint64 at = SlotLayout::NameOffset + SlotLayout::NameSize * n;
             if (named(n))
-                putName(slot, at, NameLayout::Custom, kSurnames[n % 5], kGiven[(n / 5) % 5], QString(), qint16(n));
+                putName(slot, at, NameLayout::Custom, kSurnames[n % 5], kGiven[(n / 5) % 5], QString(),
+                        qint16(n));
             else
                 putName(slot, at, NameLayout::Custom, QString(), QString(), QString(), 0);
         }

@@ -13,8 +13,12 @@ constexpr qint64 kPaletteFileSize = 1624 + 1024 * 333;
 // Picture type 1 small face, 2 big face, anything else an item picture.
 qint64 pictureOffset(int type, int number);
 QSize pictureSize(int type);
-inline qint64 pictureBytes(int type) { return qint64(pictureSize(type).width()) * pictureSize(type).height(); }
-inline qint64 paletteOffset(int palette) { return 1624 + 1024LL * palette; }
+inline qint64 pictureBytes(int type) {
+    return qint64(pictureSize(type).width()) * pictureSize(type).height();
+}
+inline qint64 paletteOffset(int palette) {
+    return 1624 + 1024LL * palette;
+}
 
 // Pixels of a fixture picture, top row first: every picture and every row differs.
 QByteArray fixturePixels(int type, int number);

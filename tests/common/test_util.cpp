@@ -54,7 +54,8 @@ bool copyFolder(const QString& from, const QString& to) {
         const QString target = QDir(to).filePath(name);
         QFile::remove(target);
         if (!QFile::copy(source.filePath(name), target)) return false;
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(target,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return true;
 }

@@ -27,5 +27,4 @@ bool changedOnlyInside(const QByteArray& before, const QByteArray& after, qint64
 // Copies every file of one folder into another (created when needed).
 bool copyFolder(const QString& from, const QString& to);
 
-
 }  // namespace testutil

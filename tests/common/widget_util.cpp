@@ -31,13 +31,13 @@ bool clickInto(QWidget* box) {
     }
     // A box on a tab that is not on show: the player shows its tab first.
     for (QWidget* w = box; w && !box->isVisible(); w = w->parentWidget()) {
-        auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+        auto* tabs =
+            qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
         if (tabs && tabs->indexOf(w) >= 0) clickTab(tabs, tabs->indexOf(w));
     }
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     const bool focused = box->hasFocus() || box->isAncestorOf(QApplication::focusWidget());
-    if (!focused)
-        qWarning("clickInto: %s did not take the focus", qPrintable(box->objectName()));
+    if (!focused) qWarning("clickInto: %s did not take the focus", qPrintable(box->objectName()));
     return focused;
 }
 
@@ -87,7 +87,9 @@ void clickTab(QTabWidget* tabs, int index) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
-QImage shownImage(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage shownImage(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 QImage shownPicture(QWidget* display, QSize size) {
     QRect inside = display->rect();

@@ -19,7 +19,8 @@ void TstCp949::decode_data() {
     QTest::newRow("extended hangul") << QByteArray("\x81\x41") << QStringLiteral("갂");
     QTest::newRow("ks x 1001 hangul") << QByteArray("\xC1\xB6") << QStringLiteral("조");
     QTest::newRow("two syllables kept whole") << QByteArray("\xC1\xB6\xC1\xB6") << QStringLiteral("조조");
-    QTest::newRow("trailing spaces and nul kept") << QByteArray("\xC1\xB6  \0", 5) << QStringLiteral("조  ") + QChar(0);
+    QTest::newRow("trailing spaces and nul kept")
+        << QByteArray("\xC1\xB6  \0", 5) << QStringLiteral("조  ") + QChar(0);
 }
 
 void TstCp949::decode() {
@@ -52,7 +53,8 @@ void TstCp949::refusesCharactersOutsideTheCodePage() {
     QByteArray out("unchanged");
     QVERIFY(!cp949::encode(QStringLiteral("조😀"), &out));
     QCOMPARE(out, QByteArray("unchanged"));
-    QVERIFY(!cp949::encodeField(QStringLiteral("ÿ조"), 4, &out) || cp949::decode(out).startsWith(QChar(0xFF)));
+    QVERIFY(!cp949::encodeField(QStringLiteral("ÿ조"), 4, &out) ||
+            cp949::decode(out).startsWith(QChar(0xFF)));
     QVERIFY(cp949::canEncode(QStringLiteral("관우 운장")));
 }
 

@@ -23,7 +23,9 @@ void putName(QByteArray& file, qint64 offset, const NameLayout::NameFields& fiel
     qToLittleEndian<qint16>(face, file.data() + offset + fields.face);
 }
 
-QByteArray filler(qint64 size) { return QByteArray(size, '\x11'); }
+QByteArray filler(qint64 size) {
+    return QByteArray(size, '\x11');
+}
 }  // namespace
 
 class TstNameTables : public QObject {
@@ -52,7 +54,8 @@ void TstNameTables::initTestCase() {
     m_scenario = filler(ScenarioLayout::MinimumSize);
     for (int c = 1; c <= 50; ++c) {
         const qint64 at = ScenarioLayout::CityNameOffset + ScenarioLayout::CityNameSize * (c - 1);
-        m_scenario.replace(at + 2, 12, field(c == 1 ? QStringLiteral("낙양") : QStringLiteral("도시%1").arg(c), 12));
+        m_scenario.replace(at + 2, 12,
+                           field(c == 1 ? QStringLiteral("낙양") : QStringLiteral("도시%1").arg(c), 12));
     }
     for (int n = 0; n < 658; ++n) {
         const qint64 at = ScenarioLayout::OriginalOfficerOffset + ScenarioLayout::OriginalOfficerSize * n;
@@ -75,7 +78,8 @@ void TstNameTables::initTestCase() {
     // Slot 3: officers 0, 1, 657, 660 and 823 named; 658/659 hold noise that must be ignored.
     m_slot = filler(SlotLayout::MinimumSize);
     for (int n = 0; n < 824; ++n)
-        putName(m_slot, SlotLayout::NameOffset + 60 * n, NameLayout::Custom, QString(), QString(), QString(), 0);
+        putName(m_slot, SlotLayout::NameOffset + 60 * n, NameLayout::Custom, QString(), QString(), QString(),
+                0);
     for (int n : {0, 1, 657, 658, 660, 823})
         putName(m_slot, SlotLayout::NameOffset + 60 * n, NameLayout::Custom, QStringLiteral("유"),
                 QStringLiteral("비"), QStringLiteral("현덕"), qint16(n));
@@ -87,13 +91,31 @@ void TstNameTables::compose_data() {
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("c");
     QTest::addColumn<QString>("name");
-    QTest::newRow("full") << "제갈" << "공명" << "공명" << "제갈공명 공명";
-    QTest::newRow("courtesy of spaces") << "제갈" << "근  " << "    " << "제갈근";
-    QTest::newRow("courtesy starting with space") << "유  " << "비  " << " 덕 " << "유비덕";
-    QTest::newRow("one and two syllables") << "조  " << "자룡" << "    " << "조자룡";
-    QTest::newRow("only first two characters used") << "ABCD" << "EFGH" << "IJKL" << "ABEF IJ";
+    QTest::newRow("full") << "제갈"
+                          << "공명"
+                          << "공명"
+                          << "제갈공명 공명";
+    QTest::newRow("courtesy of spaces") << "제갈"
+                                        << "근  "
+                                        << "    "
+                                        << "제갈근";
+    QTest::newRow("courtesy starting with space") << "유  "
+                                                  << "비  "
+                                                  << " 덕 "
+                                                  << "유비덕";
+    QTest::newRow("one and two syllables") << "조  "
+                                           << "자룡"
+                                           << "    "
+                                           << "조자룡";
+    QTest::newRow("only first two characters used") << "ABCD"
+                                                    << "EFGH"
+                                                    << "IJKL"
+                                                    << "ABEF IJ";
     QTest::newRow("all nul") << QString(4, QChar(0)) << QString(4, QChar(0)) << QString(4, QChar(0)) << "";
-    QTest::newRow("all spaces") << "    " << "    " << "    " << "";
+    QTest::newRow("all spaces") << "    "
+                                << "    "
+                                << "    "
+                                << "";
 }
 
 void TstNameTables::compose() {
@@ -107,12 +129,18 @@ void TstNameTables::compose() {
 void TstNameTables::nameOnly_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("result");
-    QTest::newRow("four syllables and courtesy") << "제갈공명 공명" << "제갈공명";
-    QTest::newRow("two syllables") << "조조 맹덕" << "조조";
-    QTest::newRow("space at position 7") << "ABCDEF G" << "ABCDEF";
-    QTest::newRow("no space") << "조자룡" << "조자룡";
-    QTest::newRow("space only at position 8") << "ABCDEFG H" << "ABCDEFG H";
-    QTest::newRow("space at position 2 is not looked at") << "A BCD" << "A BCD";
+    QTest::newRow("four syllables and courtesy") << "제갈공명 공명"
+                                                 << "제갈공명";
+    QTest::newRow("two syllables") << "조조 맹덕"
+                                   << "조조";
+    QTest::newRow("space at position 7") << "ABCDEF G"
+                                         << "ABCDEF";
+    QTest::newRow("no space") << "조자룡"
+                              << "조자룡";
+    QTest::newRow("space only at position 8") << "ABCDEFG H"
+                                              << "ABCDEFG H";
+    QTest::newRow("space at position 2 is not looked at") << "A BCD"
+                                                          << "A BCD";
 }
 
 void TstNameTables::nameOnly() {

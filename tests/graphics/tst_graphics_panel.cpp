@@ -18,17 +18,17 @@
 #include <QTest>
 #include <memory>
 
-#include "widgets/file_lists.h"
 #include "app/main_window.h"
-#include "widgets/message.h"
 #include "common/mini_folder.h"
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
-#include "graphics/graphics_panel.h"
 #include "gamefiles/picture_store.h"
+#include "graphics/graphics_panel.h"
+#include "widgets/file_lists.h"
+#include "widgets/message.h"
 
 using testutil::readAll;
 using testutil::writeAll;

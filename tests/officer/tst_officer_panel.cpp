@@ -11,20 +11,26 @@
 #include <QtEndian>
 
 #include "app/main_window.h"
-#include "widgets/image_buttons.h"
-#include "widgets/message.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
-#include "tools/demo_folder.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_io.h"
 #include "officer/officer_panel.h"
 #include "officer/officer_record.h"
+#include "tools/demo_folder.h"
+#include "widgets/image_buttons.h"
+#include "widgets/message.h"
 
 namespace {
-qint64 officerAt(int n) { return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n; }
-qint64 locationAt(int n) { return SlotLayout::LocationOffset + SlotLayout::LocationSize * n; }
-qint64 nameAt(int n) { return SlotLayout::NameOffset + SlotLayout::NameSize * n; }
+qint64 officerAt(int n) {
+    return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n;
+}
+qint64 locationAt(int n) {
+    return SlotLayout::LocationOffset + SlotLayout::LocationSize * n;
+}
+qint64 nameAt(int n) {
+    return SlotLayout::NameOffset + SlotLayout::NameSize * n;
+}
 }  // namespace
 
 class TstOfficerPanel : public QObject {
@@ -66,7 +72,9 @@ private:
         testutil::retype(text);
     }
     // The small face on show, at its own size, and the picture the preview file holds now.
-    QImage shownFace() const { return testutil::shownPicture(child(QStringLiteral("이미지_사진(3)")), QSize(64, 80)); }
+    QImage shownFace() const {
+        return testutil::shownPicture(child(QStringLiteral("이미지_사진(3)")), QSize(64, 80));
+    }
     QImage previewPicture() const {
         return QImage(m_game->filePath(QStringLiteral("_pic_.bmp"))).convertToFormat(QImage::Format_RGB32);
     }
@@ -166,17 +174,20 @@ void TstOfficerPanel::unchangedSaveOfEveryOfficer() {
             const bool inOfficers = at >= SlotLayout::OfficerOffset && at < officerAt(824);
             const bool inLocations = at >= SlotLayout::LocationOffset && at < locationAt(824);
             const bool inNames = at >= SlotLayout::NameOffset && at < nameAt(824);
-            const bool inActive = at >= SlotLayout::ActiveOfficerOffset && at < SlotLayout::ActiveOfficerOffset + 2 * 824;
+            const bool inActive =
+                at >= SlotLayout::ActiveOfficerOffset && at < SlotLayout::ActiveOfficerOffset + 2 * 824;
             QVERIFY2(inOfficers || inLocations || inNames || inActive, qPrintable(QString::number(at)));
         }
     }
-    const QSet<int> officerWritable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 51, 56, 60, 61, 62, 63,
-                                    64, 65, 66, 67, 80, 81};
-    const QSet<int> nameWritable{0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 48, 49};
+    const QSet<int> officerWritable{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 50,
+                                    51, 56, 60, 61, 62, 63, 64, 65, 66, 67, 80, 81};
+    const QSet<int> nameWritable{0,  1,  2,  3,  5,  6,  7,  8,  10, 11, 12, 13,
+                                 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 48, 49};
     for (int n : saved) {
         for (int i = 0; i < 88; ++i)
             if (!officerWritable.contains(i))
-                QVERIFY2(once[officerAt(n) + i] == before[officerAt(n) + i], qPrintable(QStringLiteral("%1:%2").arg(n).arg(i)));
+                QVERIFY2(once[officerAt(n) + i] == before[officerAt(n) + i],
+                         qPrintable(QStringLiteral("%1:%2").arg(n).arg(i)));
         for (int i = 0; i < 60; ++i)
             if (!nameWritable.contains(i)) QCOMPARE(once[nameAt(n) + i], before[nameAt(n) + i]);
         QCOMPARE(once.mid(locationAt(n), 3), before.mid(locationAt(n), 3));
@@ -196,18 +207,42 @@ void TstOfficerPanel::limits_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("money 10000 stays") << "소지금_값" << "10000" << "10000";
-    QTest::newRow("money 10001") << "소지금_값" << "10001" << "9999";
-    QTest::newRow("money 20000") << "소지금_값" << "20000" << "9999";
-    QTest::newRow("strength 150") << "능력치(1)" << "150" << "100";
-    QTest::newRow("experience 101") << "경험치(4)" << "101" << "100";
-    QTest::newRow("action points 250") << "행동력_값" << "250" << "200";
-    QTest::newRow("stipend 300") << "봉록_값" << "300" << "255";
-    QTest::newRow("merit 70000") << "공적_값" << "70000" << "65535";
-    QTest::newRow("birth 300") << "출생" << "300" << "255";
-    QTest::newRow("appointment above the year") << "임관_값" << "91" << "0";
-    QTest::newRow("appointment at the limit") << "임관_값" << "90" << "90";
-    QTest::newRow("not a number") << "충성_값" << "x" << "0";
+    QTest::newRow("money 10000 stays") << "소지금_값"
+                                       << "10000"
+                                       << "10000";
+    QTest::newRow("money 10001") << "소지금_값"
+                                 << "10001"
+                                 << "9999";
+    QTest::newRow("money 20000") << "소지금_값"
+                                 << "20000"
+                                 << "9999";
+    QTest::newRow("strength 150") << "능력치(1)"
+                                  << "150"
+                                  << "100";
+    QTest::newRow("experience 101") << "경험치(4)"
+                                    << "101"
+                                    << "100";
+    QTest::newRow("action points 250") << "행동력_값"
+                                       << "250"
+                                       << "200";
+    QTest::newRow("stipend 300") << "봉록_값"
+                                 << "300"
+                                 << "255";
+    QTest::newRow("merit 70000") << "공적_값"
+                                 << "70000"
+                                 << "65535";
+    QTest::newRow("birth 300") << "출생"
+                               << "300"
+                               << "255";
+    QTest::newRow("appointment above the year") << "임관_값"
+                                                << "91"
+                                                << "0";
+    QTest::newRow("appointment at the limit") << "임관_값"
+                                              << "90"
+                                              << "90";
+    QTest::newRow("not a number") << "충성_값"
+                                  << "x"
+                                  << "0";
 }
 
 void TstOfficerPanel::limits() {
@@ -236,7 +271,8 @@ void TstOfficerPanel::limitsApplyToLoadedValuesWithoutWriting() {
     chooseOfficer(5);
     click(QStringLiteral("장수저장_버튼"));
     const QByteArray after = testutil::readAll(slotPath());
-    QCOMPARE(qFromLittleEndian<qint16>(after.constData() + officerAt(5) + OfficerLayout::Money), qint16(9999));
+    QCOMPARE(qFromLittleEndian<qint16>(after.constData() + officerAt(5) + OfficerLayout::Money),
+             qint16(9999));
     QCOMPARE(quint8(after[officerAt(5) + OfficerLayout::ActionPoints]), quint8(200));
 }
 
@@ -342,7 +378,8 @@ void TstOfficerPanel::faceButtonsAtTheEnds() {
     click(QStringLiteral("얼굴이동(7)"));
     click(QStringLiteral("장수저장_버튼"));
     const QByteArray after = testutil::readAll(slotPath());
-    QCOMPARE(qFromLittleEndian<qint16>(after.constData() + nameAt(5) + 48), qint16(demo::scenarioOfficerFace(5) + 100));
+    QCOMPARE(qFromLittleEndian<qint16>(after.constData() + nameAt(5) + 48),
+             qint16(demo::scenarioOfficerFace(5) + 100));
     QCOMPARE(m_window->names().officerFace(5, 1), qint16(demo::scenarioOfficerFace(5) + 100));
 }
 
@@ -384,7 +421,8 @@ void TstOfficerPanel::typedKoreanNameIsSaved() {
     QCOMPARE(after.mid(nameAt(7), 4), QByteArray("\xC1\xA6\xB0\xA5"));
     QCOMPARE(after.mid(nameAt(7) + 10, 4), QByteArray("\xB0\xF8\0\0", 4));
     const QString given = demo::scenarioOfficerName(7).given;
-    QCOMPARE(child<QLabel>(QStringLiteral("장수이름_라벨"))->text(), QStringLiteral("제갈") + given + QStringLiteral(" 공"));
+    QCOMPARE(child<QLabel>(QStringLiteral("장수이름_라벨"))->text(),
+             QStringLiteral("제갈") + given + QStringLiteral(" 공"));
     QCOMPARE(child<QComboBox>(QStringLiteral("장수리스트_콤보"))->currentText(),
              QStringLiteral("제갈") + given + QStringLiteral(" 공"));
 }
@@ -398,7 +436,8 @@ void TstOfficerPanel::governorMovedAndStrategistWithoutForce() {
     QCOMPARE(child<QComboBox>(QStringLiteral("신분_콤보"))->currentText(), QStringLiteral("태수"));
     auto* rank = child<QComboBox>(QStringLiteral("직위_콤보"));
     choose(QStringLiteral("직위_콤보"), 9);
-    choose(QStringLiteral("소재_콤보"), (child<QComboBox>(QStringLiteral("소재_콤보"))->currentIndex() + 1) % 50);
+    choose(QStringLiteral("소재_콤보"),
+           (child<QComboBox>(QStringLiteral("소재_콤보"))->currentIndex() + 1) % 50);
     QCOMPARE(child<QComboBox>(QStringLiteral("신분_콤보"))->currentText(), QStringLiteral("일반"));
     QCOMPARE(rank->currentText(), QStringLiteral("구품관"));
     QVERIFY(rank->isEnabled());
@@ -442,7 +481,8 @@ void TstOfficerPanel::refusedSaves() {
             QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(2)"))->text(), QStringLiteral("-5"));
         } else {
             QFile::setPermissions(slotPath(), QFile::ReadOwner);
-            if (QFile(slotPath()).open(QIODevice::ReadWrite)) QSKIP("permissions are not enforced for this user");
+            if (QFile(slotPath()).open(QIODevice::ReadWrite))
+                QSKIP("permissions are not enforced for this user");
         }
     }
     click(QStringLiteral("장수저장_버튼"));
@@ -494,7 +534,8 @@ void TstOfficerPanel::itemDisplay() {
     QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QStringLiteral("매력 105"));
     QCOMPARE(child<PictureButton>(QStringLiteral("특기"))->picture().cacheKey(),
              child<ToggleStore>(QStringLiteral("특기_켬끔(19)"))->on().cacheKey());
-    QCOMPARE(testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120)), previewPicture());
+    QCOMPARE(testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120)),
+             previewPicture());
     choose(QStringLiteral("아이템리스트_콤보"), 4);
     QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QString());
     QVERIFY(child<PictureButton>(QStringLiteral("특기"))->picture().isNull());
@@ -514,7 +555,8 @@ void TstOfficerPanel::buyingAndRestoringItems() {
     QCOMPARE(child<QComboBox>(QStringLiteral("아이템리스트_콤보"))->currentIndex(), 0);
     click(QStringLiteral("장수저장_버튼"));
     QByteArray after = testutil::readAll(slotPath());
-    QCOMPARE(after.mid(SlotLayout::ItemOwnerOffset, 4 * 255), before.mid(SlotLayout::ItemOwnerOffset, 4 * 255));
+    QCOMPARE(after.mid(SlotLayout::ItemOwnerOffset, 4 * 255),
+             before.mid(SlotLayout::ItemOwnerOffset, 4 * 255));
 
     // A buy for officer 12 writes 12, 0 and leaves bytes 2..3 of the entry alone.
     choose(QStringLiteral("아이템리스트_콤보"), 7);

@@ -489,7 +489,8 @@ QByteArray slotWithOfficer(int n) {
     slot.replace(SlotLayout::OfficerOffset + 88 * n, 88, r.officer.bytes);
     slot.replace(SlotLayout::LocationOffset + 4 * n, 4, r.location.bytes);
     slot.replace(SlotLayout::NameOffset + 60 * n, 60, r.name.bytes);
-    for (int i = 0; i < 824; ++i) qToLittleEndian<qint16>(i == 2 ? NoOfficer : 500, slot.data() + 1896 + 2 * i);
+    for (int i = 0; i < 824; ++i)
+        qToLittleEndian<qint16>(i == 2 ? NoOfficer : 500, slot.data() + 1896 + 2 * i);
     return slot;
 }
 
@@ -540,9 +541,10 @@ void TstOfficerRecord::saveOfficerWritesOnlyItsRecords() {
     // Every changed byte lies in the officer's three records or an item owner's first two bytes.
     for (const auto& range : testutil::diffRanges(slot, after)) {
         for (qint64 at = range.first; at <= range.second; ++at) {
-            const bool inRecords = (at >= officer && at < officer + 88) ||
-                                   (at >= SlotLayout::LocationOffset + 4 * n && at < SlotLayout::LocationOffset + 4 * n + 4) ||
-                                   (at >= name && at < name + 60);
+            const bool inRecords =
+                (at >= officer && at < officer + 88) ||
+                (at >= SlotLayout::LocationOffset + 4 * n && at < SlotLayout::LocationOffset + 4 * n + 4) ||
+                (at >= name && at < name + 60);
             const qint64 owner = at - SlotLayout::ItemOwnerOffset;
             const bool inOwners = owner >= 0 && owner < 4 * 255 && owner % 4 < 2;
             QVERIFY2(inRecords || inOwners, qPrintable(QString::number(at)));

@@ -59,8 +59,8 @@ void TstWidgets::findOnEnter() {
     QFETCH(int, chosen);
     auto* box = new FindBox(QStringLiteral("목록"), m_window);
     m_window->layout()->addWidget(box);
-    box->addItems({QStringLiteral("유비"), QStringLiteral("조조"), QStringLiteral("조운"), QStringLiteral("장필훈"),
-                   QStringLiteral("Sun Quan")});
+    box->addItems({QStringLiteral("유비"), QStringLiteral("조조"), QStringLiteral("조운"),
+                   QStringLiteral("장필훈"), QStringLiteral("Sun Quan")});
     box->setCurrentIndex(2);
     QSignalSpy chosenRows(box, &FindBox::rowChosen);
     QSignalSpy misses(box, &FindBox::notFound);
@@ -102,9 +102,10 @@ void TstWidgets::byteLimit_data() {
     QTest::newRow("Latin, 4 bytes") << 4 << QStringLiteral("abcdef") << QStringLiteral("abcd");
     QTest::newRow("mix, odd byte left free") << 4 << QStringLiteral("a조조") << QStringLiteral("a조");
     QTest::newRow("mix, Latin fills the odd byte") << 4 << QStringLiteral("a조bc") << QStringLiteral("a조b");
-    QTest::newRow("Hangul, 13 bytes") << 13 << QStringLiteral("청룡언월도의진짜이름")
-                                      << QStringLiteral("청룡언월도의");
-    QTest::newRow("mix, 13 bytes") << 13 << QStringLiteral("Sword 청룡검도") << QStringLiteral("Sword 청룡검");
+    QTest::newRow("Hangul, 13 bytes")
+        << 13 << QStringLiteral("청룡언월도의진짜이름") << QStringLiteral("청룡언월도의");
+    QTest::newRow("mix, 13 bytes") << 13 << QStringLiteral("Sword 청룡검도")
+                                   << QStringLiteral("Sword 청룡검");
     QTest::newRow("fits exactly") << 13 << QStringLiteral("a청룡언월도의") << QStringLiteral("a청룡언월도의");
 }
 
@@ -142,7 +143,8 @@ void TstWidgets::byteLimitKeepsStoredText() {
 void TstWidgets::pictureDisplayShowsFileRewrittenWithinASecond() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("_pic_.bmp"));
-    auto* display = new PictureDisplay(QStringLiteral("사진"), QSize(64, 80), PictureDisplay::Mode::Fit, m_window);
+    auto* display =
+        new PictureDisplay(QStringLiteral("사진"), QSize(64, 80), PictureDisplay::Mode::Fit, m_window);
     m_window->layout()->addWidget(display);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
