@@ -13,14 +13,15 @@
 
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
-#include "officer/officer_pictures.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
+#include "widgets/officer_pictures.h"
 #include "widgets/picture_display.h"
+#include "widgets/skill_pages.h"
 
 using namespace newofficer;
 
@@ -42,19 +43,7 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     // exec() shows it modally.
 
     // Image stores: hidden, created before the buttons that show their pictures.
-    const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
-    for (int k = 1; k <= kTacticCount; ++k)
-        m_전법_켬끔[k - 1] = new ToggleStore(indexedName(u"전법_켬끔", k),
-                                             officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
-                                             officerpictures::toggleOff(), this);
-    for (int k = 1; k <= kSpecialtyCount; ++k)
-        m_특기_켬끔[k - 1] = new ToggleStore(
-            indexedName(u"특기_켬끔", k), officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
-            officerpictures::toggleOff(), this);
-    for (int level = 0; level <= 8; ++level) {
-        const QPixmap picture = officerpictures::level(level);
-        m_레벨[level] = new ToggleStore(indexedName(u"레벨", level), picture, picture, this);
-    }
+    m_skills = makeSkillStores(this);
     const QSize buttonSize(64, 34);
     m_저장_업다운 =
         new ImageStore(QStringLiteral("저장_업다운"),
@@ -111,8 +100,12 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     m_SSTab1 = new QTabWidget(this);
     m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
     m_SSTab1->addTab(buildAbilityTab(), QStringLiteral("능력"));
-    m_SSTab1->addTab(buildTacticTab(), QStringLiteral("전법"));
-    m_SSTab1->addTab(buildSpecialtyTab(), QStringLiteral("특기"));
+    m_tactics = makeTacticPage(
+        this, [this](int k) { clickTactic(k); }, [this] { allTactics(); });
+    m_specialtyPage = makeSpecialtyPage(
+        this, [this](int k) { clickSpecialty(k); }, [this] { allSpecialties(); });
+    m_SSTab1->addTab(m_tactics.page, QStringLiteral("전법"));
+    m_SSTab1->addTab(m_specialtyPage.page, QStringLiteral("특기"));
     layout->addWidget(m_SSTab1, 2, 1);
 
     m_저장_버튼 = new ImageButton(QStringLiteral("저장_버튼"), m_저장_업다운, this);
@@ -224,57 +217,6 @@ QWidget* NewOfficerDialog::buildAbilityTab() {
     }
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(3, 1);
-    return page;
-}
-
-QWidget* NewOfficerDialog::buildTacticTab() {
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(14, 12, 14, 10);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
-    for (int k = 1; k <= kTacticCount; ++k) {
-        auto* button = new PictureButton(indexedName(u"전법_버튼", k), officerpictures::kToggleSize, page);
-        button->setToolTip(kTacticNames[k - 1]);
-        auto* level = new PictureButton(indexedName(u"전법_레벨", k), officerpictures::kLevelSize, page);
-        level->setToolTip(k == 4 ? QStringLiteral("기술") : kTacticNames[k - 1]);
-        connect(button, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
-        connect(level, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
-        m_전법_버튼[k - 1] = button;
-        m_전법_레벨[k - 1] = level;
-        const int row = (k - 1) / 3, column = ((k - 1) % 3) * 2;
-        grid->addWidget(button, row, column);
-        grid->addWidget(level, row, column + 1);
-    }
-    auto* all = new QPushButton(QStringLiteral("전체"), page);
-    all->setObjectName(QStringLiteral("전체전법"));
-    all->setToolTip(QStringLiteral("모든 전법을 배움"));
-    connect(all, &QPushButton::clicked, this, &NewOfficerDialog::allTactics);
-    grid->addWidget(all, 5, 0);
-    grid->setRowStretch(6, 1);
-    grid->setColumnStretch(6, 1);
-    return page;
-}
-
-QWidget* NewOfficerDialog::buildSpecialtyTab() {
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(14, 12, 14, 10);
-    grid->setSpacing(6);
-    for (int k = 1; k <= kSpecialtyCount; ++k) {
-        auto* button = new PictureButton(indexedName(u"특기_버튼", k), officerpictures::kToggleSize, page);
-        button->setToolTip(kSpecialtyNames[k - 1]);
-        connect(button, &QAbstractButton::clicked, this, [this, k] { clickSpecialty(k); });
-        m_특기_버튼[k - 1] = button;
-        grid->addWidget(button, (k - 1) / 5, (k - 1) % 5);
-    }
-    auto* all = new QPushButton(QStringLiteral("전체"), page);
-    all->setObjectName(QStringLiteral("전체특기"));
-    all->setToolTip(QStringLiteral("모든 특기를 배움"));
-    connect(all, &QPushButton::clicked, this, &NewOfficerDialog::allSpecialties);
-    grid->addWidget(all, 5, 1);
-    grid->setRowStretch(6, 1);
-    grid->setColumnStretch(5, 1);
     return page;
 }
 
@@ -449,14 +391,11 @@ void NewOfficerDialog::restoreFace() {
 }
 
 void NewOfficerDialog::showTactic(int k) {
-    const int level = TacticLevels[k - 1];
-    m_전법_버튼[k - 1]->setPicture(level >= 1 ? m_전법_켬끔[k - 1]->on() : m_전법_켬끔[k - 1]->off());
-    m_전법_레벨[k - 1]->setPicture(m_레벨[qBound(0, level, 8)]->on());
+    showTacticLevel(m_skills, m_tactics, k, TacticLevels[k - 1]);
 }
 
 void NewOfficerDialog::showSpecialty(int k) {
-    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on()
-                                                         : m_특기_켬끔[k - 1]->off());
+    showSpecialtyFlag(m_skills, m_specialtyPage, k, SpecialtyFlags[k - 1]);
 }
 
 void NewOfficerDialog::clickTactic(int k) {

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "newofficer/newofficer_io.h"
+#include "widgets/skill_pages.h"
 
 class QComboBox;
 class QLabel;
@@ -53,8 +54,6 @@ protected:
 private:
     void buildHeader();
     QWidget* buildAbilityTab();
-    QWidget* buildTacticTab();
-    QWidget* buildSpecialtyTab();
 
     void SinJangsuListRtn();
     bool loadOfficer(int n);  // SinDataLoadtRtn or OrgDataLoadtRtn, then the values into the boxes
@@ -95,12 +94,9 @@ private:
     QTabWidget* m_SSTab1 = nullptr;
     std::array<NumberBox*, newofficer::kAbilityCount> m_능력치{};
     std::array<NumberBox*, newofficer::kAbilityCount> m_경험치{};
-    std::array<PictureButton*, kTacticCount> m_전법_버튼{};
-    std::array<PictureButton*, kTacticCount> m_전법_레벨{};
-    std::array<ToggleStore*, kTacticCount> m_전법_켬끔{};
-    std::array<ToggleStore*, 9> m_레벨{};  // 0..6, and 7 and 8 for the levels only a custom record holds
-    std::array<PictureButton*, kSpecialtyCount> m_특기_버튼{};
-    std::array<ToggleStore*, kSpecialtyCount> m_특기_켬끔{};
+    SkillStores m_skills;
+    TacticPage m_tactics;
+    SpecialtyPage m_specialtyPage;
     ImageStore *m_저장_업다운 = nullptr, *m_닫음_업다운 = nullptr;
     ImageButton *m_저장_버튼 = nullptr, *m_닫음_버튼 = nullptr;
 };

@@ -11,11 +11,11 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
 #include "officer/item_owners.h"
-#include "officer/officer_pictures.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
+#include "widgets/officer_pictures.h"
 #include "widgets/picture_display.h"
 
 namespace {

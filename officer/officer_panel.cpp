@@ -22,14 +22,15 @@
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_items_tab.h"
-#include "officer/officer_pictures.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
+#include "widgets/officer_pictures.h"
 #include "widgets/picture_display.h"
+#include "widgets/skill_pages.h"
 
 namespace {
 const QStringList kAbilityLabels{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
@@ -87,19 +88,7 @@ void fillQuietly(QComboBox* box, const QStringList& rows) {
 OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("officerPanel"));
     // Image stores: hidden, created before the buttons that show their pictures.
-    const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
-    for (int k = 1; k <= 15; ++k)
-        m_전법_켬끔[k - 1] = new ToggleStore(indexedName(u"전법_켬끔", k),
-                                             officerpictures::toggleOn(kTacticNames[k - 1], tacticColour),
-                                             officerpictures::toggleOff(), this);
-    for (int k = 1; k <= 26; ++k)
-        m_특기_켬끔[k - 1] = new ToggleStore(
-            indexedName(u"특기_켬끔", k), officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour),
-            officerpictures::toggleOff(), this);
-    for (int level = 0; level <= 8; ++level) {
-        const QPixmap picture = officerpictures::level(level);
-        m_레벨[level] = new ToggleStore(indexedName(u"레벨", level), picture, picture, this);
-    }
+    m_skills = makeSkillStores(this);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(14, 12, 14, 10);
@@ -132,10 +121,14 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     m_장수변경_탭->setObjectName(QStringLiteral("장수변경_탭"));
     m_장수변경_탭->addTab(buildAbilityTab(), QStringLiteral("능력"));
     m_장수변경_탭->addTab(buildInfoTab(), QStringLiteral("정보"));
-    m_장수변경_탭->addTab(buildTacticTab(), QStringLiteral("전법"));
-    m_장수변경_탭->addTab(buildSpecialtyTab(), QStringLiteral("특기"));
+    m_tactics = makeTacticPage(
+        this, [this](int k) { clickTactic(k); }, [this] { allTactics(); });
+    m_specialtyPage = makeSpecialtyPage(
+        this, [this](int k) { clickSpecialty(k); }, [this] { allSpecialties(); });
+    m_장수변경_탭->addTab(m_tactics.page, QStringLiteral("전법"));
+    m_장수변경_탭->addTab(m_specialtyPage.page, QStringLiteral("특기"));
     m_보물 = new OfficerItemsTab(
-        m_host, [this](int button) { return m_특기_켬끔[button - 1]->on(); }, this);
+        m_host, [this](int button) { return m_skills.specialties[button - 1]->on(); }, this);
     connect(m_보물, &OfficerItemsTab::edited, this, &OfficerPanel::markEdited);
     m_장수변경_탭->addTab(m_보물, QStringLiteral("보물"));
     connect(m_장수변경_탭, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -323,57 +316,6 @@ QWidget* OfficerPanel::buildInfoTab() {
             [this](int row) { affiliationChosen(kStatusBox, row); });
     connect(m_직위_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kRankBox, row); });
     connect(m_직위_콤보, &PopupComboBox::popupOpened, this, &OfficerPanel::markEdited);
-    return page;
-}
-
-QWidget* OfficerPanel::buildTacticTab() {
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(14, 12, 14, 10);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
-    for (int k = 1; k <= 15; ++k) {
-        auto* button = new PictureButton(indexedName(u"전법_버튼", k), officerpictures::kToggleSize, page);
-        button->setToolTip(kTacticNames[k - 1]);
-        auto* level = new PictureButton(indexedName(u"전법_레벨", k), officerpictures::kLevelSize, page);
-        level->setToolTip(k == 4 ? QStringLiteral("기술") : kTacticNames[k - 1]);
-        connect(button, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
-        connect(level, &QAbstractButton::clicked, this, [this, k] { clickTactic(k); });
-        m_전법_버튼[k - 1] = button;
-        m_전법_레벨[k - 1] = level;
-        const int row = (k - 1) / 3, column = ((k - 1) % 3) * 2;
-        grid->addWidget(button, row, column);
-        grid->addWidget(level, row, column + 1);
-    }
-    auto* all = new QPushButton(QStringLiteral("전체"), page);
-    all->setObjectName(QStringLiteral("전체전법"));
-    all->setToolTip(QStringLiteral("모든 전법을 배움"));
-    connect(all, &QPushButton::clicked, this, &OfficerPanel::allTactics);
-    grid->addWidget(all, 5, 0);
-    grid->setRowStretch(6, 1);
-    grid->setColumnStretch(6, 1);
-    return page;
-}
-
-QWidget* OfficerPanel::buildSpecialtyTab() {
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(14, 12, 14, 10);
-    grid->setSpacing(6);
-    for (int k = 1; k <= 26; ++k) {
-        auto* button = new PictureButton(indexedName(u"특기_버튼", k), officerpictures::kToggleSize, page);
-        button->setToolTip(kSpecialtyNames[k - 1]);
-        connect(button, &QAbstractButton::clicked, this, [this, k] { clickSpecialty(k); });
-        m_특기_버튼[k - 1] = button;
-        grid->addWidget(button, (k - 1) / 5, (k - 1) % 5);
-    }
-    auto* all = new QPushButton(QStringLiteral("전체"), page);
-    all->setObjectName(QStringLiteral("전체특기"));
-    all->setToolTip(QStringLiteral("모든 특기를 배움"));
-    connect(all, &QPushButton::clicked, this, &OfficerPanel::allSpecialties);
-    grid->addWidget(all, 5, 1);
-    grid->setRowStretch(6, 1);
-    grid->setColumnStretch(5, 1);
     return page;
 }
 
@@ -617,14 +559,11 @@ void OfficerPanel::restoreFace() {
 }
 
 void OfficerPanel::showTactic(int k) {
-    const int level = TacticLevels[k - 1];
-    m_전법_버튼[k - 1]->setPicture(level >= 1 ? m_전법_켬끔[k - 1]->on() : m_전법_켬끔[k - 1]->off());
-    m_전법_레벨[k - 1]->setPicture(m_레벨[qBound(0, level, 8)]->on());
+    showTacticLevel(m_skills, m_tactics, k, TacticLevels[k - 1]);
 }
 
 void OfficerPanel::showSpecialty(int k) {
-    m_특기_버튼[k - 1]->setPicture(SpecialtyFlags[k - 1] ? m_특기_켬끔[k - 1]->on()
-                                                         : m_특기_켬끔[k - 1]->off());
+    showSpecialtyFlag(m_skills, m_specialtyPage, k, SpecialtyFlags[k - 1]);
 }
 
 void OfficerPanel::clickTactic(int k) {

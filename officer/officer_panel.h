@@ -10,6 +10,7 @@
 #include "officer/affiliation.h"
 #include "officer/officer_io.h"
 #include "widgets/editor_host.h"
+#include "widgets/skill_pages.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,8 +51,6 @@ private:
     void buildHeader();
     QWidget* buildAbilityTab();
     QWidget* buildInfoTab();
-    QWidget* buildTacticTab();
-    QWidget* buildSpecialtyTab();
 
     void fillFixedLists();
     void selectOfficerRow(int row);  // the one path for the list's choice, by the player or by code
@@ -112,13 +111,9 @@ private:
     NumberBox *m_충성_값 = nullptr, *m_봉록_값 = nullptr, *m_임관_값 = nullptr, *m_공적_값 = nullptr,
               *m_행동력_값 = nullptr, *m_소지금_값 = nullptr, *m_명성_값 = nullptr;
 
-    std::array<PictureButton*, 15> m_전법_버튼{};
-    std::array<PictureButton*, 15> m_전법_레벨{};
-    std::array<ToggleStore*, 15> m_전법_켬끔{};
-    std::array<ToggleStore*, 9>
-        m_레벨{};  // 0..6 drawn for the panel's levels, 7 and 8 for levels from a file
-    std::array<PictureButton*, 26> m_특기_버튼{};
-    std::array<ToggleStore*, 26> m_특기_켬끔{};
+    SkillStores m_skills;
+    TacticPage m_tactics;
+    SpecialtyPage m_specialtyPage;
 
     OfficerItemsTab* m_보물 = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "officer/officer_pictures.h"
+#include "widgets/officer_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
