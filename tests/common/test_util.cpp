@@ -13,6 +13,15 @@ void commitText(QObject* widget, const QString& text) {
     QCoreApplication::sendEvent(widget, &event);
 }
 
+bool copyGameFolder(const QString& master, const QString& target) {
+    for (const QString& name : QDir(master).entryList(QDir::Files)) {
+        const QString from = QDir(master).filePath(name), to = QDir(target).filePath(name);
+        const bool linked = name.compare(QStringLiteral("G_MAINDY.T8"), Qt::CaseInsensitive) == 0;
+        if (!(linked ? QFile::link(from, to) : QFile::copy(from, to))) return false;
+    }
+    return true;
+}
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};

@@ -113,13 +113,7 @@ void TstRelationsPanel::initTestCase() {
 void TstRelationsPanel::init() {
     // The small files are copied for each test; the picture store is only read, so it is linked.
     m_game = std::make_unique<QTemporaryDir>();
-    for (const QString& name : QDir(m_master.path()).entryList(QDir::Files)) {
-        const QString from = m_master.filePath(name), to = m_game->filePath(name);
-        if (name == QStringLiteral("G_MAINDY.T8"))
-            QVERIFY(QFile::link(from, to));
-        else
-            QVERIFY(QFile::copy(from, to));
-    }
+    QVERIFY(testutil::copyGameFolder(m_master.path(), m_game->path()));
     m_messages.clear();
     m_questions = 0;
     m_answer = false;
