@@ -98,4 +98,12 @@ QImage shownPicture(QWidget* display, QSize size) {
     return shown.size() == size ? shown : shown.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+QImage shownCentred(QWidget* display, QSize size) {
+    QRect inside = display->rect();
+    if (auto* frame = qobject_cast<QFrame*>(display)) inside = frame->contentsRect();
+    QRect picture(QPoint(0, 0), size);
+    picture.moveCenter(inside.center());
+    return display->grab(picture).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace testutil

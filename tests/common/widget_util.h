@@ -45,5 +45,7 @@ void clickTab(QTabWidget* tabs, int index);
 QImage shownImage(QWidget* widget);
 // The picture a display shows: the shown pixels inside its frame, scaled to `size` (the picture's own).
 QImage shownPicture(QWidget* display, QSize size);
+// The picture a display shows at its own size in the middle of its frame.
+QImage shownCentred(QWidget* display, QSize size);
 
 }  // namespace testutil

@@ -409,7 +409,9 @@ void TstGraphicsPanel::opensOnFirstOfficersSmallFaceAndItemZero() {
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->currentText(),
              testutil::miniSlotOfficerName(0));
     QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
-    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(2)"))->pixmap().size(), QSize(64, 80));
+    // The face on screen is the one the preview file holds, at its own size in the middle of the frame.
+    QCOMPARE(testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(64, 80)),
+             QImage(preview()).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(state(), int(GraphicsPanel::Clean));
 
     // 658 originals less the unnamed one, two separators and six custom officers.
@@ -685,14 +687,14 @@ void TstGraphicsPanel::unreadableImageChangesNothing() {
         }
         const int stateBefore = state();
         const QByteArray previewBefore = readAll(preview());
-        const qint64 pictureBefore = picture->pixmap().cacheKey();
+        const QImage pictureBefore = testutil::shownImage(picture);
         m_messages.clear();
         chooseFile(QStringLiteral("broken.jpg"));
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages.first().contains(QStringLiteral("broken.jpg")), qPrintable(m_messages.first()));
         QCOMPARE(state(), stateBefore);
         QCOMPARE(readAll(preview()), previewBefore);
-        QCOMPARE(picture->pixmap().cacheKey(), pictureBefore);
+        QCOMPARE(testutil::shownImage(picture), pictureBefore);
     }
 }
 
