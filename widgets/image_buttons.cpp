@@ -68,24 +68,15 @@ QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face) {
 }
 
 ImageStore::ImageStore(const QString& name, const ButtonArt& art, QSize size, QWidget* parent)
-    : QPushButton(parent),
-      m_normal(drawButtonPicture(art, size, ButtonFace::Normal)),
-      m_pressed(drawButtonPicture(art, size, ButtonFace::Pressed)),
-      m_disabled(drawButtonPicture(art, size, ButtonFace::Disabled)) {
+    : QPushButton(parent), m_art(art), m_size(size) {
     setObjectName(name);
     hide();
 }
 
 const QPixmap& ImageStore::picture(ButtonFace face) const {
-    switch (face) {
-        case ButtonFace::Pressed:
-            return m_pressed;
-        case ButtonFace::Disabled:
-            return m_disabled;
-        case ButtonFace::Normal:
-            break;
-    }
-    return m_normal;
+    QPixmap& picture = m_faces[size_t(face)];
+    if (picture.isNull()) picture = drawButtonPicture(m_art, m_size, face);
+    return picture;
 }
 
 ImageButton::ImageButton(const QString& name, ImageStore* store, QWidget* parent)
@@ -101,8 +92,7 @@ void ImageButton::showFace(ButtonFace face) {
 }
 
 QSize ImageButton::sizeHint() const {
-    const QPixmap& p = m_store->picture(ButtonFace::Normal);
-    return (QSizeF(p.size()) / p.devicePixelRatio()).toSize();
+    return m_store->pictureSize();
 }
 
 void ImageButton::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QPushButton>
+#include <array>
 
 // How a button picture is drawn: a framed field with a caption (and an optional symbol above it).
 struct ButtonArt {
@@ -24,10 +25,15 @@ class ImageStore : public QPushButton {
     Q_OBJECT
 public:
     ImageStore(const QString& name, const ButtonArt& art, QSize size, QWidget* parent);
+    // The picture of a face, drawn the first time it is asked for: a button that is never shown, pressed
+    // or disabled costs nothing at start-up.
     const QPixmap& picture(ButtonFace face) const;
+    QSize pictureSize() const { return m_size; }  // logical size of every face
 
 private:
-    QPixmap m_normal, m_pressed, m_disabled;
+    ButtonArt m_art;
+    QSize m_size;
+    mutable std::array<QPixmap, 3> m_faces;  // Normal, Pressed, Disabled
 };
 
 class ImageButton : public QAbstractButton {
