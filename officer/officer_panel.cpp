@@ -24,6 +24,7 @@
 #include "officer/officer_items_tab.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
+#include "widgets/face_steps.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
@@ -171,18 +172,10 @@ void OfficerPanel::buildHeader() {
     m_사진->setFrameShape(QFrame::Box);
     m_임시얼굴번호_라벨 = new QLabel(this);
     m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
-    for (int i = 0; i < 8; ++i) {
-        auto* button = new QPushButton(kFaceStepCaptions[i], this);
-        button->setObjectName(indexedName(u"얼굴이동", i + 1));
-        button->setToolTip(QStringLiteral("바꾸고싶은 얼굴을 고르세요"));
-        button->setFixedSize(34, 24);
-        connect(button, &QPushButton::clicked, this, [this, i] { moveFace(i + 1); });
-        m_얼굴이동[i] = button;
-    }
-    m_복구 = new QPushButton(QStringLiteral("복구"), this);
-    m_복구->setObjectName(QStringLiteral("복구"));
-    m_복구->setToolTip(QStringLiteral("얼굴 복구"));
-    connect(m_복구, &QPushButton::clicked, this, &OfficerPanel::restoreFace);
+    const FaceStepButtons faceButtons = makeFaceStepButtons(
+        this, [this](int k) { moveFace(k); }, [this] { restoreFace(); });
+    m_얼굴이동 = faceButtons.steps;
+    m_복구 = faceButtons.restore;
 }
 
 QWidget* OfficerPanel::buildAbilityTab() {
