@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,6 +9,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -40,9 +43,10 @@ constexpr int kMargin = 150;
 
 const QString kNeedSave = QStringLiteral("먼저 세이브파일을 선택하세요");
 
-QPixmap drawPanelBackground(QSize size) {
-    QPixmap pixmap(size * 2);
-    pixmap.setDevicePixelRatio(2);
+QPixmap drawPanelBackground(QSize size, qreal pixelRatio) {
+    pixelRatio = std::max<qreal>(1, pixelRatio);
+    QPixmap pixmap(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
+    pixmap.setDevicePixelRatio(pixelRatio);
     QPainter p(&pixmap);
     QLinearGradient paper(0, 0, 0, size.height());
     paper.setColorAt(0, QColor(0xf6, 0xee, 0xd9));
@@ -114,8 +118,7 @@ void MainWindow::buildImageStores() {
     }
     m_임시바탕_그림 = new QLabel(this);
     m_임시바탕_그림->setObjectName(QStringLiteral("임시바탕_그림"));
-    m_임시바탕_그림->setPixmap(drawPanelBackground(QSize(twips(kPanelWidth), twips(kPanelHeight))));
-    m_임시바탕_그림->hide();
+    m_임시바탕_그림->hide();  // its picture is drawn when the first panel is shown
 }
 
 void MainWindow::buildButtons() {
@@ -222,11 +225,33 @@ QFrame* MainWindow::makePanel(const QString& name) {
     auto* panel = new QFrame(centralWidget());
     panel->setObjectName(name);
     panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setBrush(QPalette::Window, QBrush(m_임시바탕_그림->pixmap()));
-    panel->setPalette(pal);
     panel->hide();
+    panel->installEventFilter(this);  // gets its background picture when first shown
     return panel;
+}
+
+QPixmap MainWindow::panelBackground() {
+    const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+    if (m_임시바탕_그림->pixmap().isNull() || m_임시바탕_그림->pixmap().devicePixelRatio() != ratio)
+        m_임시바탕_그림->setPixmap(
+            drawPanelBackground(QSize(twips(kPanelWidth), twips(kPanelHeight)), ratio));
+    return m_임시바탕_그림->pixmap();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A panel is given the background picture as it is shown: a window whose panels stay closed never draws
+    // it, and a window moved to a screen of another scale gets it drawn again.
+    if (event->type() == QEvent::Show) {
+        if (auto* panel = qobject_cast<QFrame*>(watched)) {
+            const QPixmap background = panelBackground();
+            if (panel->palette().brush(QPalette::Window).texture().cacheKey() != background.cacheKey()) {
+                QPalette pal = panel->palette();
+                pal.setBrush(QPalette::Window, QBrush(background));
+                panel->setPalette(pal);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::buildPanels() {

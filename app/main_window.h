@@ -64,6 +64,9 @@ public:
     // The panel of a task if it has been made already.
     EditorPanel* madePanel(qint16 task) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildImageStores();
     void buildButtons();
@@ -89,6 +92,7 @@ private:
 
     void placePanel(QWidget* panel);
     QFrame* makePanel(const QString& name);
+    QPixmap panelBackground();  // the picture of 임시바탕_그림, drawn on first use
 
     QString 변수_도뮤린설치폴더명;
     NameTables m_names;

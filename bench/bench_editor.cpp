@@ -1,12 +1,14 @@
 // Timings of the editor's everyday actions on a demo game folder with nine save slots: building the name
-// tables, building the save-slot list, switching the officer panel to another officer, the first opening of
-// the city panel on a save and a city chosen on its map.
+// tables, switching the officer panel to another officer, the first opening of each panel on a save and a
+// city chosen on its map.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "gamefiles/name_tables.h"
@@ -35,17 +37,6 @@ void BM_NameTablesAllColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_NameTablesAllColumns)->Unit(benchmark::kMillisecond);
 
-void BM_SlotListWithNineSlots(benchmark::State& state) {
-    MainWindow window(gFolder->path());
-    for (auto _ : state) {
-        clickButton(window, QStringLiteral("열기버튼"));
-        state.PauseTiming();
-        clickButton(window, QStringLiteral("취소"));
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_SlotListWithNineSlots)->Unit(benchmark::kMillisecond);
-
 void BM_OfficerSwitch(benchmark::State& state) {
     MainWindow window(gFolder->path());
     clickButton(window, QStringLiteral("열기버튼"));
@@ -62,25 +53,42 @@ void BM_OfficerSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_OfficerSwitch)->Unit(benchmark::kMicrosecond);
 
-// Opening a save on a fresh window, which makes and prepares the city panel (city list, map tool tips and
-// colours, force list, support tables, city 1), then showing the panel by the city button.
-void BM_CityPanelFirstOpening(benchmark::State& state) {
+// The first opening of each panel on a fresh window with save 1 open, painted: the officer, city,
+// relations and graphics panels by their main buttons, and the new-officer dialog (closed again as soon as
+// it has been shown and painted). The city panel is prepared when the save is opened, so for it the click
+// on 오픈(1) is timed too.
+void BM_PanelFirstOpening(benchmark::State& state) {
+    static const char16_t* const buttons[] = {u"장수편집버튼", u"도시편집버튼", u"관계버튼", u"세력버튼",
+                                              u"신장수버튼"};
+    const QString button = QString::fromUtf16(buttons[state.range(0)]);
+    const bool city = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto* window = new MainWindow(gFolder->path());
         window->show();
         clickButton(*window, QStringLiteral("열기버튼"));
+        if (!city) clickButton(*window, QStringLiteral("오픈(1)"));
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        clickButton(*window, QStringLiteral("오픈(1)"));
-        clickButton(*window, QStringLiteral("도시편집버튼"));
-        QCoreApplication::processEvents();  // the panel and the map are laid out and painted
+        if (city) clickButton(*window, QStringLiteral("오픈(1)"));
+        if (state.range(0) == 4) {
+            QTimer::singleShot(0, window, [] {
+                QCoreApplication::processEvents();  // the dialog is laid out and painted
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+        }
+        clickButton(*window, button);
+        QCoreApplication::processEvents();  // the panel is laid out and painted
         state.PauseTiming();
         delete window;
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CityPanelFirstOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelFirstOpening)
+    ->DenseRange(0, 4)
+    ->ArgName("officer_city_relations_graphics_new")
+    ->Unit(benchmark::kMillisecond);
 
 // A click on a city of the map: the city read with the force bytes of all 50, the boxes, the colours and
 // the markers.

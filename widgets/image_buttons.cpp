@@ -5,14 +5,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
 
-namespace {
-constexpr qreal kPictureScale = 2.0;
-}
-
-QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face) {
-    QPixmap pixmap(size * kPictureScale);
-    pixmap.setDevicePixelRatio(kPictureScale);
+QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face, qreal pixelRatio) {
+    pixelRatio = std::max<qreal>(1, pixelRatio);
+    QPixmap pixmap(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
+    pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -74,8 +73,12 @@ ImageStore::ImageStore(const QString& name, const ButtonArt& art, QSize size, QW
 }
 
 const QPixmap& ImageStore::picture(ButtonFace face) const {
+    // Drawn for the screen the window is on: a 200 % screen gets twice the pixels, a 100 % screen pays for
+    // no more than it shows. A window moved to a screen of another scale gets its faces drawn again.
+    const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
     QPixmap& picture = m_faces[size_t(face)];
-    if (picture.isNull()) picture = drawButtonPicture(m_art, m_size, face);
+    if (picture.isNull() || picture.devicePixelRatio() != ratio)
+        picture = drawButtonPicture(m_art, m_size, face, ratio);
     return picture;
 }
 

@@ -17,9 +17,9 @@ struct ButtonArt {
 
 enum class ButtonFace { Normal, Pressed, Disabled };
 
-// Draws one picture of a button at the given logical size; the pixmap carries a device pixel ratio of 2
-// so that it stays sharp on displays scaled up to 200 %.
-QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face);
+// Draws one picture of a button at the given logical size for a screen of the given device pixel ratio
+// (at least 1), so that it stays sharp on displays scaled up.
+QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face, qreal pixelRatio);
 
 class ImageStore : public QPushButton {
     Q_OBJECT

@@ -32,6 +32,7 @@ private slots:
     void editorsNeedAnOpenSave_data();
     void editorsNeedAnOpenSave();
     void pressedPictureWhileMouseIsDown();
+    void shownPanelHasPaperBackground();
     void slotListShowsExistingSlots();
     void openingSlotSetsOpenedState();
     void cancelLeavesOpenedStateAlone();
@@ -176,6 +177,18 @@ void TstMainWindow::pressedPictureWhileMouseIsDown() {
     QCOMPARE(button->currentPicture().cacheKey(), store->picture(ButtonFace::Normal).cacheKey());
     button->setEnabled(false);
     QCOMPARE(button->currentPicture().cacheKey(), store->picture(ButtonFace::Disabled).cacheKey());
+}
+
+void TstMainWindow::shownPanelHasPaperBackground() {
+    // The background picture is drawn when the first panel is shown: the window shows the paper colour
+    // inside the panel's frame, not the dark work area.
+    click(QStringLiteral("열기버튼"));
+    QWidget* container = child(QStringLiteral("오픈상자_바탕"));
+    QVERIFY(container->isVisible());
+    const QImage shown = m_window->grab().toImage();
+    const QPoint inside = container->mapTo(m_window, QPoint(12, container->height() / 2));
+    const QColor colour = shown.pixelColor(inside * shown.devicePixelRatio());
+    QVERIFY2(colour.red() > 0xd8 && colour.green() > 0xc8 && colour.blue() > 0xa0, qPrintable(colour.name()));
 }
 
 void TstMainWindow::slotListShowsExistingSlots() {
