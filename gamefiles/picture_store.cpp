@@ -227,7 +227,9 @@ bool PictureConverter::TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 Pal
     if (writePreview(preview, &problem)) {
         m_renderedType = PicType;
     } else {
+        // The file may hold anything now: nothing is shown and nothing may be converted into it.
         m_renderedType = 0;
+        m_rendered = QImage();
         problems << problem;
     }
     if (!problems.isEmpty()) {
@@ -266,7 +268,12 @@ bool PictureConverter::TolRgbDataLoad(qint16 PicType, const QImage& 가상사진
             *out++ = char(m_matcher.nearest(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
         }
     }
-    return recordio::writeRecord(previewPath(), BmpLayout::PixelData, pixels, error);
+    if (!recordio::writeRecord(previewPath(), BmpLayout::PixelData, pixels, error)) return false;
+    // The converted picture is the one on show now, in the palette of the render.
+    for (int y = 0; y < g->height; ++y)
+        memcpy(m_rendered.scanLine(y), pixels.constData() + qsizetype(g->height - 1 - y) * g->width,
+               size_t(g->width));
+    return true;
 }
 
 bool PictureConverter::TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString* error) {
@@ -287,10 +294,16 @@ bool PictureConverter::TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString*
 }
 
 bool PictureConverter::writePreview(const QByteArray& bytes, QString* error) const {
+    // Every render writes the whole file. When it already has the size of the new picture it is
+    // overwritten in place: no truncation, so the file system keeps its blocks and the file is never
+    // shorter than a picture, even for a moment. Only a change of picture size rewrites it from empty.
     const QString path = previewPath();
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
+    const bool sameSize = file.exists() && file.size() == bytes.size();
+    const QIODevice::OpenMode mode =
+        sameSize ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!file.open(mode) || file.write(bytes) != bytes.size() || !file.flush() ||
+        file.size() != bytes.size()) {
         setError(error, recordio::writeFailedMessage(path));
         return false;
     }

@@ -136,7 +136,8 @@ public:
     bool TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString* error = nullptr);
 
     QString previewPath() const;
-    // The picture of the last TolBmpHeader, as the preview file holds it (an 8-bit image with its palette).
+    // The picture of the last TolBmpHeader, or of the TolRgbDataLoad after it, as the preview file holds it
+    // (an 8-bit image with its palette); a null image when the preview file could not be written.
     const QImage& renderedImage() const { return m_rendered; }
     const std::array<qint16, 81>& paletteMap() const { return PaletteMap; }
     const PalettePlanes& currentPalette() const { return CurrentPalette; }

@@ -394,11 +394,11 @@ void GraphicsPanel::renderInto(int t, int PicType, qint16 PicDataNo, qint16 Pall
         m_lastRenderError = error;
         showError(this, error);
     }
-    showPreviewFile(t);
+    showRendered(t);
 }
 
-void GraphicsPanel::showPreviewFile(int t) {
-    const QImage image(m_host.pictures().previewPath());
+void GraphicsPanel::showRendered(int t) {
+    const QImage image = m_host.pictures().renderedImage();
     m_picture[t] = image;
     showImage(t, image);
 }
@@ -543,7 +543,7 @@ void GraphicsPanel::onPreview(int k) {
         showError(this, error);
         return;
     }
-    showPreviewFile(t);
+    showRendered(t);
     GraphicEditState = Changed;
 }
 

@@ -78,7 +78,7 @@ private:
     void showCurrentFace();
     // Renders a picture into the preview file and shows it in 이미지_사진(tab).
     void renderInto(int tab, int PicType, qint16 PicDataNo, qint16 PalletNo);
-    void showPreviewFile(int tab);
+    void showRendered(int tab);  // the picture the converter has just made, kept as the tab's picture
     void showImage(int tab, const QImage& image);
     // After a face number changed: the officer whose face it is, or "지정장수없음".
     void matchOfficerToFace();

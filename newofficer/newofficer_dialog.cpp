@@ -366,7 +366,7 @@ void NewOfficerDialog::BmpMake(qint16 FaceNo) {
         m_faceErrorShown = true;  // once: every officer would show the same message
         showError(this, error);
     }
-    m_사진->showFile(pictures.previewPath());
+    m_사진->showImage(pictures.renderedImage());
 }
 
 void NewOfficerDialog::moveFace(int button) {

@@ -219,7 +219,7 @@ void ChildrenTab::showFace() {
         m_faceErrorShown = true;  // once per opening: every child would show the same message
         showError(this, error);
     }
-    m_사진->showFile(pictures.previewPath());
+    m_사진->showImage(pictures.renderedImage());
 }
 
 void ChildrenTab::서브_육아_육아데이터_로드_루틴() {

@@ -534,7 +534,7 @@ void RelationsPanel::showFace(int item, int officer) {
         m_faceErrorShown = true;  // once per opening: every face would show the same message
         showError(this, error);
     }
-    display->showFile(pictures.previewPath());
+    display->showImage(pictures.renderedImage());
 }
 
 void RelationsPanel::showRelationFaces() {

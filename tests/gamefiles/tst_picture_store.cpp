@@ -222,18 +222,22 @@ void TstPictureStore::renderWritesWholePreview() {
     QFETCH(qint64, paletteOffset);
     const QString folder = workFolder(Store::Linked);
     PictureConverter converter(folder);
-    // A stale preview, longer than any picture, must not leave a tail behind.
-    QVERIFY(writeAll(converter.previewPath(), QByteArray(100000, '\xEE')));
-
-    QString error;
-    QVERIFY2(converter.TolBmpHeader(type, number, palletNo, &error), qPrintable(error));
-
     const QSize size = pictureSize(type);
     const QByteArray palette = m_palettes.mid(paletteOffset, 1024);
     const QByteArray pixels = bytesAt(fixtureStore(), storeOffset, size.width() * size.height());
-    const QByteArray preview = readAll(converter.previewPath());
-    QCOMPARE(preview.size(), 1078 + size.width() * size.height());
-    QCOMPARE(preview, expectedPreview(size, palette, pixels));
+    QByteArray preview;
+    // A stale preview longer than the picture must not leave a tail behind; one of the very size is
+    // overwritten in place; a shorter one grows to the picture.
+    for (const int stale : {100000, 1078 + size.width() * size.height(), 10}) {
+        QVERIFY(writeAll(converter.previewPath(), QByteArray(stale, '\xEE')));
+        QString error;
+        QVERIFY2(converter.TolBmpHeader(type, number, palletNo, &error), qPrintable(error));
+        preview = readAll(converter.previewPath());
+        QCOMPARE(preview.size(), 1078 + size.width() * size.height());
+        QCOMPARE(preview, expectedPreview(size, palette, pixels));
+        // What the panels show is the picture the file holds.
+        QCOMPARE(converter.renderedImage(), QImage(converter.previewPath()));
+    }
     // The first row in the file is the picture's bottom row (row 179 of a big face).
     QCOMPARE(preview.mid(1078, size.width()), pixels.mid((size.height() - 1) * size.width(), size.width()));
     QVERIFY(pixels.count('\0') < pixels.size());  // the fixture really has pixels here
@@ -302,6 +306,11 @@ void TstPictureStore::renderFailures() {
     QString error;
     QVERIFY(!converter.TolBmpHeader(type, number, 80, &error));
     QVERIFY2(error.contains(errorPart), qPrintable(error));
+    if (setup == "preview is a folder") {
+        // Nothing was rendered: nothing is shown, and nothing can be converted into the preview.
+        QVERIFY(converter.renderedImage().isNull());
+        QVERIFY(!converter.TolRgbDataLoad(type, QImage(pictureSize(type), QImage::Format_RGB32)));
+    }
 
     // Nothing but the preview file is ever created, in whatever case the folder spells the game's files.
     QStringList filesAfter = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -436,6 +445,8 @@ void TstPictureStore::quantiseUsesPaletteOfLastRender() {
         QCOMPARE(preview.left(1078), header);
         QCOMPARE(preview.mid(1078),
                  plainIndices(image, planesOf(m_palettes.mid(paletteOffset(palette), 1024))));
+        QCOMPARE(converter.renderedImage(),
+                 QImage(converter.previewPath()));  // the converted picture on show
     }
 }
 
