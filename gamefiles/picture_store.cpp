@@ -294,16 +294,13 @@ bool PictureConverter::TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString*
 }
 
 bool PictureConverter::writePreview(const QByteArray& bytes, QString* error) const {
-    // Every render writes the whole file. When it already has the size of the new picture it is
-    // overwritten in place: no truncation, so the file system keeps its blocks and the file is never
-    // shorter than a picture, even for a moment. Only a change of picture size rewrites it from empty.
+    // Every render writes the whole picture over the file from its start, then cuts off what is left of a
+    // longer picture. The file is never emptied first: on most file systems emptying a file and writing it
+    // again makes the close wait for the disk, which cost a render milliseconds instead of microseconds.
     const QString path = previewPath();
     QFile file(path);
-    const bool sameSize = file.exists() && file.size() == bytes.size();
-    const QIODevice::OpenMode mode =
-        sameSize ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!file.open(mode) || file.write(bytes) != bytes.size() || !file.flush() ||
-        file.size() != bytes.size()) {
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.flush() ||
+        (file.size() > bytes.size() && !file.resize(bytes.size())) || file.size() != bytes.size()) {
         setError(error, recordio::writeFailedMessage(path));
         return false;
     }

@@ -54,7 +54,8 @@ qint64 fileSize(const QString& path) {
 bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
                  QString* error) {
     QFile file(path);
-    if (!openExisting(file, QIODevice::ReadOnly, error)) return false;
+    // Unbuffered: the run is read straight into its array, not copied through the device's buffer.
+    if (!openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
     const qint64 total = size * count;
     if (offset < 0 || size < 0 || count < 0 || offset + total > file.size() || !file.seek(offset)) {
         setError(error, shortFileMessage(path));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "gamefiles/game_tables.h"
 #include "gamefiles/name_tables.h"
@@ -109,11 +110,16 @@ void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴(int officer
         showError(this, error);
         return;
     }
+    // The list is filled again only when the table changed since the last officer: the rows follow the
+    // file, and switching officers does not rebuild a list that looks the same.
+    const bool sameTable =
+        std::equal(items.begin(), items.end(), m_items.begin(), m_items.end(),
+                   [](const ItemRecord& a, const ItemRecord& b) { return a.bytes == b.bytes; });
     m_items = std::move(items);
-    QStringList rows;
-    rows.reserve(int(m_items.size()));
-    for (const ItemRecord& item : m_items) rows << item.name();
-    {
+    if (!sameTable || m_아이템리스트_콤보->count() != int(m_items.size())) {
+        QStringList rows;
+        rows.reserve(int(m_items.size()));
+        for (const ItemRecord& item : m_items) rows << item.name();
         const QSignalBlocker blocker(m_아이템리스트_콤보);
         m_아이템리스트_콤보->clear();
         m_아이템리스트_콤보->addItems(rows);
