@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -138,11 +139,11 @@ __m128i smallestEverywhere(__m128i v) {
     v = _mm_min_epu8(v, _mm_or_si128(_mm_srli_epi32(v, 16), _mm_slli_epi32(v, 16)));
     return _mm_min_epu8(v, _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8)));
 }
-#endif
 
 int highestBit(unsigned mask) {
     return std::bit_width(mask) - 1;
 }
+#endif
 
 }  // namespace
 
@@ -172,7 +173,7 @@ int PaletteMatcher::nearest(int red, int green, int blue) {
     const quint8 r = quint8(red), g = quint8(green), b = quint8(blue);
     constexpr int Finest = Levels - 1, Shift = LevelShift[Finest], Side = 256 >> Shift;
     const Cell& cell =
-        m_cells[firstCellAt(Finest) + ((r >> Shift) * Side + (g >> Shift)) * Side + (b >> Shift)];
+        m_cells[FirstCell[Finest] + ((r >> Shift) * Side + (g >> Shift)) * Side + (b >> Shift)];
     const quint32 list = cell.generation == m_generation ? cell.list : build(Finest, r, g, b);
     return scan(&m_pool[list >> CountBits], int(list & CountMask), r, g, b);
 }
@@ -181,8 +182,9 @@ int PaletteMatcher::nearest(int red, int green, int blue) {
 quint32 PaletteMatcher::build(int level, quint8 red, quint8 green, quint8 blue) {
     const int shift = LevelShift[level], side = 256 >> shift;
     Cell& cell =
-        m_cells[firstCellAt(level) + ((red >> shift) * side + (green >> shift)) * side + (blue >> shift)];
+        m_cells[FirstCell[level] + ((red >> shift) * side + (green >> shift)) * side + (blue >> shift)];
     if (cell.generation == m_generation) return cell.list;
+    // The first level starts from the whole palette, which stands by itself as a list of 256 entries.
     const quint32 parent = level == 0 ? PaletteEntries : build(level - 1, red, green, blue);
     // A list of one chunk costs a colour as much as a shorter one would: the cell shares its parent's.
     if (level > 0 && (parent & CountMask) <= ChunkEntries) {
@@ -206,7 +208,6 @@ quint32 PaletteMatcher::build(int level, quint8 red, quint8 green, quint8 blue) 
 // smallest ub, every colour of the box has an entry within U, so only entries with lb <= U can be nearest,
 // and each of them is kept, ties included. Returns where the new list starts and how many entries it has.
 quint32 PaletteMatcher::keepPossible(const Chunk* in, int count, const std::array<int, 3>& low, int side) {
-    const int chunks = (count + ChunkEntries - 1) / ChunkEntries;
     Chunk* out = &m_pool[m_used];
     int kept = 0;
     auto keep = [&](const Chunk& from, int lane) {
@@ -229,6 +230,7 @@ quint32 PaletteMatcher::keepPossible(const Chunk* in, int count, const std::arra
     auto upper = [](__m128i e, __m128i lo, __m128i hi) {
         return _mm_max_epu8(_mm_subs_epu8(hi, e), _mm_subs_epu8(e, lo));
     };
+    const int chunks = (count + ChunkEntries - 1) / ChunkEntries;
     __m128i lb[MaxChunks];
     __m128i bound = splat(255);
     for (int k = 0; k < chunks; ++k) {
@@ -246,25 +248,23 @@ quint32 PaletteMatcher::keepPossible(const Chunk* in, int count, const std::arra
         for (; mask; mask &= mask - 1) keep(in[k], std::countr_zero(mask));
     }
 #else
-    auto channelBounds = [&](const Chunk& c, int lane, int* lb, int* ub) {
-        *lb = *ub = 0;
-        const std::array<int, 3> e{c.red[lane], c.green[lane], c.blue[lane]};
-        for (int ch = 0; ch < 3; ++ch) {
-            const int lo = low[ch], hi = low[ch] + side - 1;
-            *lb = std::max({*lb, lo - e[ch], e[ch] - hi});
-            *ub = std::max({*ub, hi - e[ch], e[ch] - lo});
-        }
-    };
+    std::array<int, PaletteEntries> lb;
     int bound = 255;
     for (int i = 0; i < count; ++i) {
-        int lb, ub;
-        channelBounds(in[i / ChunkEntries], i % ChunkEntries, &lb, &ub);
+        const Chunk& c = in[i / ChunkEntries];
+        const int lane = i % ChunkEntries;
+        lb[i] = 0;
+        int ub = 0;
+        for (const auto& [e, lo] :
+             {std::pair{c.red[lane], low[0]}, {c.green[lane], low[1]}, {c.blue[lane], low[2]}}) {
+            const int hi = lo + side - 1;
+            lb[i] = std::max({lb[i], lo - e, e - hi});
+            ub = std::max({ub, hi - e, e - lo});
+        }
         bound = std::min(bound, ub);
     }
     for (int i = 0; i < count; ++i) {
-        int lb, ub;
-        channelBounds(in[i / ChunkEntries], i % ChunkEntries, &lb, &ub);
-        if (lb <= bound) keep(in[i / ChunkEntries], i % ChunkEntries);
+        if (lb[i] <= bound) keep(in[i / ChunkEntries], i % ChunkEntries);
     }
 #endif
     if (const int used = kept % ChunkEntries) {

@@ -94,16 +94,7 @@ int nearestPaletteIndex(const PalettePlanes& palette, int red, int green, int bl
 // and the last entry at distance m otherwise. Colour space is cut into cells of 16 x 16 x 16 colours inside
 // parents of 32 x 32 x 32; the first colour that falls into a cell lists, in palette order, the entries
 // that can be nearest to some colour of the cell (taken from its parent's list), and every colour of the
-// cell then measures only those. A new palette forgets every list.
-namespace palettecells {
-// Cell sides of the matcher, coarse to fine, as shifts of a channel value: each level's lists are taken
-// from the level before, the first level's from the whole palette.
-constexpr std::array<int, 2> LevelShift{5, 4};
-constexpr int firstCellAt(int level) {
-    return level == 0 ? 0 : firstCellAt(level - 1) + (1 << 3 * (8 - LevelShift[level - 1]));
-}
-}  // namespace palettecells
-
+// cell then measures only those, sixteen at a time. A new palette forgets every list.
 class PaletteMatcher {
 public:
     PaletteMatcher();
@@ -118,9 +109,16 @@ private:
     struct alignas(64) Chunk {
         std::array<quint8, ChunkEntries> red, green, blue, index;
     };
-    static constexpr auto LevelShift = palettecells::LevelShift;
+    // Cell sides, coarse to fine, as shifts of a channel value: each level's lists are taken from the level
+    // before, the first level's from the whole palette. The cells of all levels lie in one table.
+    static constexpr std::array<int, 2> LevelShift{5, 4};
     static constexpr int Levels = int(LevelShift.size());
-    static constexpr int firstCellAt(int level) { return palettecells::firstCellAt(level); }
+    static constexpr std::array<int, Levels + 1> FirstCell = [] {
+        std::array<int, Levels + 1> first{};
+        for (int level = 0; level < Levels; ++level)
+            first[level + 1] = first[level] + (1 << 3 * (8 - LevelShift[level]));
+        return first;
+    }();
     static constexpr int CountBits = 9;  // a list holds 1 ... 256 entries
     static constexpr quint32 CountMask = (1u << CountBits) - 1;
 
@@ -136,9 +134,9 @@ private:
 
     quint32 m_generation = 0;
     std::array<Chunk, MaxChunks> m_palette;
-    std::array<Cell, palettecells::firstCellAt(palettecells::LevelShift.size())> m_cells{};
-    // The chunks of every list built since the palette was set: the first m_used of them. The vector only
-    // grows between two builds, so a list being read never moves.
+    std::array<Cell, FirstCell[Levels]> m_cells{};
+    // The chunks of every list built since the palette was set: the first m_used of them. The vector grows
+    // only before a list is built, never while one is read.
     std::vector<Chunk> m_pool;
     quint32 m_used = 0;
 };
