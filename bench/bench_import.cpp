@@ -1,7 +1,8 @@
 // Importing a photograph as a big face, the way the graphics panel does it while the player waits: the
 // chosen JPEG is read (and shown), then "미리보기" stretches it smoothly to 160 x 180, matches every pixel
 // to the face palette, writes the preview file and shows it. The game folder (a full-size sparse picture
-// store and random palettes) and a 1920 x 1080 photograph are built once in a temporary folder.
+// store and random palettes) is built once in a temporary folder, and each photograph size the first time a
+// benchmark asks for it: from a face-sized picture up to a 12-megapixel camera's.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,8 @@
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <map>
+#include <utility>
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
@@ -20,8 +23,8 @@
 
 namespace {
 
-constexpr QSize kPhoto{1920, 1080};
-constexpr QSize kFrame{196, 216};  // the room the panel's picture frame gives an image file
+constexpr QSize kPhoto{1920, 1080};  // the photograph of the benchmarks that do not vary its size
+constexpr QSize kFrame{196, 216};    // the room the panel's picture frame gives an image file
 
 // Smooth gradients and shapes with noise on top, saved as a camera would: almost every pixel a colour not
 // seen before.
@@ -44,8 +47,8 @@ QImage photoLike(QSize size) {
 
 struct Fixture {
     QTemporaryDir dir;
-    QString photo;
     bool ok = false;
+    std::map<std::pair<int, int>, QString> photos;
 
     Fixture() {
         QRandomGenerator random(42);
@@ -53,10 +56,19 @@ struct Fixture {
         for (char& byte : palettes) byte = char(random.bounded(256));
         QFile paletteFile(QDir(dir.path()).filePath(gamefolder::kPalettes));
         QFile store(QDir(dir.path()).filePath(gamefolder::kPictures));
-        photo = QDir(dir.path()).filePath(QStringLiteral("photo.jpg"));
         ok = paletteFile.open(QIODevice::WriteOnly) && paletteFile.write(palettes) == palettes.size() &&
-             store.open(QIODevice::WriteOnly) && store.resize(PictureLayout::StoreMinimumSize) &&
-             photoLike(kPhoto).save(photo, "JPEG", 90);
+             store.open(QIODevice::WriteOnly) && store.resize(PictureLayout::StoreMinimumSize);
+    }
+
+    // The JPEG file of a photograph of that size, saved the first time it is asked for; empty on failure.
+    QString photo(QSize size) {
+        QString& path = photos[{size.width(), size.height()}];
+        if (path.isEmpty()) {
+            const QString name = QStringLiteral("photo_%1x%2.jpg").arg(size.width()).arg(size.height());
+            path = QDir(dir.path()).filePath(name);
+            if (!photoLike(size).save(path, "JPEG", 90)) path.clear();
+        }
+        return path;
     }
 };
 
@@ -83,32 +95,45 @@ bool preview(PictureConverter& converter, const QImage& chosen) {
     return !shown.isNull();
 }
 
-// The whole import, from the click on the file to the converted picture on show.
+QSize photoSize(const benchmark::State& state) {
+    return {int(state.range(0)), int(state.range(1))};
+}
+
+// The whole import, from the click on the file to the converted picture on show, for a photograph of
+// state.range(0) x state.range(1) pixels.
 void BM_ImportBigFace(benchmark::State& state) {
-    if (!fixture().ok) return state.SkipWithError("fixture not built");
+    const QString photo = fixture().photo(photoSize(state));
+    if (!fixture().ok || photo.isEmpty()) return state.SkipWithError("fixture not built");
     PictureConverter converter(fixture().dir.path());
     for (auto _ : state) {
         state.PauseTiming();
         converter.TolBmpHeader(PictureTypes::BigFace, 0, 80);  // the face on show; its palette is fresh
         state.ResumeTiming();
-        const QImage chosen = chooseFile(fixture().photo);
+        const QImage chosen = chooseFile(photo);
         if (chosen.isNull() || !preview(converter, chosen)) return state.SkipWithError("import failed");
     }
 }
-BENCHMARK(BM_ImportBigFace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBigFace)
+    ->Args({160, 180})
+    ->Args({640, 480})
+    ->Args({1920, 1080})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond);
 
 // The two clicks apart: choosing the file ...
 void BM_ChooseFile(benchmark::State& state) {
-    if (!fixture().ok) return state.SkipWithError("fixture not built");
-    for (auto _ : state) benchmark::DoNotOptimize(chooseFile(fixture().photo));
+    const QString photo = fixture().photo(kPhoto);
+    if (!fixture().ok || photo.isEmpty()) return state.SkipWithError("fixture not built");
+    for (auto _ : state) benchmark::DoNotOptimize(chooseFile(photo));
 }
 BENCHMARK(BM_ChooseFile)->Unit(benchmark::kMillisecond);
 
 // ... and the preview button.
 void BM_PreviewBigFace(benchmark::State& state) {
-    if (!fixture().ok) return state.SkipWithError("fixture not built");
+    const QString photo = fixture().photo(kPhoto);
+    if (!fixture().ok || photo.isEmpty()) return state.SkipWithError("fixture not built");
     PictureConverter converter(fixture().dir.path());
-    const QImage chosen = chooseFile(fixture().photo);
+    const QImage chosen = chooseFile(photo);
     for (auto _ : state) {
         state.PauseTiming();
         converter.TolBmpHeader(PictureTypes::BigFace, 0, 80);
@@ -118,21 +143,26 @@ void BM_PreviewBigFace(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewBigFace)->Unit(benchmark::kMillisecond);
 
-// For comparison: the same photograph decoded at full size and stretched from there, as a plain load would.
+// For comparison: the same photographs decoded at full size and stretched from there, as a plain load would.
 void BM_ImportBigFaceFullDecode(benchmark::State& state) {
-    if (!fixture().ok) return state.SkipWithError("fixture not built");
+    const QString photo = fixture().photo(photoSize(state));
+    if (!fixture().ok || photo.isEmpty()) return state.SkipWithError("fixture not built");
     PictureConverter converter(fixture().dir.path());
     for (auto _ : state) {
         state.PauseTiming();
         converter.TolBmpHeader(PictureTypes::BigFace, 0, 80);
         state.ResumeTiming();
-        const QImage chosen = QImageReader(fixture().photo).read();
+        const QImage chosen = QImageReader(photo).read();
         benchmark::DoNotOptimize(
             QPixmap::fromImage(chosen.scaled(kFrame, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         if (chosen.isNull() || !preview(converter, chosen)) return state.SkipWithError("import failed");
     }
 }
-BENCHMARK(BM_ImportBigFaceFullDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBigFaceFullDecode)
+    ->Args({640, 480})
+    ->Args({1920, 1080})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

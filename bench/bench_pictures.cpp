@@ -94,11 +94,12 @@ void BM_QuantiseBigFace(benchmark::State& state) {
             return state.SkipWithError("quantise failed");
     }
 }
-BENCHMARK(BM_QuantiseBigFace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuantiseBigFace)->Unit(benchmark::kMicrosecond);
 
-// The colour matching alone, for the 28800 pixels of the same photograph: the plain entry-by-entry scan...
+// The colour matching alone, for every pixel of the same kind of photograph at the sizes of a small face, a
+// big face and a large image (state.range(0) x state.range(1)): the plain entry-by-entry scan...
 void BM_MatchPlainScan(benchmark::State& state) {
-    const QImage image = photoLike(160, 180);
+    const QImage image = photoLike(int(state.range(0)), int(state.range(1)));
     const PalettePlanes palette = randomPalette();
     for (auto _ : state) {
         for (int y = 0; y < image.height(); ++y) {
@@ -109,12 +110,18 @@ void BM_MatchPlainScan(benchmark::State& state) {
             }
         }
     }
+    state.SetItemsProcessed(state.iterations() * image.width() * image.height());
 }
-BENCHMARK(BM_MatchPlainScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchPlainScan)
+    ->Args({40, 45})
+    ->Args({160, 180})
+    ->Args({640, 720})
+    ->Unit(benchmark::kMicrosecond);
 
-// ... and the matcher the quantiser uses, its memory of seen colours cleared for every image.
+// ... and the matcher the quantiser uses, loaded with the palette afresh for every image as every render
+// does, so whatever it learns about the palette is paid for within the image.
 void BM_MatchMatcher(benchmark::State& state) {
-    const QImage image = photoLike(160, 180);
+    const QImage image = photoLike(int(state.range(0)), int(state.range(1)));
     const PalettePlanes palette = randomPalette();
     PaletteMatcher matcher;
     for (auto _ : state) {
@@ -126,8 +133,9 @@ void BM_MatchMatcher(benchmark::State& state) {
             }
         }
     }
+    state.SetItemsProcessed(state.iterations() * image.width() * image.height());
 }
-BENCHMARK(BM_MatchMatcher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchMatcher)->Args({40, 45})->Args({160, 180})->Args({640, 720})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

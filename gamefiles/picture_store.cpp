@@ -5,8 +5,14 @@
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
@@ -87,10 +93,6 @@ QByteArray flipRows(const QByteArray& pixels, int width, int height) {
     return flipped;
 }
 
-quint8 absDiff(quint8 a, quint8 b) {
-    return quint8(std::max(a, b) - std::min(a, b));
-}
-
 }  // namespace
 
 int nearestPaletteIndex(const PalettePlanes& palette, int red, int green, int blue) {
@@ -109,36 +111,226 @@ int nearestPaletteIndex(const PalettePlanes& palette, int red, int green, int bl
     return bestIndex;
 }
 
+// SSE2 is part of every x86-64 processor; elsewhere (or with DOMURIN_PLAIN_MATCHER defined, to try them)
+// the matcher runs the same steps as plain loops.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(DOMURIN_PLAIN_MATCHER)
+#define DOMURIN_MATCHER_SSE2 1
+#endif
+
+namespace {
+
+#ifdef DOMURIN_MATCHER_SSE2
+__m128i load16(const std::array<quint8, 16>& bytes) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+
+__m128i splat(int byte) {
+    return _mm_set1_epi32(int(quint32(byte) * 0x01010101u));
+}
+
+__m128i absDiff16(__m128i a, __m128i b) {
+    return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+}
+
+// The smallest of the 16 bytes, in every byte.
+__m128i smallestEverywhere(__m128i v) {
+    v = _mm_min_epu8(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_min_epu8(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = _mm_min_epu8(v, _mm_or_si128(_mm_srli_epi32(v, 16), _mm_slli_epi32(v, 16)));
+    return _mm_min_epu8(v, _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8)));
+}
+
+int highestBit(unsigned mask) {
+    return std::bit_width(mask) - 1;
+}
+#endif
+
+}  // namespace
+
+PaletteMatcher::PaletteMatcher() {
+    setPalette(PalettePlanes{});
+}
+
 void PaletteMatcher::setPalette(const PalettePlanes& palette) {
-    m_palette = palette;
-    m_cachedColour.fill(NoColour);
+    for (int i = 0; i < PaletteEntries; ++i) {
+        Chunk& chunk = m_palette[i / ChunkEntries];
+        const int lane = i % ChunkEntries;
+        chunk.red[lane] = palette.red[i];
+        chunk.green[lane] = palette.green[i];
+        chunk.blue[lane] = palette.blue[i];
+        chunk.index[lane] = quint8(i);
+    }
+    m_used = 0;
+    // A cell counts as built only in the generation that built it, so a new palette costs no sweep over the
+    // cells, except once every 2^32 palettes when the numbers would come round again.
+    if (++m_generation == 0) {
+        m_cells.fill(Cell{});
+        m_generation = 1;
+    }
 }
 
 int PaletteMatcher::nearest(int red, int green, int blue) {
-    const quint32 colour = quint32(red) << 16 | quint32(green) << 8 | quint32(blue);
-    const quint32 slot = (colour * 0x9E3779B1u) >> (32 - CacheBits);
-    if (m_cachedColour[slot] == colour) return m_cachedIndex[slot];
-    const int index = compute(quint8(red), quint8(green), quint8(blue));
-    m_cachedColour[slot] = colour;
-    m_cachedIndex[slot] = quint8(index);
-    return index;
+    const quint8 r = quint8(red), g = quint8(green), b = quint8(blue);
+    constexpr int Finest = Levels - 1, Shift = LevelShift[Finest], Side = 256 >> Shift;
+    const Cell& cell =
+        m_cells[FirstCell[Finest] + ((r >> Shift) * Side + (g >> Shift)) * Side + (b >> Shift)];
+    const quint32 list = cell.generation == m_generation ? cell.list : build(Finest, r, g, b);
+    return scan(&m_pool[list >> CountBits], int(list & CountMask), r, g, b);
 }
 
-int PaletteMatcher::compute(quint8 red, quint8 green, quint8 blue) const {
-    // A branch-free pass over fixed-size byte planes, which the compiler turns into vector code.
-    std::array<quint8, PaletteEntries> distance;
-    for (int i = 0; i < PaletteEntries; ++i) {
-        const quint8 db = absDiff(blue, m_palette.blue[i]);
-        const quint8 dg = absDiff(green, m_palette.green[i]);
-        const quint8 dr = absDiff(red, m_palette.red[i]);
-        distance[i] = std::max(db, std::max(dg, dr));
+// The list of the cell of that level holding the colour, built (with its parents) on first use.
+quint32 PaletteMatcher::build(int level, quint8 red, quint8 green, quint8 blue) {
+    const int shift = LevelShift[level], side = 256 >> shift;
+    Cell& cell =
+        m_cells[FirstCell[level] + ((red >> shift) * side + (green >> shift)) * side + (blue >> shift)];
+    if (cell.generation == m_generation) return cell.list;
+    // The first level starts from the whole palette, which stands by itself as a list of 256 entries.
+    const quint32 parent = level == 0 ? PaletteEntries : build(level - 1, red, green, blue);
+    // A list of one chunk costs a colour as much as a shorter one would: the cell shares its parent's.
+    if (level > 0 && (parent & CountMask) <= ChunkEntries) {
+        cell.list = parent;
+        cell.generation = m_generation;
+        return parent;
     }
-    quint8 smallest = 255;
-    for (quint8 d : distance) smallest = std::min(smallest, d);
-    if (smallest == 0) return int(std::find(distance.begin(), distance.end(), quint8(0)) - distance.begin());
-    int i = PaletteEntries - 1;
-    while (distance[i] != smallest) --i;
-    return i;
+    if (m_pool.size() - m_used < MaxChunks)
+        m_pool.resize(std::max<size_t>(2 * m_pool.size(), 64 * MaxChunks));
+    const Chunk* in = level == 0 ? m_palette.data() : &m_pool[parent >> CountBits];
+    cell.list =
+        keepPossible(in, int(parent & CountMask),
+                     {red >> shift << shift, green >> shift << shift, blue >> shift << shift}, 1 << shift);
+    cell.generation = m_generation;
+    return cell.list;
+}
+
+// Of the count entries listed from in on, keeps in order those that can be nearest to some colour of the box
+// of side colours per channel from low, and appends them to the pool as a new list. For an entry e, lb(e) is
+// its distance from the box (0 inside) and ub(e) its distance from the box's farthest colour; with U the
+// smallest ub, every colour of the box has an entry within U, so only entries with lb <= U can be nearest,
+// and each of them is kept, ties included. Returns where the new list starts and how many entries it has.
+quint32 PaletteMatcher::keepPossible(const Chunk* in, int count, const std::array<int, 3>& low, int side) {
+    Chunk* out = &m_pool[m_used];
+    int kept = 0;
+    auto keep = [&](const Chunk& from, int lane) {
+        Chunk& to = out[kept / ChunkEntries];
+        const int slot = kept % ChunkEntries;
+        to.red[slot] = from.red[lane];
+        to.green[slot] = from.green[lane];
+        to.blue[slot] = from.blue[lane];
+        to.index[slot] = from.index[lane];
+        ++kept;
+    };
+#ifdef DOMURIN_MATCHER_SSE2
+    const __m128i lowR = splat(low[0]), lowG = splat(low[1]), lowB = splat(low[2]);
+    const __m128i highR = splat(low[0] + side - 1), highG = splat(low[1] + side - 1),
+                  highB = splat(low[2] + side - 1);
+    // Saturating differences: below the box, low - e; above it, e - high; inside, 0 for the lower bound.
+    auto lower = [](__m128i e, __m128i lo, __m128i hi) {
+        return _mm_or_si128(_mm_subs_epu8(lo, e), _mm_subs_epu8(e, hi));
+    };
+    auto upper = [](__m128i e, __m128i lo, __m128i hi) {
+        return _mm_max_epu8(_mm_subs_epu8(hi, e), _mm_subs_epu8(e, lo));
+    };
+    const int chunks = (count + ChunkEntries - 1) / ChunkEntries;
+    __m128i lb[MaxChunks];
+    __m128i bound = splat(255);
+    for (int k = 0; k < chunks; ++k) {
+        const __m128i r = load16(in[k].red), g = load16(in[k].green), b = load16(in[k].blue);
+        lb[k] =
+            _mm_max_epu8(_mm_max_epu8(lower(r, lowR, highR), lower(g, lowG, highG)), lower(b, lowB, highB));
+        // Padding lanes repeat the last entry, so they cannot lower the bound.
+        bound = _mm_min_epu8(bound, _mm_max_epu8(_mm_max_epu8(upper(r, lowR, highR), upper(g, lowG, highG)),
+                                                 upper(b, lowB, highB)));
+    }
+    bound = smallestEverywhere(bound);
+    for (int k = 0; k < chunks; ++k) {
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lb[k], bound), bound)));
+        if (const int valid = count - k * ChunkEntries; valid < ChunkEntries) mask &= (1u << valid) - 1;
+        for (; mask; mask &= mask - 1) keep(in[k], std::countr_zero(mask));
+    }
+#else
+    std::array<int, PaletteEntries> lb;
+    int bound = 255;
+    for (int i = 0; i < count; ++i) {
+        const Chunk& c = in[i / ChunkEntries];
+        const int lane = i % ChunkEntries;
+        lb[i] = 0;
+        int ub = 0;
+        for (const auto& [e, lo] :
+             {std::pair{c.red[lane], low[0]}, {c.green[lane], low[1]}, {c.blue[lane], low[2]}}) {
+            const int hi = lo + side - 1;
+            lb[i] = std::max({lb[i], lo - e, e - hi});
+            ub = std::max({ub, hi - e, e - lo});
+        }
+        bound = std::min(bound, ub);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (lb[i] <= bound) keep(in[i / ChunkEntries], i % ChunkEntries);
+    }
+#endif
+    if (const int used = kept % ChunkEntries) {
+        Chunk& tail = out[kept / ChunkEntries];
+        const int last = used - 1;
+        std::fill(tail.red.begin() + used, tail.red.end(), tail.red[last]);
+        std::fill(tail.green.begin() + used, tail.green.end(), tail.green[last]);
+        std::fill(tail.blue.begin() + used, tail.blue.end(), tail.blue[last]);
+        std::fill(tail.index.begin() + used, tail.index.end(), tail.index[last]);
+    }
+    const quint32 first = m_used;
+    m_used += quint32((kept + ChunkEntries - 1) / ChunkEntries);
+    return first << CountBits | quint32(kept);
+}
+
+// The nearest-entry rule over one list, which holds every entry that can be nearest for the colour.
+int PaletteMatcher::scan(const Chunk* chunks, int count, quint8 red, quint8 green, quint8 blue) {
+#ifdef DOMURIN_MATCHER_SSE2
+    const __m128i r = splat(red), g = splat(green), b = splat(blue);
+    auto distances = [&](const Chunk& c) {
+        return _mm_max_epu8(_mm_max_epu8(absDiff16(load16(c.red), r), absDiff16(load16(c.green), g)),
+                            absDiff16(load16(c.blue), b));
+    };
+    if (count <= ChunkEntries) {  // the common case: every candidate in one step
+        const __m128i distance = distances(chunks[0]);
+        const __m128i smallest = smallestEverywhere(distance);
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(distance, smallest)));
+        const bool exact = (_mm_cvtsi128_si32(smallest) & 0xFF) == 0;
+        return chunks[0].index[exact ? std::countr_zero(mask) : highestBit(mask)];
+    }
+    const int n = (count + ChunkEntries - 1) / ChunkEntries;
+    __m128i distance[MaxChunks];
+    __m128i smallest = splat(255);
+    for (int k = 0; k < n; ++k) {
+        distance[k] = distances(chunks[k]);
+        smallest = _mm_min_epu8(smallest, distance[k]);
+    }
+    smallest = smallestEverywhere(smallest);
+    if ((_mm_cvtsi128_si32(smallest) & 0xFF) == 0) {
+        for (int k = 0; k < n; ++k) {
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(distance[k], smallest))))
+                return chunks[k].index[std::countr_zero(mask)];
+        }
+    } else {
+        for (int k = n - 1; k >= 0; --k) {
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(distance[k], smallest))))
+                return chunks[k].index[highestBit(mask)];
+        }
+    }
+    return chunks[0].index[0];  // not reached: some entry is at the smallest distance
+#else
+    int best = 256;
+    int bestIndex = 0;
+    for (int i = 0; i < count; ++i) {
+        const Chunk& c = chunks[i / ChunkEntries];
+        const int lane = i % ChunkEntries;
+        const int db = std::abs(blue - c.blue[lane]), dg = std::abs(green - c.green[lane]),
+                  dr = std::abs(red - c.red[lane]);
+        if (db <= best && dg <= best && dr <= best) {
+            best = std::max({db, dg, dr});
+            bestIndex = c.index[lane];
+            if (best == 0) break;
+        }
+    }
+    return bestIndex;
+#endif
 }
 
 PictureConverter::PictureConverter(const QString& gameFolder) : m_folder(gameFolder) {

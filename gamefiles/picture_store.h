@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "gamefiles/sections.h"
 
@@ -90,22 +91,54 @@ int nearestPaletteIndex(const PalettePlanes& palette, int red, int green, int bl
 
 // The same rule, answered faster for a whole image: it yields exactly the index of nearestPaletteIndex.
 // With the smallest distance m over all entries, that index is the first entry at distance 0 when m is 0
-// and the last entry at distance m otherwise; the distances of all 256 entries are computed in one pass,
-// and colours already seen are remembered until the palette changes.
+// and the last entry at distance m otherwise. Colour space is cut into cells of 16 x 16 x 16 colours inside
+// parents of 32 x 32 x 32; the first colour that falls into a cell lists, in palette order, the entries
+// that can be nearest to some colour of the cell (taken from its parent's list), and every colour of the
+// cell then measures only those, sixteen at a time. A new palette forgets every list.
 class PaletteMatcher {
 public:
-    PaletteMatcher() { m_cachedColour.fill(NoColour); }
+    PaletteMatcher();
     void setPalette(const PalettePlanes& palette);
     int nearest(int red, int green, int blue);
 
 private:
-    int compute(quint8 red, quint8 green, quint8 blue) const;
+    static constexpr int ChunkEntries = 16, MaxChunks = 256 / ChunkEntries;
+    // Sixteen entries of a list side by side, the way one comparison step loads them. A list is padded to
+    // whole chunks with copies of its last entry, which share that entry's index and so never change which
+    // index wins.
+    struct alignas(64) Chunk {
+        std::array<quint8, ChunkEntries> red, green, blue, index;
+    };
+    // Cell sides, coarse to fine, as shifts of a channel value: each level's lists are taken from the level
+    // before, the first level's from the whole palette. The cells of all levels lie in one table.
+    static constexpr std::array<int, 2> LevelShift{5, 4};
+    static constexpr int Levels = int(LevelShift.size());
+    static constexpr std::array<int, Levels + 1> FirstCell = [] {
+        std::array<int, Levels + 1> first{};
+        for (int level = 0; level < Levels; ++level)
+            first[level + 1] = first[level] + (1 << 3 * (8 - LevelShift[level]));
+        return first;
+    }();
+    static constexpr int CountBits = 9;  // a list holds 1 ... 256 entries
+    static constexpr quint32 CountMask = (1u << CountBits) - 1;
 
-    static constexpr int CacheBits = 12;
-    static constexpr quint32 NoColour = 0xFFFFFFFFu;  // never a 24-bit colour
-    PalettePlanes m_palette;
-    std::array<quint32, 1 << CacheBits> m_cachedColour;
-    std::array<quint8, 1 << CacheBits> m_cachedIndex{};
+    // A cell's list: built while its generation is the matcher's, then count entries from chunk first on.
+    struct Cell {
+        quint32 generation = 0;
+        quint32 list = 0;  // first << CountBits | count
+    };
+
+    quint32 build(int level, quint8 red, quint8 green, quint8 blue);
+    quint32 keepPossible(const Chunk* in, int count, const std::array<int, 3>& low, int side);
+    static int scan(const Chunk* chunks, int count, quint8 red, quint8 green, quint8 blue);
+
+    quint32 m_generation = 0;
+    std::array<Chunk, MaxChunks> m_palette;
+    std::array<Cell, FirstCell[Levels]> m_cells{};
+    // The chunks of every list built since the palette was set: the first m_used of them. The vector grows
+    // only before a list is built, never while one is read.
+    std::vector<Chunk> m_pool;
+    quint32 m_used = 0;
 };
 
 // Renders stored pictures into the preview file, quantises images into it and stores its pixels back.

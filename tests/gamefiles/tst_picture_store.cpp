@@ -119,6 +119,8 @@ private slots:
     void nearestIndex_data();
     void nearestIndex();
     void matcherAgreesWithPlainScan();
+    void matcherAgreesOnHardPalettes_data();
+    void matcherAgreesOnHardPalettes();
 
     void quantiseGivesBackExactColours();
     void quantiseUsesPaletteOfLastRender();
@@ -412,6 +414,95 @@ void TstPictureStore::matcherAgreesWithPlainScan() {
             const int plain = nearestPaletteIndex(palette, r, g, b);
             QCOMPARE(matcher.nearest(r, g, b), plain);
             QCOMPARE(matcher.nearest(r, g, b), plain);
+        }
+    }
+}
+
+// Palettes built to stress the matcher's colour cells: entries on and around cell borders, long lists of
+// possible entries (many equal or crowded entries), and ties between entries far apart in the palette. Each
+// is checked on every colour whose channels lie on a cell border (and a cell's middle), on each entry's own
+// colour and on its neighbours, after the matcher has learnt another palette.
+void TstPictureStore::matcherAgreesOnHardPalettes_data() {
+    QTest::addColumn<QList<uint>>("colours");  // 256 entries
+    QRandomGenerator random(9);
+    auto palette = [](auto&& colourOf) {
+        QList<uint> colours;
+        for (int i = 0; i < 256; ++i) colours.append(colourOf(i));
+        return colours;
+    };
+    QTest::newRow("one colour 256 times") << palette([](int) { return qRgb(100, 150, 200); });
+    QTest::newRow("two colours taking turns")
+        << palette([](int i) { return i % 2 ? qRgb(40, 90, 200) : qRgb(41, 89, 201); });
+    QTest::newRow("corners of the colour cube, repeated")
+        << palette([](int i) { return qRgb(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0); });
+    QTest::newRow("all in one cell 0..15")
+        << palette([&](int) { return qRgb(random.bounded(16), random.bounded(16), random.bounded(16)); });
+    QTest::newRow("crowded round a cell corner, the rest random") << palette([&](int i) {
+        auto near = [&] { return 32 + int(random.bounded(7)) - 3; };
+        return i < 200 ? qRgb(near(), near(), near()) : QRgb(random.generate());
+    });
+    QTest::newRow("on cell borders") << palette([&](int) {
+        auto border = [&] { return int(random.bounded(16)) * 16 + (random.bounded(2) ? 15 : 0); };
+        return qRgb(border(), border(), border());
+    });
+    QTest::newRow("grey steps, equal distances between neighbours") << palette([](int i) {
+        const int v = (i % 32) * 8 + (i / 32) % 2;
+        return qRgb(v, v, v);
+    });
+    QTest::newRow("second half repeats the first") << [&] {
+        QList<uint> colours;
+        for (int i = 0; i < 128; ++i) colours.append(random.generate());
+        return colours + colours;
+    }();
+}
+
+void TstPictureStore::matcherAgreesOnHardPalettes() {
+    QFETCH(QList<uint>, colours);
+    QCOMPARE(colours.size(), 256);
+    PaletteMatcher matcher;
+    PalettePlanes earlier;  // lists built for this one must all be forgotten
+    for (int i = 0; i < 256; ++i) earlier.red[i] = earlier.green[i] = earlier.blue[i] = quint8(255 - i);
+    matcher.setPalette(earlier);
+    for (int v = 0; v < 256; v += 5) matcher.nearest(v, 255 - v, v / 2);
+    PalettePlanes palette;
+    for (int i = 0; i < 256; ++i) {
+        palette.red[i] = quint8(qRed(colours[i]));
+        palette.green[i] = quint8(qGreen(colours[i]));
+        palette.blue[i] = quint8(qBlue(colours[i]));
+    }
+    matcher.setPalette(palette);
+
+    auto check = [&](int r, int g, int b) {
+        const int plain = nearestPaletteIndex(palette, r, g, b);
+        const int fast = matcher.nearest(r, g, b);
+        if (fast != plain) {
+            QFAIL(qPrintable(QStringLiteral("colour (%1, %2, %3): matcher %4, plain scan %5")
+                                 .arg(r)
+                                 .arg(g)
+                                 .arg(b)
+                                 .arg(fast)
+                                 .arg(plain)));
+        }
+    };
+    QList<int> onBorders;  // first, middle and last value of every cell of 16
+    for (int v = 0; v < 256; v += 16) onBorders << v << v + 7 << v + 15;
+    for (int r : onBorders) {
+        for (int g : onBorders) {
+            for (int b : onBorders) {
+                check(r, g, b);
+                if (QTest::currentTestFailed()) return;
+            }
+        }
+    }
+    for (int i = 0; i < 256; ++i) {
+        for (int dr : {-1, 0, 1}) {
+            for (int dg : {-1, 0, 1}) {
+                for (int db : {-1, 0, 1}) {
+                    check(qBound(0, palette.red[i] + dr, 255), qBound(0, palette.green[i] + dg, 255),
+                          qBound(0, palette.blue[i] + db, 255));
+                    if (QTest::currentTestFailed()) return;
+                }
+            }
         }
     }
 }
