@@ -65,16 +65,13 @@ QString numberMessage(int number, const PictureGeometry& g) {
 // and is reported (missing or short file) by a false return.
 bool readPadded(const QString& path, qint64 offset, qint64 size, QByteArray* out, QString* error) {
     *out = QByteArray(size, '\0');
-    const qint64 length = recordio::fileSize(path);
-    if (length < 0) {
-        setError(error, recordio::missingFileMessage(path));
+    QFile file(path);
+    if (!recordio::openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
+    const qint64 available = std::clamp<qint64>(file.size() - offset, 0, size);
+    if (available > 0 && (!file.seek(offset) || file.read(out->data(), available) != available)) {
+        out->fill('\0');
+        setError(error, recordio::shortFileMessage(path));
         return false;
-    }
-    const qint64 available = std::clamp<qint64>(length - offset, 0, size);
-    if (available > 0) {
-        QByteArray part;
-        if (!recordio::readRecord(path, offset, available, &part, error)) return false;
-        out->replace(0, available, part);
     }
     if (available < size) {
         setError(error, recordio::shortFileMessage(path));

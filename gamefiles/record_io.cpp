@@ -31,20 +31,20 @@ void setError(QString* error, const QString& text) {
     if (error) *error = text;
 }
 
+}  // namespace
+
 bool openExisting(QFile& file, QIODevice::OpenMode mode, QString* error) {
-    if (!QFileInfo(file.fileName()).isFile()) {
-        setError(error, missingFileMessage(file.fileName()));
-        return false;
-    }
+    // QFile refuses a folder and a missing file; only a refusal needs a look at what is there.
     if (!file.open(mode | QIODevice::ExistingOnly)) {
-        setError(error, (mode & QIODevice::WriteOnly) ? writeFailedMessage(file.fileName())
-                                                      : missingFileMessage(file.fileName()));
+        const bool missing = !QFileInfo(file.fileName()).isFile();
+        setError(error, missing || !(mode & QIODevice::WriteOnly) ? missingFileMessage(file.fileName())
+                                                                  : writeFailedMessage(file.fileName()));
         return false;
     }
     return true;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 qint64 fileSize(const QString& path) {
     QFileInfo info(path);

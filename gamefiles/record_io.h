@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,9 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
 
 // Size of an existing file, or -1.
 qint64 fileSize(const QString& path);
+// Opens an existing file (never creates one); on failure sets the Korean message for a missing file, or
+// for a file that cannot be written when mode writes.
+bool openExisting(QFile& file, QIODevice::OpenMode mode, QString* error);
 
 // Korean texts of the common failures, shared with code that checks files on its own.
 QString missingFileMessage(const QString& path);
