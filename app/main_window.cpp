@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,7 @@ MainWindow::MainWindow(const QString& gameFolder, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(0x3b, 0x2f, 0x22));
     central->setPalette(pal);
     setCentralWidget(central);
+    central->installEventFilter(this);  // its first paint lets the name tables be read
     const int width = twips(kPanelLeft + kPanelWidth + kMargin);
     const int height = twips(kPanelTop + kPanelHeight + kMargin) + 30;
     setFixedSize(width, height);
@@ -84,8 +86,18 @@ MainWindow::MainWindow(const QString& gameFolder, QWidget* parent)
     buildImageStores();
     buildButtons();
     buildPanels();
-    loadGameData();
     버튼온오프_대화상자_닫기_루틴();
+}
+
+NameTables& MainWindow::names() {
+    ensureGameData();
+    return m_names;
+}
+
+void MainWindow::ensureGameData() {
+    if (m_gameDataLoaded) return;
+    m_gameDataLoaded = true;
+    loadGameData();
 }
 
 MainWindow::~MainWindow() = default;
@@ -239,6 +251,12 @@ QPixmap MainWindow::panelBackground() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The first screen shows only the buttons: the name tables are read once the work area has been
+    // painted, or earlier if anything asks for them first.
+    if (watched == centralWidget() && event->type() == QEvent::Paint) {
+        centralWidget()->removeEventFilter(this);
+        if (!m_gameDataLoaded) QTimer::singleShot(0, this, &MainWindow::ensureGameData);
+    }
     // A panel is given the background picture as it is shown: a window whose panels stay closed never draws
     // it, and a window moved to a screen of another scale gets it drawn again.
     if (event->type() == QEvent::Show) {
@@ -360,6 +378,7 @@ void MainWindow::onSharedButton(ImageButton* button, bool save) {
 
 void MainWindow::loadGameData() {
     // The converter built its BMP header template and palette map when it was made.
+    m_gameDataLoaded = true;
     QString error;
     QStringList problems;
     if (!m_names.서브_도시_도시이름할당_루틴(변수_도뮤린설치폴더명, &error)) problems << error;
@@ -431,6 +450,7 @@ void MainWindow::버튼온오프_대화상자_닫기_루틴() {
 }
 
 void MainWindow::onOfficerButton() {
+    ensureGameData();
     if (!saveIsOpen()) return;
     변수_클릭버튼번호 = Task::Officer;
     버튼온오프_대화상자_온_루틴();
@@ -438,6 +458,7 @@ void MainWindow::onOfficerButton() {
 }
 
 void MainWindow::onCityButton() {
+    ensureGameData();
     if (!saveIsOpen()) return;
     변수_클릭버튼번호 = Task::City;
     버튼온오프_대화상자_온_루틴();
@@ -445,6 +466,7 @@ void MainWindow::onCityButton() {
 }
 
 void MainWindow::onRelationsButton() {
+    ensureGameData();
     if (!saveIsOpen()) return;
     변수_클릭버튼번호 = Task::Relations;
     버튼온오프_대화상자_온_루틴();
@@ -452,6 +474,7 @@ void MainWindow::onRelationsButton() {
 }
 
 void MainWindow::onGraphicsButton() {
+    ensureGameData();
     m_보기파일번호->setText(QStringLiteral("0"));
     변수_클릭버튼번호 = Task::Graphics;
     버튼온오프_대화상자_온_루틴();
@@ -459,6 +482,7 @@ void MainWindow::onGraphicsButton() {
 }
 
 void MainWindow::onNewOfficerButton() {
+    ensureGameData();
     m_보기파일번호->setText(QStringLiteral("0"));
     변수_클릭버튼번호 = Task::NewOfficer;
     버튼온오프_대화상자_온_루틴();
@@ -484,6 +508,7 @@ void MainWindow::onExitButton() {
 }
 
 void MainWindow::onBackupButton() {
+    ensureGameData();
     BackupDialog dialog(변수_도뮤린설치폴더명, this);
     connect(&dialog, &BackupDialog::restored, this, &MainWindow::afterRestore);
     dialog.exec();
@@ -512,6 +537,7 @@ void MainWindow::afterRestore(const QString& fileName) {
 }
 
 void MainWindow::onOpenButton() {
+    ensureGameData();
     변수_클릭버튼번호 = Task::SlotList;
     QStringList damaged;
     for (int n = 1; n <= gamefolder::kSlotCount; ++n) {

@@ -38,7 +38,7 @@ public:
     ~MainWindow() override;
 
     QString gameFolder() const override { return 변수_도뮤린설치폴더명; }
-    NameTables& names() override { return m_names; }
+    NameTables& names() override;
     PictureConverter& pictures() override { return *m_pictures; }
     void closePanels() override { 버튼온오프_대화상자_닫기_루틴(); }
     bool pickCityOnMap(qint16 mode, int city, std::function<void(const city::CityEditor&)> picked) override;
@@ -72,6 +72,7 @@ private:
     void buildButtons();
     void buildPanels();
     void loadGameData();
+    void ensureGameData();  // the name tables, read once before their first use
 
     void onOfficerButton();
     void onCityButton();
@@ -96,6 +97,7 @@ private:
 
     QString 변수_도뮤린설치폴더명;
     NameTables m_names;
+    bool m_gameDataLoaded = false;
     std::unique_ptr<PictureConverter> m_pictures;
 
     // One row per editing panel: its task, the container it fills, the shared save and close buttons that

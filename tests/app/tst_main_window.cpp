@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "common/mini_folder.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/game_folder.h"
 #include "gamefiles/sections.h"
 #include "widgets/dialogs.h"
 #include "widgets/image_buttons.h"
@@ -33,6 +36,7 @@ private slots:
     void editorsNeedAnOpenSave();
     void pressedPictureWhileMouseIsDown();
     void shownPanelHasPaperBackground();
+    void missingScenarioIsReportedOnceShown();
     void slotListShowsExistingSlots();
     void openingSlotSetsOpenedState();
     void cancelLeavesOpenedStateAlone();
@@ -189,6 +193,22 @@ void TstMainWindow::shownPanelHasPaperBackground() {
     const QPoint inside = container->mapTo(m_window, QPoint(12, container->height() / 2));
     const QColor colour = shown.pixelColor(inside * shown.devicePixelRatio());
     QVERIFY2(colour.red() > 0xd8 && colour.green() > 0xc8 && colour.blue() > 0xa0, qPrintable(colour.name()));
+}
+
+void TstMainWindow::missingScenarioIsReportedOnceShown() {
+    // The name tables are read right after the first paint, without waiting for a click: a missing
+    // scenario file is reported then, once.
+    QTemporaryDir dir;
+    QVERIFY(testutil::writeMiniFolder(dir.path(), {{.slot = 2}}));
+    QVERIFY(QFile::remove(QDir(dir.path()).filePath(gamefolder::kScenario)));
+    m_messages.clear();
+    MainWindow window(dir.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(gamefolder::kScenario), qPrintable(m_messages.first()));
+    testutil::clickNamed(&window, QStringLiteral("열기버튼"));  // read once, not again at the first click
+    QCOMPARE(m_messages.size(), 1);
 }
 
 void TstMainWindow::slotListShowsExistingSlots() {
