@@ -100,6 +100,7 @@ bool decodeThroughTables(QByteArrayView bytes, char16_t* out, qsizetype* count) 
 
 qsizetype decodeField(QByteArrayView bytes, char16_t* out, qsizetype capacity) {
     constexpr qsizetype kShort = 16;
+    capacity = std::max<qsizetype>(capacity, 0);
     if (bytes.size() <= kShort) {
         char16_t units[kShort];
         qsizetype count = 0;

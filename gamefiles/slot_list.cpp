@@ -38,23 +38,6 @@ QString slotToolTip(const SlotSummary& s) {
            QLocale::system().toString(s.fileTime, QLocale::ShortFormat) + QLatin1Char(' ');
 }
 
-bool readSlotHeader(const QString& path, SlotHeader* header, QString* error) {
-    const qint64 size = recordio::fileSize(path);
-    if (size < 0) {
-        if (error) *error = recordio::missingFileMessage(path);
-        return false;
-    }
-    if (size < SlotLayout::MinimumSize) {
-        if (error) *error = recordio::shortFileMessage(path);
-        return false;
-    }
-    QByteArray bytes;
-    if (!recordio::readRecord(path, SlotLayout::HeaderOffset, SlotLayout::HeaderSize, &bytes, error))
-        return false;
-    *header = SlotHeader::decode(bytes);
-    return true;
-}
-
 const SlotListEntry& SlotListCache::refresh(const QString& gameFolder, int slot, NameTables& names) {
     Q_ASSERT(slot >= 1 && slot <= gamefolder::kSlotCount);
     Kept& kept = m_kept[slot];

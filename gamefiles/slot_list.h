@@ -1,5 +1,6 @@
 #pragma once
-// The header of a save slot and the summary the slot list shows for it.
+// The header of a save slot, the summary the slot list shows for it, and the list's reading of the slot
+// files.
 //
 // Slot header: 16 bytes at offset 1876 of svd_0N.sav, read only.
 //   0 current year - 100 | 1 starting year - 100 | 2..4 not used
@@ -45,10 +46,6 @@ SlotSummary summarize(const SlotHeader& header, const QDateTime& fileTime);
 
 // " 190년개시 상급 가상 <file date> ": starts with a space (the number's sign place) and ends with one.
 QString slotToolTip(const SlotSummary& summary);
-
-// Reads the header of a slot file. A slot file shorter than its last section counts as damaged: the
-// editor would otherwise read or write past its end later.
-bool readSlotHeader(const QString& path, SlotHeader* header, QString* error);
 
 // What the slot list shows for one save slot.
 struct SlotListEntry {
