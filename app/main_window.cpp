@@ -524,9 +524,9 @@ void MainWindow::afterRestore(const QString& fileName) {
         loadGameData();
         return;
     }
-    QString error;
-    if (!m_names.서브_세이브장수_장수이름할당_루틴(변수_도뮤린설치폴더명, slot, &error))
-        showError(this, error);
+    m_slotCache.forget(slot);
+    const SlotListEntry& entry = m_slotCache.refresh(변수_도뮤린설치폴더명, slot, m_names);
+    if (entry.state != SlotListEntry::State::Ready) showError(this, entry.error);
     서브_오픈관련변수할당_루틴(slot);
     m_slotList->openButton(slot)->setToolTip(slotToolTip(m_slotSummary[slot]));
     if (slot == 변수_오픈파일번호) {
@@ -542,37 +542,30 @@ void MainWindow::onOpenButton() {
     QStringList damaged;
     for (int n = 1; n <= gamefolder::kSlotCount; ++n) {
         ImageButton* button = m_slotList->openButton(n);
-        const QString path = gamefolder::filePath(변수_도뮤린설치폴더명, gamefolder::slotFileName(n));
-        if (!QFileInfo(path).isFile()) {
-            button->setEnabled(false);
-            continue;
-        }
-        QString error;
-        SlotHeader header;
-        if (!readSlotHeader(path, &header, &error) ||
-            !m_names.서브_세이브장수_장수이름할당_루틴(변수_도뮤린설치폴더명, n, &error)) {
+        // The header and the name column of a slot are read again only when its file changed.
+        const SlotListEntry& slot = m_slotCache.refresh(변수_도뮤린설치폴더명, n, m_names);
+        if (slot.state != SlotListEntry::State::Ready) {
             // A damaged slot file is offered like a missing one, and the player is told why.
             button->setEnabled(false);
-            damaged << error;
+            if (slot.state == SlotListEntry::State::Damaged) damaged << slot.error;
             continue;
         }
         button->setEnabled(true);
         서브_오픈관련변수할당_루틴(n);
-        button->setToolTip(slotToolTip(m_slotSummary[n]));
+        button->setToolTip(slot.toolTip);
     }
     버튼온오프_대화상자_온_루틴();
     if (!damaged.isEmpty()) showError(this, damaged.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::서브_오픈관련변수할당_루틴(int slot) {
-    const QString path = gamefolder::filePath(변수_도뮤린설치폴더명, gamefolder::slotFileName(slot));
-    SlotHeader header;
-    QString error;
-    if (!readSlotHeader(path, &header, &error)) return;
-    m_slotList->yearLabel(slot)->setText(QString::number(header.currentYear));
-    m_slotList->monthLabel(slot)->setText(QString::number(header.month));
-    m_slotList->nameLabel(slot)->setText(m_names.officerName(header.playerOfficer, slot));
-    m_slotSummary[slot] = summarize(header, QFileInfo(path).lastModified());
+    // The header as the slot list last read it.
+    const SlotListEntry& entry = m_slotCache.entry(slot);
+    if (entry.state != SlotListEntry::State::Ready) return;
+    m_slotList->yearLabel(slot)->setText(QString::number(entry.header.currentYear));
+    m_slotList->monthLabel(slot)->setText(QString::number(entry.header.month));
+    m_slotList->nameLabel(slot)->setText(m_names.officerName(entry.header.playerOfficer, slot));
+    m_slotSummary[slot] = entry.summary;
 }
 
 void MainWindow::openSlot(int slot) {

@@ -114,6 +114,7 @@ private:
     std::vector<PanelRow> m_panels;
     void onSharedButton(ImageButton* button, bool save);
     std::array<SlotSummary, 10> m_slotSummary{};
+    SlotListCache m_slotCache;  // the slot files as the slot list last read them
 
     qint16 변수_클릭버튼번호 = 0;
     qint16 변수_오픈파일번호 = 0;

@@ -12,6 +12,13 @@ namespace cp949 {
 // Decodes the bytes in full: trailing spaces and NUL bytes stay in the text.
 QString decode(QByteArrayView bytes);
 
+// Decodes a short field (such as a 4-byte name part) through tables of the code page that fill up once per
+// thread as byte pairs turn up, so a name table of thousands of fields costs no converter call per field.
+// Writes the first units (at most capacity) of exactly the text decode(bytes) gives and returns how many it
+// wrote. A field the tables cannot vouch for (a lead byte at its end, a pair that is no character, a byte
+// above 0x7F on its own) is handed to decode().
+qsizetype decodeField(QByteArrayView bytes, char16_t* out, qsizetype capacity);
+
 // Encodes text; returns false (and leaves *out untouched) when a character has no code in code page 949.
 bool encode(const QString& text, QByteArray* out);
 

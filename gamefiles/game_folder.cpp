@@ -9,26 +9,37 @@ QString slotFileName(int slot) {
     return QStringLiteral("svd_0%1.sav").arg(slot - 1);
 }
 
-namespace {
-QString findEntry(const QString& folder, const QString& name) {
-    const QString exact = QDir(folder).filePath(name);
-    if (QFileInfo(exact).isFile()) return exact;
+QStringList filePaths(const QString& folder, const QStringList& names) {
     const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    QStringList paths;
+    bool missing = false;
+    for (const QString& name : names) {
+        const QString exact = dir.filePath(name);
+        const bool found = QFileInfo(exact).isFile();
+        paths.append(found ? exact : QString());
+        missing = missing || !found;
     }
-    return {};
+    if (!missing) return paths;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!paths[i].isEmpty()) continue;
+        for (const QString& entry : entries) {
+            if (entry.compare(names[i], Qt::CaseInsensitive) == 0) {
+                paths[i] = dir.filePath(entry);
+                break;
+            }
+        }
+    }
+    return paths;
 }
-}  // namespace
 
 QString filePath(const QString& folder, const QString& name) {
-    const QString found = findEntry(folder, name);
+    const QString found = filePaths(folder, {name}).first();
     return found.isEmpty() ? QDir(folder).filePath(name) : found;
 }
 
 bool hasFile(const QString& folder, const QString& name) {
-    return !findEntry(folder, name).isEmpty();
+    return !filePaths(folder, {name}).first().isEmpty();
 }
 
 }  // namespace gamefolder

@@ -4,6 +4,7 @@
 // Windows onto a case-sensitive file system keeps whatever case the copy gave it.
 
 #include <QString>
+#include <QStringList>
 
 namespace gamefolder {
 
@@ -21,6 +22,10 @@ QString slotFileName(int slot);
 // Full path of file `name` in folder: the existing file whose name equals name without regard to case, or,
 // when there is none, folder + "/" + name (so that an error message names the file the editor looked for).
 QString filePath(const QString& folder, const QString& name);
+
+// The full paths of the files of folder named as in names (any letter case, an exact match first), from at
+// most one listing of the folder; an empty text where the folder holds no such file.
+QStringList filePaths(const QString& folder, const QStringList& names);
 
 // True when folder holds a file of that name (any letter case).
 bool hasFile(const QString& folder, const QString& name);

@@ -1,6 +1,7 @@
 #include "gamefiles/name_tables.h"
 
 #include <QtEndian>
+#include <atomic>
 
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
@@ -8,12 +9,59 @@
 #include "gamefiles/sections.h"
 
 namespace {
-bool counts(const QString& text, int index) {
+// At most two characters of each of the three parts and one space.
+constexpr int kMaxNameLength = 7;
+
+// A display name composed in place, so that a table of names costs one allocation per name.
+struct ComposedName {
+    char16_t text[kMaxNameLength];
+    qsizetype size = 0;
+    QStringView view() const { return QStringView(text, size); }
+    QString toString() const { return size ? view().toString() : QString(); }
+};
+
+bool counts(QStringView text, int index) {
     return index < text.size() && text[index] > QChar(' ');
 }
 
-QString namePart(const QByteArray& record, int offset) {
-    return cp949::decode(QByteArrayView(record).sliced(offset, NameLayout::NamePartWidth));
+ComposedName compose(QStringView 이름1, QStringView 이름2, QStringView 이름3) {
+    ComposedName name;
+    const auto append = [&](QChar ch) { name.text[name.size++] = ch.unicode(); };
+    for (QStringView part : {이름1, 이름2}) {
+        if (counts(part, 0)) append(part[0]);
+        if (counts(part, 1)) append(part[1]);
+    }
+    if (counts(이름3, 0)) {
+        append(QLatin1Char(' '));
+        append(이름3[0]);
+    }
+    if (counts(이름3, 1)) append(이름3[1]);
+    return name;
+}
+
+// Only the first two characters of a name part count, so only they are decoded.
+constexpr qsizetype kPartCharacters = 2;
+struct DecodedPart {
+    char16_t text[kPartCharacters];
+    qsizetype size = 0;
+    QStringView view() const { return QStringView(text, size); }
+};
+
+DecodedPart namePart(QByteArrayView record, int offset) {
+    DecodedPart part;
+    part.size =
+        cp949::decodeField(record.sliced(offset, NameLayout::NamePartWidth), part.text, kPartCharacters);
+    return part;
+}
+
+ComposedName composeRecord(QByteArrayView record, const NameLayout::NameFields& fields) {
+    return compose(namePart(record, fields.이름1).view(), namePart(record, fields.이름2).view(),
+                   namePart(record, fields.이름3).view());
+}
+
+quint64 nextColumnVersion() {
+    static std::atomic<quint64> counter{0};
+    return ++counter;
 }
 
 bool validColumn(int column) {
@@ -25,14 +73,7 @@ bool validOfficer(int officer) {
 }  // namespace
 
 QString 함수_장수이름_조합_루틴(const QString& 이름1, const QString& 이름2, const QString& 이름3) {
-    QString result;
-    for (const QString* part : {&이름1, &이름2}) {
-        if (counts(*part, 0)) result += (*part)[0];
-        if (counts(*part, 1)) result += (*part)[1];
-    }
-    if (counts(이름3, 0)) result += QLatin1Char(' ') + 이름3[0];
-    if (counts(이름3, 1)) result += 이름3[1];
-    return result;
+    return compose(이름1, 이름2, 이름3).toString();
 }
 
 QString 함수_장수이름만찾기_루틴(const QString& 이름) {
@@ -42,17 +83,21 @@ QString 함수_장수이름만찾기_루틴(const QString& 이름) {
     return 이름;
 }
 
-QString composeRecordName(const QByteArray& record, const NameLayout::NameFields& fields) {
-    return 함수_장수이름_조합_루틴(namePart(record, fields.이름1), namePart(record, fields.이름2),
-                                   namePart(record, fields.이름3));
+QString composeRecordName(QByteArrayView record, const NameLayout::NameFields& fields) {
+    return composeRecord(record, fields).toString();
 }
 
-qint16 recordFace(const QByteArray& record, const NameLayout::NameFields& fields) {
-    return qFromLittleEndian<qint16>(record.constData() + fields.face);
+qint16 recordFace(QByteArrayView record, const NameLayout::NameFields& fields) {
+    return qFromLittleEndian<qint16>(record.data() + fields.face);
 }
 
 NameTables::NameTables() : OfficerNameTable(kOfficerCount), OfficerRowMap(kOfficerCount) {
     for (auto& row : OfficerRowMap) row.fill(0);
+    for (int column = 0; column < kNameColumns; ++column) columnChanged(column);
+}
+
+void NameTables::columnChanged(int column) {
+    m_columnVersion[column] = nextColumnVersion();
 }
 
 bool NameTables::서브_도시_도시이름할당_루틴(const QString& gameFolder, QString* error) {
@@ -95,36 +140,47 @@ bool NameTables::서브_장수_장수이름할당_루틴(const QString& gameFold
         OfficerNameTable[n].face[0] = recordFace(customs[i], NameLayout::Custom);
         OfficerRowMap[n][0] = qint16(n);
     }
+    columnChanged(0);
     return true;
 }
 
 bool NameTables::서브_세이브장수_장수이름할당_루틴(const QString& gameFolder, int slot, QString* error) {
     if (slot < 1 || slot >= kNameColumns) return false;
-    QList<QByteArray> records;
-    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::slotFileName(slot)),
-                               SlotLayout::NameOffset, SlotLayout::NameSize, SlotLayout::OfficerCount,
-                               &records, error))
+    QByteArray records;
+    if (!recordio::readRecord(gamefolder::filePath(gameFolder, gamefolder::slotFileName(slot)),
+                              SlotLayout::NameOffset, SlotLayout::NameSize * SlotLayout::OfficerCount,
+                              &records, error))
+        return false;
+    return fillSlotColumn(slot, records);
+}
+
+bool NameTables::fillSlotColumn(int slot, QByteArrayView nameRecords) {
+    if (slot < 1 || slot >= kNameColumns ||
+        nameRecords.size() != SlotLayout::NameSize * SlotLayout::OfficerCount)
         return false;
     int row = 0;
     for (int n = 0; n < kOfficerCount; ++n) {
         OfficerNameEntry& entry = OfficerNameTable[n];
+        QString& name = entry.name[slot];
         if (n == kFirstSeparator || n == kSecondSeparator) {
-            entry.name[slot] = kSeparatorName;
+            name = kSeparatorName;
             entry.face[slot] = 0;
             OfficerRowMap[row++][slot] = qint16(n);
             continue;
         }
-        const QString name = composeRecordName(records[n], NameLayout::Custom);
-        if (!name.isEmpty()) {
-            entry.name[slot] = name;
-            entry.face[slot] = recordFace(records[n], NameLayout::Custom);
+        const QByteArrayView record = nameRecords.sliced(SlotLayout::NameSize * n, SlotLayout::NameSize);
+        const ComposedName composed = composeRecord(record, NameLayout::Custom);
+        // A name that did not change keeps its text: rebuilding a column after a save allocates little.
+        if (composed.view() != name) name = composed.toString();
+        if (composed.size > 0) {
+            entry.face[slot] = recordFace(record, NameLayout::Custom);
             OfficerRowMap[row++][slot] = qint16(n);
         } else {
-            entry.name[slot].clear();
             entry.face[slot] = 0;
         }
     }
     m_rowCount[slot] = row;
+    columnChanged(slot);
     return true;
 }
 
@@ -148,6 +204,7 @@ void NameTables::setOfficerName(int officer, int column, const QString& name, qi
     if (!validOfficer(officer) || !validColumn(column)) return;
     OfficerNameTable[officer].name[column] = name;
     OfficerNameTable[officer].face[column] = face;
+    columnChanged(column);
 }
 
 int NameTables::officerAtRow(int row, int column) const {

@@ -12,6 +12,7 @@
 // names of each save slot. OfficerRowMap[r][k] is the officer shown in row r of a list built from column k.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <vector>
@@ -38,8 +39,8 @@ QString 함수_장수이름_조합_루틴(const QString& 이름1, const QString&
 QString 함수_장수이름만찾기_루틴(const QString& 이름);
 
 // Composes the name stored in a record whose name parts lie at the given fields.
-QString composeRecordName(const QByteArray& record, const NameLayout::NameFields& fields);
-qint16 recordFace(const QByteArray& record, const NameLayout::NameFields& fields);
+QString composeRecordName(QByteArrayView record, const NameLayout::NameFields& fields);
+qint16 recordFace(QByteArrayView record, const NameLayout::NameFields& fields);
 
 struct OfficerNameEntry {
     std::array<QString, kNameColumns> name;
@@ -55,6 +56,9 @@ public:
     bool 서브_도시_도시이름할당_루틴(const QString& gameFolder, QString* error);
     bool 서브_장수_장수이름할당_루틴(const QString& gameFolder, QString* error);
     bool 서브_세이브장수_장수이름할당_루틴(const QString& gameFolder, int slot, QString* error);
+    // Fills slot column k (1..9) and its row map from the slot's 824 officer name records as read from its
+    // file (824 x 60 bytes from the name section); false, tables untouched, for other sizes or columns.
+    bool fillSlotColumn(int slot, QByteArrayView nameRecords);
 
     // name[0] of an officer; empty for a number outside 0..823.
     QString 장수이름가져오기(qint16 장수번호) const;
@@ -65,6 +69,9 @@ public:
     QString officerName(int officer, int column) const;
     qint16 officerFace(int officer, int column) const;
     void setOfficerName(int officer, int column, const QString& name, qint16 face);
+    // Changes whenever column k is filled or one of its names is set through these functions; unique across
+    // all tables of the program, so a kept copy can tell that the column it was built with is still there.
+    quint64 columnVersion(int column) const { return m_columnVersion[column]; }
     // Officer number in row r of a list of column k; -1 outside the table.
     int officerAtRow(int row, int column) const;
     // Number of filled rows of slot column k after its last fill.
@@ -76,5 +83,8 @@ public:
     std::vector<std::array<qint16, kNameColumns>> OfficerRowMap;
 
 private:
+    void columnChanged(int column);
+
     std::array<int, kNameColumns> m_rowCount{};
+    std::array<quint64, kNameColumns> m_columnVersion{};
 };

@@ -44,28 +44,39 @@ bool openExisting(QFile& file, QIODevice::OpenMode mode, QString* error) {
     return true;
 }
 
-namespace {}  // namespace
-
 qint64 fileSize(const QString& path) {
     QFileInfo info(path);
     return info.isFile() ? info.size() : -1;
 }
+
+namespace {
+// Reads size bytes at offset of an open file, or reports the file as too short.
+bool readOpen(QFile& file, qint64 offset, qint64 size, QByteArray* out, QString* error) {
+    if (offset < 0 || size < 0 || offset + size > file.size() || !file.seek(offset)) {
+        setError(error, shortFileMessage(file.fileName()));
+        return false;
+    }
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size) {
+        setError(error, shortFileMessage(file.fileName()));
+        return false;
+    }
+    *out = std::move(bytes);
+    return true;
+}
+}  // namespace
 
 bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
                  QString* error) {
     QFile file(path);
     // Unbuffered: the run is read straight into its array, not copied through the device's buffer.
     if (!openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
-    const qint64 total = size * count;
-    if (offset < 0 || size < 0 || count < 0 || offset + total > file.size() || !file.seek(offset)) {
+    if (count < 0) {
         setError(error, shortFileMessage(path));
         return false;
     }
-    const QByteArray run = file.read(total);
-    if (run.size() != total) {
-        setError(error, shortFileMessage(path));
-        return false;
-    }
+    QByteArray run;
+    if (!readOpen(file, offset, size * count, &run, error)) return false;
     QList<QByteArray> records;
     records.reserve(count);
     for (int i = 0; i < count; ++i) records.append(run.mid(i * size, size));
@@ -74,9 +85,18 @@ bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QLi
 }
 
 bool readRecord(const QString& path, qint64 offset, qint64 size, QByteArray* out, QString* error) {
-    QList<QByteArray> records;
-    if (!readRecords(path, offset, size, 1, &records, error)) return false;
-    *out = records.first();
+    QFile file(path);
+    return openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error) &&
+           readOpen(file, offset, size, out, error);
+}
+
+bool readRanges(const QString& path, const QList<Range>& ranges, QList<QByteArray>* out, QString* error) {
+    QFile file(path);
+    if (!openExisting(file, QIODevice::ReadOnly, error)) return false;
+    QList<QByteArray> runs(ranges.size());
+    for (qsizetype i = 0; i < ranges.size(); ++i)
+        if (!readOpen(file, ranges[i].offset, ranges[i].size, &runs[i], error)) return false;
+    *out = std::move(runs);
     return true;
 }
 

@@ -18,8 +18,18 @@ struct Patch {
     QByteArray bytes;
 };
 
+// One stretch of a file to read: size bytes at offset.
+struct Range {
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+
 // Reads size bytes at offset. Fails when the file is missing, unreadable or shorter than offset + size.
 bool readRecord(const QString& path, qint64 offset, qint64 size, QByteArray* out, QString* error);
+
+// Reads several stretches of one file through one opening; fails like readRecord when any of them does not
+// fit, and then leaves *out untouched.
+bool readRanges(const QString& path, const QList<Range>& ranges, QList<QByteArray>* out, QString* error);
 
 // Reads count consecutive records of size bytes from offset (one section run).
 bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QList<QByteArray>* out,

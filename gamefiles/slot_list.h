@@ -1,5 +1,6 @@
 #pragma once
-// The header of a save slot and the summary the slot list shows for it.
+// The header of a save slot, the summary the slot list shows for it, and the list's reading of the slot
+// files.
 //
 // Slot header: 16 bytes at offset 1876 of svd_0N.sav, read only.
 //   0 current year - 100 | 1 starting year - 100 | 2..4 not used
@@ -9,6 +10,12 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <array>
+
+#include "gamefiles/file_stamp.h"
+#include "gamefiles/game_folder.h"
+
+class NameTables;
 
 namespace SlotHeaderLayout {
 constexpr int CurrentYear = 0, StartYear = 1, Flags = 5, PlayerOfficer = 6, Month = 15;
@@ -40,6 +47,55 @@ SlotSummary summarize(const SlotHeader& header, const QDateTime& fileTime);
 // " 190년개시 상급 가상 <file date> ": starts with a space (the number's sign place) and ends with one.
 QString slotToolTip(const SlotSummary& summary);
 
-// Reads the header of a slot file. A slot file shorter than its last section counts as damaged: the
-// editor would otherwise read or write past its end later.
-bool readSlotHeader(const QString& path, SlotHeader* header, QString* error);
+// What the slot list shows for one save slot.
+struct SlotListEntry {
+    enum class State { Missing, Damaged, Ready };
+    State state = State::Missing;
+    QString path;         // the slot file as found in the game folder
+    SlotHeader header;    // Ready: the header as read
+    SlotSummary summary;  // Ready: with the file's modification time
+    QString toolTip;      // Ready: slotToolTip(summary)
+    QString error;        // Missing, Damaged: why the slot cannot be opened
+};
+
+// The slot list's reading of the nine slot files. A slot file is read again (its header, and its column of
+// the name tables filled anew) only when it changed since its last reading: another size, modification or
+// status-change time, another file in its place, a name column changed in between, or, for a file that
+// changed moments before it was read, other bytes (see FileStamp). A missing or damaged file is looked at
+// again on every refresh and leaves the name column as it was.
+class SlotListCache {
+public:
+    virtual ~SlotListCache() = default;
+
+    // Brings slot 1..9 of gameFolder up to date and returns what the list shows for it.
+    const SlotListEntry& refresh(const QString& gameFolder, int slot, NameTables& names);
+    // What the last refresh of the slot returned.
+    const SlotListEntry& entry(int slot) const;
+    // The next refresh of the slot reads its file whatever its stamp says.
+    void forget(int slot);
+
+protected:
+    // The stamp the cache goes by; tests replace it to stand for file systems with coarse clocks.
+    virtual FileStamp stampOf(const QString& path) const { return FileStamp::of(path); }
+
+private:
+    QString otherCasePath(const QString& gameFolder, int slot, qint64 now);
+
+    struct Kept {
+        SlotListEntry entry;
+        QString folder, exactPath;  // the game folder and the slot file's name in it, as the game writes it
+        bool ready = false;         // entry is Ready and was read from the file with this stamp
+        FileStamp stamp;
+        quint64 columnVersion = 0;
+        QByteArray header, nameRecords;  // the bytes read, while the file is recent
+    };
+    std::array<Kept, gamefolder::kSlotCount + 1> m_kept;
+
+    // The slot files the folder holds under names in another letter case, as of the folder's stamp.
+    struct Listing {
+        QString folder;
+        FileStamp stamp;
+        std::array<QString, gamefolder::kSlotCount + 1> paths;
+    };
+    Listing m_listing;
+};

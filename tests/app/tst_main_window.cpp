@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -13,8 +14,11 @@
 #include "common/mini_folder.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
+#include "gamefiles/slot_list.h"
 #include "widgets/dialogs.h"
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
@@ -41,6 +45,8 @@ private slots:
     void openingSlotSetsOpenedState();
     void cancelLeavesOpenedStateAlone();
     void damagedSlotIsDisabledWithMessage();
+    void slotListFollowsChangedFiles_data();
+    void slotListFollowsChangedFiles();
     void exitQuestion_data();
     void exitQuestion();
     void versionScreenClosesOnClick();
@@ -271,6 +277,64 @@ void TstMainWindow::damagedSlotIsDisabledWithMessage() {
     QVERIFY(m_messages.first().contains(QStringLiteral("svd_07.sav")));
     QVERIFY(child(QStringLiteral("오픈(2)"))->isEnabled());
     QCOMPARE(testutil::readAll(path), QByteArray());
+}
+
+void TstMainWindow::slotListFollowsChangedFiles_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("ruler");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("rewritten at once, same size") << "rewrite" << true << "195"
+                                                  << "관우 운장" << false;
+    // A damaged or vanished slot keeps the row's labels, as a missing one does.
+    QTest::newRow("shrunk") << "shrink" << false << "190" << testutil::miniSlotOfficerName(3) << true;
+    QTest::newRow("removed") << "remove" << false << "190" << testutil::miniSlotOfficerName(3) << false;
+}
+
+void TstMainWindow::slotListFollowsChangedFiles() {
+    // The list is built, then slot 2's file changes (the game saved, the player copied a file) and the list
+    // is built again at once.
+    QFETCH(QString, change);
+    QFETCH(bool, enabled);
+    QFETCH(QString, year);
+    QFETCH(QString, ruler);
+    QFETCH(bool, told);
+    const QString path = m_dir.filePath(QStringLiteral("svd_01.sav"));
+    const QByteArray original = testutil::readAll(path);
+    const auto restore = qScopeGuard([&] { testutil::writeAll(path, original); });
+    click(QStringLiteral("열기버튼"));
+    QCOMPARE(child<QLabel>(QStringLiteral("년(2)"))->text(), QStringLiteral("190"));
+    click(QStringLiteral("취소"));
+
+    if (change == QStringLiteral("rewrite")) {
+        QByteArray rewritten = original;
+        rewritten[SlotLayout::HeaderOffset + SlotHeaderLayout::CurrentYear] = char(95);
+        const qint64 ruler = SlotLayout::NameOffset + SlotLayout::NameSize * 3;
+        for (auto [offset, text] : {std::pair{NameLayout::Custom.이름1, QStringLiteral("관")},
+                                    std::pair{NameLayout::Custom.이름2, QStringLiteral("우")},
+                                    std::pair{NameLayout::Custom.이름3, QStringLiteral("운장")}}) {
+            QByteArray field;
+            QVERIFY(cp949::encodeField(text, NameLayout::NamePartWidth, &field));
+            rewritten.replace(ruler + offset, NameLayout::NamePartWidth, field);
+        }
+        QVERIFY(testutil::writeAll(path, rewritten));
+    } else if (change == QStringLiteral("shrink")) {
+        QVERIFY(testutil::writeAll(path, original.left(SlotLayout::NameOffset)));
+    } else {
+        QVERIFY(QFile::remove(path));
+    }
+    click(QStringLiteral("열기버튼"));
+    QCOMPARE(child(QStringLiteral("오픈(2)"))->isEnabled(), enabled);
+    QCOMPARE(child<QLabel>(QStringLiteral("년(2)"))->text(), year);
+    QCOMPARE(child<QLabel>(QStringLiteral("이름(2)"))->text(), ruler);
+    QCOMPARE(m_messages.size(), told ? 1 : 0);
+    if (told) QVERIFY(m_messages.first().contains(QStringLiteral("svd_01.sav")));
+    QVERIFY(child(QStringLiteral("오픈(5)"))->isEnabled());
+    if (enabled) {
+        QCOMPARE(m_window->names().officerName(3, 2), QStringLiteral("관우 운장"));
+        QCOMPARE(child(QStringLiteral("오픈(2)"))->toolTip(), slotToolTip(m_window->slotSummary(2)));
+    }
 }
 
 void TstMainWindow::exitQuestion_data() {

@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -26,6 +27,12 @@ void putName(QByteArray& file, qint64 offset, const NameLayout::NameFields& fiel
 QByteArray filler(qint64 size) {
     return QByteArray(size, '\x11');
 }
+
+// The field decoded through the code-page tables, as many units as it has.
+QString tableDecoded(QByteArrayView bytes) {
+    char16_t units[64];
+    return QString::fromUtf16(units, cp949::decodeField(bytes, units, 64));
+}
 }  // namespace
 
 class TstNameTables : public QObject {
@@ -36,6 +43,9 @@ private slots:
     void compose();
     void nameOnly_data();
     void nameOnly();
+    void partsDecodeAsTheConverterDoes_data();
+    void partsDecodeAsTheConverterDoes();
+    void randomRecordsDecodeAsTheConverterDoes();
     void cityNamesKeepTheirSpaces();
     void scenarioColumn();
     void slotColumnIsCompacted();
@@ -147,6 +157,66 @@ void TstNameTables::nameOnly() {
     QFETCH(QString, name);
     QFETCH(QString, result);
     QCOMPARE(함수_장수이름만찾기_루틴(name), result);
+}
+
+void TstNameTables::partsDecodeAsTheConverterDoes_data() {
+    // Name parts as the game's files may hold them, and the byte sequences on which a table of byte pairs
+    // goes wrong when it does not follow the converter exactly.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("two syllables") << QByteArray("\xC1\xB6\xC1\xB6");
+    QTest::newRow("syllable and spaces") << QByteArray("\xC1\xB6  ");
+    QTest::newRow("nul bytes") << QByteArray(4, '\0');
+    QTest::newRow("spaces") << QByteArray("    ");
+    QTest::newRow("extended hangul, second byte below 0x80") << QByteArray("\x81\x41\xB0\x5A");
+    QTest::newRow("lone lead byte at the end") << QByteArray("\xC1\xB6 \xC1");
+    QTest::newRow("lead byte then space") << QByteArray("\xC1   ");
+    QTest::newRow("lead byte then nul") << QByteArray("\xC1\0\xC1\xB6", 4);
+    QTest::newRow("lead byte then digit") << QByteArray(
+        "\xB0"
+        "0AB");
+    QTest::newRow("pair that is no character") << QByteArray("\xA2\xE8\xA1\x5B");
+    QTest::newRow("user-defined area") << QByteArray("\xC9\xA1\xFE\xFE");
+    QTest::newRow("0x80 before a lead byte") << QByteArray("\x80\xB0\x41\x41");
+    QTest::newRow("0xFF before a pair") << QByteArray("\xFF\xB0\xA1 ");
+    QTest::newRow("lead bytes only") << QByteArray("\xB0\xB0\xB0\xB0");
+    QTest::newRow("control characters") << QByteArray("\x01\x1F\x7F\x0A");
+    QTest::newRow("one byte, a lead") << QByteArray("\xB0");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TstNameTables::partsDecodeAsTheConverterDoes() {
+    QFETCH(QByteArray, bytes);
+    const QString expected = cp949::decode(bytes);
+    QCOMPARE(tableDecoded(bytes), expected);
+    char16_t two[2];
+    QCOMPARE(QStringView(two, cp949::decodeField(bytes, two, 2)), QStringView(expected).left(2));
+}
+
+void TstNameTables::randomRecordsDecodeAsTheConverterDoes() {
+    // Random name records, half of their bytes drawn from the lead-byte range and from spaces and NULs: every
+    // part decodes, and every record composes, as the converter and the composing routine make it.
+    QRandomGenerator random(949);
+    const auto byte = [&] {
+        switch (random.bounded(4)) {
+            case 0:
+                return char(random.bounded(0x81, 0xFF));
+            case 1:
+                return random.bounded(2) ? ' ' : '\0';
+            default:
+                return char(random.bounded(256));
+        }
+    };
+    for (int i = 0; i < 50000; ++i) {
+        QByteArray record(SlotLayout::NameSize, '\0');
+        for (int f : {NameLayout::Custom.이름1, NameLayout::Custom.이름2, NameLayout::Custom.이름3})
+            for (int b = 0; b < NameLayout::NamePartWidth; ++b) record[f + b] = byte();
+        const auto part = [&](int offset) { return cp949::decode(QByteArrayView(record).sliced(offset, 4)); };
+        for (int f : {NameLayout::Custom.이름1, NameLayout::Custom.이름2, NameLayout::Custom.이름3})
+            QCOMPARE(tableDecoded(QByteArrayView(record).sliced(f, 4)), part(f));
+        QCOMPARE(composeRecordName(record, NameLayout::Custom),
+                 함수_장수이름_조합_루틴(part(NameLayout::Custom.이름1), part(NameLayout::Custom.이름2),
+                                         part(NameLayout::Custom.이름3)));
+    }
 }
 
 void TstNameTables::cityNamesKeepTheirSpaces() {
