@@ -303,14 +303,6 @@ void MainWindow::buildPanels() {
                           twips(city::MapGeometry::FrameHeight));
     m_지도테두리->hide();
 
-    m_slotList = new SlotListPanel(m_stores.at(QStringLiteral("오픈_업다운")), m_오픈상자_바탕);
-    auto* layout = new QHBoxLayout(m_오픈상자_바탕);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_slotList);
-    connect(m_slotList, &SlotListPanel::slotClicked, this, &MainWindow::openSlot);
-    connect(m_slotList, &SlotListPanel::cancelClicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
-    for (int n = 1; n <= 9; ++n) m_slotList->openButton(n)->setEnabled(false);
-
     // The editing panels: one row each. A panel is made, and fills its container, when first opened.
     m_panels = {
         {Task::Officer, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
@@ -337,6 +329,19 @@ void MainWindow::buildPanels() {
 
     // The panel buttons sit on top of the panels.
     for (ImageButton* button : m_panelButtons) button->raise();
+}
+
+SlotListPanel* MainWindow::slotList() {
+    // Made when the list is first needed: the first screen does not show it.
+    if (m_slotList) return m_slotList;
+    m_slotList = new SlotListPanel(m_stores.at(QStringLiteral("오픈_업다운")), m_오픈상자_바탕);
+    auto* layout = new QHBoxLayout(m_오픈상자_바탕);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_slotList);
+    connect(m_slotList, &SlotListPanel::slotClicked, this, &MainWindow::openSlot);
+    connect(m_slotList, &SlotListPanel::cancelClicked, this, &MainWindow::버튼온오프_대화상자_닫기_루틴);
+    for (int n = 1; n <= 9; ++n) m_slotList->openButton(n)->setEnabled(false);
+    return m_slotList;
 }
 
 EditorPanel* MainWindow::madePanel(qint16 task) const {
@@ -528,9 +533,9 @@ void MainWindow::afterRestore(const QString& fileName) {
     const SlotListEntry& entry = m_slotCache.refresh(변수_도뮤린설치폴더명, slot, m_names);
     if (entry.state != SlotListEntry::State::Ready) showError(this, entry.error);
     서브_오픈관련변수할당_루틴(slot);
-    m_slotList->openButton(slot)->setToolTip(slotToolTip(m_slotSummary[slot]));
+    slotList()->openButton(slot)->setToolTip(slotToolTip(m_slotSummary[slot]));
     if (slot == 변수_오픈파일번호) {
-        CurYear = qint16(m_slotList->yearLabel(slot)->text().toInt());
+        CurYear = qint16(slotList()->yearLabel(slot)->text().toInt());
         m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
         prepareCityPanel();
     }
@@ -541,7 +546,7 @@ void MainWindow::onOpenButton() {
     변수_클릭버튼번호 = Task::SlotList;
     QStringList damaged;
     for (int n = 1; n <= gamefolder::kSlotCount; ++n) {
-        ImageButton* button = m_slotList->openButton(n);
+        ImageButton* button = slotList()->openButton(n);
         // The header and the name column of a slot are read again only when its file changed.
         const SlotListEntry& slot = m_slotCache.refresh(변수_도뮤린설치폴더명, n, m_names);
         if (slot.state != SlotListEntry::State::Ready) {
@@ -562,16 +567,16 @@ void MainWindow::서브_오픈관련변수할당_루틴(int slot) {
     // The header as the slot list last read it.
     const SlotListEntry& entry = m_slotCache.entry(slot);
     if (entry.state != SlotListEntry::State::Ready) return;
-    m_slotList->yearLabel(slot)->setText(QString::number(entry.header.currentYear));
-    m_slotList->monthLabel(slot)->setText(QString::number(entry.header.month));
-    m_slotList->nameLabel(slot)->setText(m_names.officerName(entry.header.playerOfficer, slot));
+    slotList()->yearLabel(slot)->setText(QString::number(entry.header.currentYear));
+    slotList()->monthLabel(slot)->setText(QString::number(entry.header.month));
+    slotList()->nameLabel(slot)->setText(m_names.officerName(entry.header.playerOfficer, slot));
     m_slotSummary[slot] = entry.summary;
 }
 
 void MainWindow::openSlot(int slot) {
     변수_오픈파일번호 = qint16(slot);
     m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
-    CurYear = qint16(m_slotList->yearLabel(slot)->text().toInt());
+    CurYear = qint16(slotList()->yearLabel(slot)->text().toInt());
     버튼온오프_대화상자_닫기_루틴();
     m_보기파일번호->setText(QString::number(slot));
     const QString tip = QStringLiteral(" %1번 세이브파일").arg(slot);

@@ -93,6 +93,7 @@ private:
 
     void placePanel(QWidget* panel);
     QFrame* makePanel(const QString& name);
+    SlotListPanel* slotList();  // the save-slot list, made on first use
     QPixmap panelBackground();  // the picture of 임시바탕_그림, drawn on first use
 
     QString 변수_도뮤린설치폴더명;
