@@ -415,10 +415,13 @@ bool PictureConverter::TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 Pal
 
     if (writePreview(preview, &problem)) {
         m_renderedType = PicType;
+        m_previewDamaged = false;
     } else {
-        // The file may hold anything now: nothing is shown and nothing may be converted into it.
+        // The file may hold part of this picture and part of the last: nothing is shown, and nothing may be
+        // converted into it or stored from it until a render writes it whole again.
         m_renderedType = 0;
         m_rendered = QImage();
+        m_previewDamaged = true;
         problems << problem;
     }
     if (!problems.isEmpty()) {
@@ -473,6 +476,11 @@ bool PictureConverter::TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString*
     }
     if (PicDataNo < 0 || PicDataNo >= g->count) {
         setError(error, numberMessage(PicDataNo, *g));
+        return false;
+    }
+    if (m_previewDamaged) {
+        setError(error, QStringLiteral("미리보기 그림을 쓰다가 실패했으므로 저장하지 않았습니다.\n%1")
+                            .arg(QDir::toNativeSeparators(previewPath())));
         return false;
     }
     QByteArray preview;

@@ -165,7 +165,8 @@ public:
     bool TolRgbDataLoad(qint16 PicType, const QImage& 가상사진, QString* error = nullptr);
 
     // Writes the pixels of the preview file into stored picture PicDataNo of PicType: only that picture's
-    // bytes of G_MAINDY.T8 change. Writes nothing and returns false on any failure.
+    // bytes of G_MAINDY.T8 change. Writes nothing and returns false on any failure, also when this
+    // converter's last render failed to write the preview file.
     bool TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString* error = nullptr);
 
     QString previewPath() const;
@@ -184,6 +185,7 @@ private:
     std::array<qint16, 81> PaletteMap{};
     PalettePlanes CurrentPalette;
     QImage m_rendered;
+    bool m_previewDamaged = false;  // the last render failed while writing the preview file
     int m_renderedType = 0;  // PicType of the last render, whose palette CurrentPalette holds; 0 before any
     PaletteMatcher m_matcher;
 };

@@ -312,6 +312,17 @@ void TstPictureStore::renderFailures() {
         // Nothing was rendered: nothing is shown, and nothing can be converted into the preview.
         QVERIFY(converter.renderedImage().isNull());
         QVERIFY(!converter.TolRgbDataLoad(type, QImage(pictureSize(type), QImage::Format_RGB32)));
+        // Even a whole picture that turns up in its place is not stored after this converter failed to
+        // write it.
+        QVERIFY(dir.rmdir(gamefolder::kPreview));
+        const QSize size = pictureSize(type);
+        QVERIFY(writeAll(converter.previewPath(),
+                         expectedPreview(size, m_palettes.mid(paletteOffset(4), 1024),
+                                         QByteArray(size.width() * size.height(), '\x07'))));
+        const QByteArray storeBefore = readAll(store);
+        QVERIFY(!converter.TolBmpDataSave(type, 0, &error));
+        QVERIFY2(error.contains(gamefolder::kPreview), qPrintable(error));
+        QVERIFY(readAll(store) == storeBefore);
     }
 
     // Nothing but the preview file is ever created, in whatever case the folder spells the game's files.
