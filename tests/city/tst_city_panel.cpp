@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -20,12 +19,12 @@
 #include "city/city_map.h"
 #include "city/city_map_widget.h"
 #include "city/city_panel.h"
+#include "common/demo_game.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_panel.h"
 #include "tools/demo_folder.h"
-#include "widgets/message.h"
 
 using namespace city;
 
@@ -64,7 +63,7 @@ private:
         return child<CityButton>(QStringLiteral("도시버튼(%1)").arg(item));
     }
     void clickCity(int c) { QTest::mouseClick(cityButton(c), Qt::LeftButton); }
-    QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
+    QString slotPath() const { return m_demo.filePath(QStringLiteral("svd_00.sav")); }
     void setBytes(qint64 offset, const QByteArray& bytes) {
         QByteArray file = testutil::readAll(slotPath());
         file.replace(offset, bytes.size(), bytes);
@@ -95,34 +94,18 @@ private:
     // Only the record of city c and the support tables may differ between the two files.
     static void verifyOnlyCityAndSupport(const QByteArray& before, const QByteArray& after, int c);
 
-    QTemporaryDir m_master;
-    std::unique_ptr<QTemporaryDir> m_game;
+    testutil::DemoGame m_demo;
     MainWindow* m_window = nullptr;
     CityPanel* m_panel = nullptr;
-    QStringList m_messages;
-    int m_questions = 0;
-    bool m_answer = false;
 };
 
 void TstCityPanel::initTestCase() {
-    demo::Options options;
-    options.saveSlots = {1};
     QString error;
-    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
-    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
-    setSaveQuestionHook([this] {
-        ++m_questions;
-        return m_answer;
-    });
+    QVERIFY2(m_demo.writeMaster({1}, &error), qPrintable(error));
 }
 
 void TstCityPanel::init() {
-    // The small files are copied for each test; the picture store is only read, so it is linked.
-    m_game = std::make_unique<QTemporaryDir>();
-    QVERIFY(testutil::copyGameFolder(m_master.path(), m_game->path()));
-    m_messages.clear();
-    m_questions = 0;
-    m_answer = false;
+    QVERIFY(m_demo.freshCopy());
 }
 
 void TstCityPanel::cleanup() {
@@ -132,7 +115,7 @@ void TstCityPanel::cleanup() {
 }
 
 void TstCityPanel::openSave() {
-    m_window = new MainWindow(m_game->path());
+    m_window = new MainWindow(m_demo.path());
     m_window->show();
     click(QStringLiteral("열기버튼"));
     click(QStringLiteral("오픈(1)"));
@@ -146,7 +129,7 @@ void TstCityPanel::openPanel() {
     QVERIFY(child(QStringLiteral("도시상자_바탕"))->isVisible());
     QVERIFY(child(QStringLiteral("지도상자_바탕"))->isVisible());
     QVERIFY(!child(QStringLiteral("도시지도_취소"))->isVisible());
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstCityPanel::verifyOnlyCityAndSupport(const QByteArray& before, const QByteArray& after, int c) {
@@ -165,7 +148,7 @@ void TstCityPanel::verifyOnlyCityAndSupport(const QByteArray& before, const QByt
 void TstCityPanel::preparationWhenASaveIsOpened() {
     // Opening the save prepares the panel before it is ever shown.
     openSave();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_demo.messages.isEmpty());
     QVERIFY(m_panel->editor().isPrepared());
     auto* list = child<QComboBox>(QStringLiteral("도시이름_콤보"));
     QCOMPARE(list->count(), kCityCount);
@@ -200,7 +183,7 @@ void TstCityPanel::preparationWhenASaveIsOpened() {
     QCOMPARE(m_panel->editor().currentCity(), 1);
     QCOMPARE(child<QTabWidget>(QStringLiteral("도시변경_탭"))->currentIndex(), 0);
     QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심최고"));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstCityPanel::cityChosenByMapListAndName() {
@@ -250,8 +233,8 @@ void TstCityPanel::cityChosenByMapListAndName() {
     testutil::pressKey(Qt::Key_Return);
     verifyShown(1);
     QCOMPARE(selected.count(), 5);
-    QCOMPARE(m_questions, 0);
-    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_demo.questions, 0);
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstCityPanel::mapColoursMarkersAndHover() {
@@ -313,7 +296,7 @@ void TstCityPanel::citySaveChangesOnlyItsRecordAndSupport() {
     const int row = list.rowCount() > 2 ? 1 : 0;
     testutil::chooseRow(force, row);
     click(QStringLiteral("도시저장_버튼"));
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
     QVERIFY(!m_panel->isChanged());
 
     const QByteArray after = testutil::readAll(slotPath());
@@ -342,7 +325,7 @@ void TstCityPanel::raisedSupportThenCity7Saved() {
     QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심복구"));
     QCOMPARE(testutil::readAll(slotPath()) == before, true);  // the button alone writes nothing
     clickCity(7);
-    QCOMPARE(m_questions, 0);
+    QCOMPARE(m_demo.questions, 0);
     click(QStringLiteral("도시저장_버튼"));
     const QByteArray raised = testutil::readAll(slotPath());
     verifyOnlyCityAndSupport(before, raised, 7);
@@ -366,7 +349,7 @@ void TstCityPanel::raisedSupportThenCity7Saved() {
     const QByteArray restored = testutil::readAll(slotPath());
     for (int p = 0; p < kSupportPlayers; ++p)
         QCOMPARE(restored.mid(supportOffset(p), kSupportSize), before.mid(supportOffset(p), kSupportSize));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstCityPanel::limits_data() {
@@ -409,8 +392,8 @@ void TstCityPanel::negativeNumberRefused() {
     testutil::typeKeys(QStringLiteral("-"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("병사"))->text(), QStringLiteral("-5"));
     click(QStringLiteral("도시저장_버튼"));
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages[0].contains(QStringLiteral("병사")));
+    QCOMPARE(m_demo.messages.size(), 1);
+    QVERIFY(m_demo.messages[0].contains(QStringLiteral("병사")));
     QCOMPARE(testutil::readAll(slotPath()) == before, true);
     QVERIFY(m_panel->isChanged());  // the typed values are still unsaved
 }
@@ -435,7 +418,7 @@ void TstCityPanel::whichEditsAskOnSwitching() {
     QFETCH(int, questions);
     QFETCH(bool, written);
     openPanel();
-    m_answer = answer;
+    m_demo.answer = answer;
     clickCity(7);
     const QByteArray before = testutil::readAll(slotPath());
     auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
@@ -451,7 +434,7 @@ void TstCityPanel::whichEditsAskOnSwitching() {
         typeInto(QStringLiteral("금"), QStringLiteral("4321"));
     }
     clickCity(8);
-    QCOMPARE(m_questions, questions);
+    QCOMPARE(m_demo.questions, questions);
     QCOMPARE(m_panel->editor().currentCity(), 8);
     const QByteArray after = testutil::readAll(slotPath());
     if (edit != QStringLiteral("arrow")) QCOMPARE(after != before, written);
@@ -459,17 +442,17 @@ void TstCityPanel::whichEditsAskOnSwitching() {
     clickCity(7);
     if (edit == QStringLiteral("force")) QCOMPARE(force->currentIndex(), oldRow);  // the file's force again
     QVERIFY(!m_panel->isChanged());
-    QCOMPARE(m_questions, questions);
+    QCOMPARE(m_demo.questions, questions);
 }
 
 void TstCityPanel::closeAsksAfterTyping() {
     openPanel();
-    m_answer = true;
+    m_demo.answer = true;
     clickCity(4);
     const QByteArray before = testutil::readAll(slotPath());
     typeInto(QStringLiteral("내정(2)"), QStringLiteral("321"));
     click(QStringLiteral("도시닫음_버튼"));
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
     QVERIFY(!child(QStringLiteral("도시상자_바탕"))->isVisible());
     const QByteArray after = testutil::readAll(slotPath());
     verifyOnlyCityAndSupport(before, after, 4);
@@ -478,12 +461,12 @@ void TstCityPanel::closeAsksAfterTyping() {
     // Nothing typed: closing asks nothing.
     click(QStringLiteral("도시편집버튼"));
     click(QStringLiteral("도시닫음_버튼"));
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
 }
 
 void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
     openPanel();
-    m_answer = true;
+    m_demo.answer = true;
     clickCity(7);
     const QByteArray before = testutil::readAll(slotPath());
     // A value the save refuses: "예" on switching or closing writes nothing and keeps the typed values on
@@ -493,21 +476,21 @@ void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
     testutil::pressKey(Qt::Key_Home);
     testutil::typeKeys(QStringLiteral("-"));
     clickCity(8);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_demo.messages.size(), 1);
     QCOMPARE(m_panel->editor().currentCity(), 7);
     QCOMPARE(child<QComboBox>(QStringLiteral("도시이름_콤보"))->currentIndex(), 6);
     QCOMPARE(child<QLineEdit>(QStringLiteral("병사"))->text(), QStringLiteral("-5"));
     QVERIFY(m_panel->isChanged());
     click(QStringLiteral("도시닫음_버튼"));
-    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_demo.messages.size(), 2);
     QVERIFY(child(QStringLiteral("도시상자_바탕"))->isVisible());
     QCOMPARE(testutil::readAll(slotPath()) == before, true);
 
     // "아니오" lets the city go; a city that can no longer be read leaves the one on show.
-    m_answer = false;
+    m_demo.answer = false;
     QVERIFY(testutil::writeAll(slotPath(), before.left(cityOffset(20))));
     clickCity(30);
-    QCOMPARE(m_messages.size(), 3);
+    QCOMPARE(m_demo.messages.size(), 3);
     QCOMPARE(m_panel->editor().currentCity(), 7);
     QCOMPARE(child<QComboBox>(QStringLiteral("도시이름_콤보"))->currentIndex(), 6);
     QCOMPARE(cityButton(7)->picture().cacheKey(), cityButton(52)->picture().cacheKey());
@@ -582,7 +565,7 @@ void TstCityPanel::pickerForceAndPlace() {
     QCOMPARE((location >> 4) & 0xFF, target - 1);
     QCOMPARE(after.mid(cityOffset(1), CityLayout::Size * kCityCount),
              before.mid(cityOffset(1), CityLayout::Size * kCityCount));
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
 }
 
 void TstCityPanel::pickerCancelledAndForceNotListed() {
@@ -609,7 +592,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     // A force the officer's list lacks: the player is told, nothing changes.
     QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
     clickCity(10);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_demo.messages.size(), 1);
     QCOMPARE(forceBox->currentText(), force);
     QVERIFY(!officers->isEditing());
     QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());

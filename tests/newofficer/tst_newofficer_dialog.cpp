@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "common/demo_game.h"
 #include "common/test_host.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
@@ -20,7 +20,6 @@
 #include "newofficer/newofficer_io.h"
 #include "tools/demo_folder.h"
 #include "widgets/find_box.h"
-#include "widgets/message.h"
 
 using namespace testutil;
 
@@ -68,43 +67,28 @@ private:
         pressKey(row == 1 ? Qt::Key_Down : Qt::Key_Up);
     }
     void chooseOfficer(int n);
-    QString scenarioPath() const { return m_game->filePath(QStringLiteral("D_sce.t8")); }
-    QString systemPath() const { return m_game->filePath(QStringLiteral("svd_sys.sav")); }
+    QString scenarioPath() const { return m_demo.filePath(QStringLiteral("D_sce.t8")); }
+    QString systemPath() const { return m_demo.filePath(QStringLiteral("svd_sys.sav")); }
     QByteArray files() const { return readAll(scenarioPath()) + readAll(systemPath()); }
     qint64 customAt(int n) const { return newofficer::customOffset(n); }
     qint64 originalAt(int n) const { return newofficer::originalOffset(n); }
 
-    QTemporaryDir m_master;
-    std::unique_ptr<QTemporaryDir> m_game;
+    testutil::DemoGame m_demo;
     std::unique_ptr<TestHost> m_host;
     NewOfficerDialog* m_dialog = nullptr;
-    QStringList m_messages;
-    int m_questions = 0;
-    bool m_answer = false;
 };
 
 void TstNewOfficerDialog::initTestCase() {
-    demo::Options options;
-    options.saveSlots = {1};
     QString error;
-    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
-    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
-    setSaveQuestionHook([this] {
-        ++m_questions;
-        return m_answer;
-    });
+    QVERIFY2(m_demo.writeMaster({1}, &error), qPrintable(error));
 }
 
 void TstNewOfficerDialog::init() {
-    m_game = std::make_unique<QTemporaryDir>();
-    QVERIFY(testutil::copyGameFolder(m_master.path(), m_game->path()));
-    m_messages.clear();
-    m_questions = 0;
-    m_answer = false;
+    QVERIFY(m_demo.freshCopy());
 }
 
 void TstNewOfficerDialog::openDialog() {
-    m_host = std::make_unique<TestHost>(m_game->path());
+    m_host = std::make_unique<TestHost>(m_demo.path());
     m_dialog = new NewOfficerDialog(*m_host, nullptr);
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
@@ -139,7 +123,7 @@ void TstNewOfficerDialog::unchangedSave() {
     chooseOfficer(officer);
     QCOMPARE(m_dialog->officerOnShow(), officer);
     click(QStringLiteral("저장_버튼"));
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
     QCOMPARE(m_dialog->officerOnShow(), officer);
     const QByteArray after = files();
     for (const auto& [first, last] : diffRanges(before, after))
@@ -185,7 +169,7 @@ void TstNewOfficerDialog::whichEditsAsk() {
         click(control);
     QCOMPARE(m_dialog->isEditing(), asks);
     chooseOfficer(662);
-    QCOMPARE(m_questions, asks ? 1 : 0);
+    QCOMPARE(m_demo.questions, asks ? 1 : 0);
     QCOMPARE(m_dialog->officerOnShow(), 662);
     QVERIFY(files() == before);  // declined
 }
@@ -196,9 +180,9 @@ void TstNewOfficerDialog::savedOnSwitchingShowsTheSavedOfficer() {
     chooseOfficer(1);
     typeInto(QStringLiteral("능력치(1)"), QStringLiteral("99"));
     typeInto(QStringLiteral("바꿀이름(3)"), QStringLiteral("현"));
-    m_answer = true;
+    m_demo.answer = true;
     chooseOfficer(5);
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
     QCOMPARE(m_dialog->officerOnShow(), 1);
     QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QStringLiteral("1"));
     const QByteArray after = readAll(scenarioPath());
@@ -225,7 +209,7 @@ void TstNewOfficerDialog::sexAloneIsNeverStored() {
     chooseSex(1 - stored);
     QCOMPARE(sex->currentIndex(), 1 - stored);
     click(QStringLiteral("닫음_버튼"));
-    QCOMPARE(m_questions, 0);
+    QCOMPARE(m_demo.questions, 0);
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_host->panelsClosed, 1);
     QVERIFY(files() == before);
@@ -248,7 +232,7 @@ void TstNewOfficerDialog::declinedCloseDropsTheEdits() {
     clickTab(child<QTabWidget>(QStringLiteral("SSTab1")), 2);
     click(QStringLiteral("전체특기"));
     click(QStringLiteral("닫음_버튼"));
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
     QVERIFY(m_dialog->isHidden());
     m_dialog->show();
     QCOMPARE(m_dialog->officerOnShow(), 663);
@@ -330,7 +314,7 @@ void TstNewOfficerDialog::originalExperienceIsNotStored() {
         QCOMPARE(child<QLineEdit>(QStringLiteral("경험치(%1)").arg(i))->text(), QStringLiteral("0"));
     typeInto(QStringLiteral("경험치(2)"), QStringLiteral("50"));
     click(QStringLiteral("저장_버튼"));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_demo.messages.isEmpty());
     QVERIFY(files() == before);
     QCOMPARE(child<QLineEdit>(QStringLiteral("경험치(2)"))->text(), QStringLiteral("0"));
 }
@@ -345,8 +329,8 @@ void TstNewOfficerDialog::separatorsCannotBeSaved() {
         QVERIFY(!child(QStringLiteral("저장_버튼"))->isEnabled());
         QVERIFY(!child(QStringLiteral("바꿀이름(1)"))->isEnabled());
         QVERIFY(!m_dialog->saveOfficerOnShow());
-        QCOMPARE(m_messages.size(), 1);
-        m_messages.clear();
+        QCOMPARE(m_demo.messages.size(), 1);
+        m_demo.messages.clear();
     }
     QVERIFY(files() == before);
 }
@@ -368,10 +352,10 @@ void TstNewOfficerDialog::refusedSaves() {
     chooseOfficer(officer);
     typeInto(box, typed);
     click(QStringLiteral("저장_버튼"));
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_demo.messages.size(), 1);
     QVERIFY(m_dialog->isEditing());
     // Closing and answering "예" is refused the same way: the dialog stays open with the edit on show.
-    m_answer = true;
+    m_demo.answer = true;
     click(QStringLiteral("닫음_버튼"));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(child<QLineEdit>(box)->text(), typed);
@@ -432,7 +416,7 @@ void TstNewOfficerDialog::captionsAndToolTips() {
 }
 
 void TstNewOfficerDialog::mainWindowKeepsTheDialogAndColumnZeroFollows() {
-    auto* window = new MainWindow(m_game->path());
+    auto* window = new MainWindow(m_demo.path());
     window->show();
     NewOfficerDialog* first = nullptr;
     QTimer::singleShot(0, this, [&] {

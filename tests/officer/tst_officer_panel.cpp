@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include "app/main_window.h"
+#include "common/demo_game.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/sections.h"
@@ -19,7 +19,6 @@
 #include "officer/officer_record.h"
 #include "tools/demo_folder.h"
 #include "widgets/image_buttons.h"
-#include "widgets/message.h"
 
 namespace {
 qint64 officerAt(int n) {
@@ -76,9 +75,9 @@ private:
         return testutil::shownPicture(child(QStringLiteral("이미지_사진(3)")), QSize(64, 80));
     }
     QImage previewPicture() const {
-        return QImage(m_game->filePath(QStringLiteral("_pic_.bmp"))).convertToFormat(QImage::Format_RGB32);
+        return QImage(m_demo.filePath(QStringLiteral("_pic_.bmp"))).convertToFormat(QImage::Format_RGB32);
     }
-    QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
+    QString slotPath() const { return m_demo.filePath(QStringLiteral("svd_00.sav")); }
     void setBytes(qint64 offset, const QByteArray& bytes) {
         QByteArray file = testutil::readAll(slotPath());
         file.replace(offset, bytes.size(), bytes);
@@ -86,45 +85,29 @@ private:
     }
     void openPanel();
 
-    QTemporaryDir m_master;
-    std::unique_ptr<QTemporaryDir> m_game;
+    testutil::DemoGame m_demo;
     MainWindow* m_window = nullptr;
     OfficerPanel* m_panel = nullptr;
-    QStringList m_messages;
-    int m_questions = 0;
-    bool m_answer = false;
 };
 
 void TstOfficerPanel::initTestCase() {
-    demo::Options options;
-    options.saveSlots = {1};
     QString error;
-    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
-    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
-    setSaveQuestionHook([this] {
-        ++m_questions;
-        return m_answer;
-    });
+    QVERIFY2(m_demo.writeMaster({1}, &error), qPrintable(error));
 }
 
 void TstOfficerPanel::init() {
-    // The small files are copied for each test; the picture store is only read, so it is linked.
-    m_game = std::make_unique<QTemporaryDir>();
-    QVERIFY(testutil::copyGameFolder(m_master.path(), m_game->path()));
-    m_messages.clear();
-    m_questions = 0;
-    m_answer = false;
+    QVERIFY(m_demo.freshCopy());
 }
 
 void TstOfficerPanel::openPanel() {
-    m_window = new MainWindow(m_game->path());
+    m_window = new MainWindow(m_demo.path());
     m_window->show();
     click(QStringLiteral("열기버튼"));
     click(QStringLiteral("오픈(1)"));
     click(QStringLiteral("장수편집버튼"));
     m_panel = m_window->findChild<OfficerPanel*>();
     QVERIFY(m_panel);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstOfficerPanel::cleanup() {
@@ -156,8 +139,8 @@ void TstOfficerPanel::unchangedSaveOfEveryOfficer() {
         click(QStringLiteral("장수저장_버튼"));
         saved << n;
     }
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_questions, 0);
+    QVERIFY(m_demo.messages.isEmpty());
+    QCOMPARE(m_demo.questions, 0);
     const QByteArray once = testutil::readAll(slotPath());
     QCOMPARE(once.size(), before.size());
 
@@ -308,9 +291,9 @@ void TstOfficerPanel::whichEditsAskOnSwitching() {
             typeInto(edit, QStringLiteral("55"));
         else
             QTest::mouseClick(qobject_cast<QAbstractButton*>(w), Qt::LeftButton);
-        m_answer = answer;
+        m_demo.answer = answer;
         chooseOfficer(6);
-        QCOMPARE(m_questions, asks ? 1 : 0);
+        QCOMPARE(m_demo.questions, asks ? 1 : 0);
         const QByteArray after = testutil::readAll(slotPath());
         if (asks && answer) {
             const auto ranges = testutil::diffRanges(before, after);
@@ -480,7 +463,7 @@ void TstOfficerPanel::refusedSaves() {
         }
     }
     click(QStringLiteral("장수저장_버튼"));
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_demo.messages.size(), 1);
     QCOMPARE(testutil::readAll(slotPath()), before);
 }
 
@@ -492,7 +475,7 @@ void TstOfficerPanel::shortenedSlotKeepsOfficerOnShow() {
     QVERIFY(testutil::writeAll(slotPath(), cut));
     auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
     choose(QStringLiteral("장수리스트_콤보"), list->count() - 1);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_demo.messages.size(), 1);
     QCOMPARE(m_panel->officerOnShow(), 5);
     QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QStringLiteral("5"));
     QCOMPARE(m_window->names().officerAtRow(list->currentIndex(), 1), 5);
@@ -508,14 +491,14 @@ void TstOfficerPanel::itemDisplay() {
     setBytes(SlotLayout::ItemOwnerOffset + 4, owners.mid(4, 2));
     qToLittleEndian<qint16>(900, owners.data());
     setBytes(SlotLayout::ItemOwnerOffset + 8, owners.left(2));
-    QByteArray scenario = testutil::readAll(m_game->filePath(QStringLiteral("D_sce.t8")));
+    QByteArray scenario = testutil::readAll(m_demo.filePath(QStringLiteral("D_sce.t8")));
     const qint64 item3 = ScenarioLayout::ItemOffset + 21 * 3, item4 = ScenarioLayout::ItemOffset + 21 * 4;
     scenario[item3 + 14] = 9;
     scenario[item3 + 17] = 5;
     scenario[item3 + 18] = 0;
     scenario[item4 + 14] = 2;
     scenario[item4 + 18] = char(255);
-    QVERIFY(testutil::writeAll(m_game->filePath(QStringLiteral("D_sce.t8")), scenario));
+    QVERIFY(testutil::writeAll(m_demo.filePath(QStringLiteral("D_sce.t8")), scenario));
 
     openPanel();
     testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 4);

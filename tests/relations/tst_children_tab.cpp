@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "common/demo_game.h"
 #include "common/test_host.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
@@ -17,7 +17,6 @@
 #include "tools/demo_folder.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/find_box.h"
-#include "widgets/message.h"
 
 using namespace testutil;
 
@@ -61,7 +60,7 @@ private:
         QVERIFY(clickInto(child(name)));
         retype(text);
     }
-    QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
+    QString slotPath() const { return m_demo.filePath(QStringLiteral("svd_00.sav")); }
     void editFile(const std::function<void(QByteArray*)>& edit) {
         QByteArray file = readAll(slotPath());
         edit(&file);
@@ -70,39 +69,23 @@ private:
     void openTab();
     FindBox* list() const { return child<FindBox>(QStringLiteral("육아_리스트_콤보")); }
 
-    QTemporaryDir m_master;
-    std::unique_ptr<QTemporaryDir> m_game;
+    testutil::DemoGame m_demo;
     std::unique_ptr<TestHost> m_host;
     QWidget* m_window = nullptr;
     ChildrenTab* m_tab = nullptr;
-    QStringList m_messages;
-    int m_questions = 0;
-    bool m_answer = false;
 };
 
 void TstChildrenTab::initTestCase() {
-    demo::Options options;
-    options.saveSlots = {1};
     QString error;
-    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
-    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
-    setSaveQuestionHook([this] {
-        ++m_questions;
-        return m_answer;
-    });
+    QVERIFY2(m_demo.writeMaster({1}, &error), qPrintable(error));
 }
 
 void TstChildrenTab::init() {
-    // The small files are copied for each test; the picture store is only read, so it is linked.
-    m_game = std::make_unique<QTemporaryDir>();
-    QVERIFY(testutil::copyGameFolder(m_master.path(), m_game->path()));
-    m_host = std::make_unique<TestHost>(m_game->path());
+    QVERIFY(m_demo.freshCopy());
+    m_host = std::make_unique<TestHost>(m_demo.path());
     m_host->slot = 1;
     m_host->year = qint16(demo::slotInfo(1).year);
     m_host->saveFile = slotPath();
-    m_messages.clear();
-    m_questions = 0;
-    m_answer = false;
 }
 
 void TstChildrenTab::openTab() {
@@ -137,8 +120,8 @@ void TstChildrenTab::unchangedSaveOfEveryChild() {
         QVERIFY(m_tab->save());
         QVERIFY(!m_tab->isChanged());
     }
-    QCOMPARE(m_questions, 0);
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QCOMPARE(m_demo.questions, 0);
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
     QVERIFY(readAll(slotPath()) == before);
 }
 
@@ -201,18 +184,18 @@ void TstChildrenTab::savedWhenAnotherChildIsChosen() {
     typeInto(QStringLiteral("육아_능력치(2)"), QStringLiteral("77"));
     // Declined: nothing written, the chosen child on show, the edit gone from the first child.
     chooseRow(list(), 1);
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
     QCOMPARE(m_tab->childOnShow(), 1);
     QVERIFY(readAll(slotPath()) == before);
     chooseRow(list(), 0);
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
     QVERIFY(child<QLineEdit>(QStringLiteral("육아_능력치(2)"))->text() != QStringLiteral("77"));
 
     // Accepted: the first child's record takes the value, then the chosen child is shown.
     typeInto(QStringLiteral("육아_능력치(2)"), QStringLiteral("77"));
-    m_answer = true;
+    m_demo.answer = true;
     chooseRow(list(), 2);
-    QCOMPARE(m_questions, 2);
+    QCOMPARE(m_demo.questions, 2);
     QCOMPARE(m_tab->childOnShow(), 2);
     const QByteArray after = readAll(slotPath());
     QCOMPARE(quint8(after.at(recordAt(0) + 63)), quint8(77));
@@ -246,7 +229,7 @@ void TstChildrenTab::whichEditsAsk() {
         typeInto(control, typed);
     QCOMPARE(m_tab->isChanged(), asks);
     chooseRow(list(), 1);
-    QCOMPARE(m_questions, asks ? 1 : 0);
+    QCOMPARE(m_demo.questions, asks ? 1 : 0);
     QVERIFY(!m_tab->isChanged());
 }
 
@@ -336,11 +319,11 @@ void TstChildrenTab::refusedSaves() {
     openTab();
     typeInto(box, typed);
     QVERIFY(!m_tab->save());
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_demo.messages.size(), 1);
     QVERIFY(m_tab->isChanged());
     QVERIFY(readAll(slotPath()) == before);
     // Choosing another child and answering "예" keeps the refused child on show with its edits.
-    m_answer = true;
+    m_demo.answer = true;
     chooseRow(list(), 1);
     QCOMPARE(m_tab->childOnShow(), 0);
     QCOMPARE(child<QLineEdit>(box)->text(), typed);

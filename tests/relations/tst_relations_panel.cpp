@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include "app/main_window.h"
+#include "common/demo_game.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/picture_store.h"
@@ -23,8 +24,6 @@
 #include "relations/intimacy.h"
 #include "relations/relations_common.h"
 #include "relations/relations_panel.h"
-#include "tools/demo_folder.h"
-#include "widgets/message.h"
 
 namespace {
 constexpr qint16 kNone = 1720;
@@ -73,7 +72,7 @@ private:
     void clickRow(const QString& listName, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void tab(int index) { testutil::clickTab(child<QTabWidget>(QStringLiteral("장수관계_탭")), index); }
     void find(const QString& boxName, const QString& text);
-    QString slotPath() const { return m_game->filePath(QStringLiteral("svd_00.sav")); }
+    QString slotPath() const { return m_demo.filePath(QStringLiteral("svd_00.sav")); }
     QImage shownFace(int item) const {
         return testutil::shownPicture(child(QStringLiteral("이미지_사진(%1)").arg(item)), QSize(64, 80));
     }
@@ -84,39 +83,23 @@ private:
     void editThroughEditor(RelationsEditor& editor, int sections);
     QByteArray expectedFile(int sections);
 
-    QTemporaryDir m_master;
-    std::unique_ptr<QTemporaryDir> m_game;
+    testutil::DemoGame m_demo;
     MainWindow* m_window = nullptr;
     RelationsPanel* m_panel = nullptr;
-    QStringList m_messages;
-    int m_questions = 0;
-    bool m_answer = false;
 };
 
 void TstRelationsPanel::initTestCase() {
-    demo::Options options;
-    options.saveSlots = {1};
     QString error;
-    QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
-    QByteArray slot = testutil::readAll(m_master.filePath(QStringLiteral("svd_00.sav")));
+    QVERIFY2(m_demo.writeMaster({1}, &error), qPrintable(error));
+    QByteArray slot = testutil::readAll(m_demo.masterFilePath(QStringLiteral("svd_00.sav")));
     for (int k = 0; k < 8; ++k) qToLittleEndian<qint16>(kRefs[k], slot.data() + refAt(k));
     slot.replace(blockAt(1), 510, QByteArray(510, '\0'));
     slot.replace(blockAt(2), 510, QByteArray(510, char(0xFF)));
-    QVERIFY(testutil::writeAll(m_master.filePath(QStringLiteral("svd_00.sav")), slot));
-    setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
-    setSaveQuestionHook([this] {
-        ++m_questions;
-        return m_answer;
-    });
+    QVERIFY(testutil::writeAll(m_demo.masterFilePath(QStringLiteral("svd_00.sav")), slot));
 }
 
 void TstRelationsPanel::init() {
-    // The small files are copied for each test; the picture store is only read, so it is linked.
-    m_game = std::make_unique<QTemporaryDir>();
-    QVERIFY(testutil::copyGameFolder(m_master.path(), m_game->path()));
-    m_messages.clear();
-    m_questions = 0;
-    m_answer = false;
+    QVERIFY(m_demo.freshCopy());
 }
 
 void TstRelationsPanel::cleanup() {
@@ -125,7 +108,7 @@ void TstRelationsPanel::cleanup() {
 }
 
 void TstRelationsPanel::openPanel() {
-    m_window = new MainWindow(m_game->path());
+    m_window = new MainWindow(m_demo.path());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     click(QStringLiteral("열기버튼"));
@@ -134,7 +117,7 @@ void TstRelationsPanel::openPanel() {
     m_panel = m_window->findChild<RelationsPanel*>();
     QVERIFY(m_panel);
     QVERIFY(m_panel->isVisible());
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));
 }
 
 void TstRelationsPanel::clickRow(const QString& listName, int row, Qt::KeyboardModifiers modifiers) {
@@ -231,7 +214,7 @@ void TstRelationsPanel::editThroughEditor(RelationsEditor& editor, int sections)
 QByteArray TstRelationsPanel::expectedFile(int sections) {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("copy.sav"));
-    if (!QFile::copy(m_master.filePath(QStringLiteral("svd_00.sav")), copy)) return {};
+    if (!QFile::copy(m_demo.masterFilePath(QStringLiteral("svd_00.sav")), copy)) return {};
     RelationsEditor editor;
     QString error;
     if (!editor.open(copy, &m_window->names(), 1, &error)) return {};
@@ -290,8 +273,8 @@ void TstRelationsPanel::opening() {
     QCOMPARE(list(QStringLiteral("활동_장수리스트_리스트박스"))->currentRow(), 4);
     click(QStringLiteral("친밀_장수_친밀복구_버튼"));
     QVERIFY(!editor.intimacyChanged());
-    QCOMPARE(m_questions, 0);
-    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_demo.questions, 0);
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstRelationsPanel::saveOfSections_data() {
@@ -330,11 +313,11 @@ void TstRelationsPanel::saveOfSections() {
         }
     }
     QVERIFY(!m_panel->editor().anyChanged());
-    QCOMPARE(m_questions, 0);
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    QCOMPARE(m_demo.questions, 0);
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));
     // Nothing is pending after the save: closing asks nothing and writes nothing more.
     click(QStringLiteral("장수닫음_버튼"));
-    QCOMPARE(m_questions, 0);
+    QCOMPARE(m_demo.questions, 0);
     QVERIFY(!m_panel->isVisible());
     QVERIFY(testutil::readAll(slotPath()) == saved);
 }
@@ -354,9 +337,9 @@ void TstRelationsPanel::closeAsksOnce() {
     openPanel();
     const QByteArray before = testutil::readAll(slotPath());
     editThroughPanel(sections);
-    m_answer = answer;
+    m_demo.answer = answer;
     click(QStringLiteral("장수닫음_버튼"));
-    QCOMPARE(m_questions, sections ? 1 : 0);
+    QCOMPARE(m_demo.questions, sections ? 1 : 0);
     QVERIFY(!m_panel->isVisible());
     QVERIFY(child<QAbstractButton>(QStringLiteral("관계버튼"))->isEnabled());
     const QByteArray after = testutil::readAll(slotPath());
@@ -395,7 +378,7 @@ void TstRelationsPanel::restoreButtons() {
     QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), 0);
     QVERIFY(!m_panel->editor().anyChanged());
     click(QStringLiteral("장수닫음_버튼"));
-    QCOMPARE(m_questions, 0);
+    QCOMPARE(m_demo.questions, 0);
     QVERIFY(testutil::readAll(slotPath()) == before);
 }
 
@@ -410,7 +393,7 @@ void TstRelationsPanel::limitMessage() {
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), 250);
     testutil::chooseRow(child<QComboBox>(QStringLiteral("관계_장수관계_조정_콤보")), 2);
     click(QStringLiteral("관계_장수관계_추가"));
-    QCOMPARE(m_messages, QStringList{QStringLiteral("더이상 추가할수 없습니다.")});
+    QCOMPARE(m_demo.messages, QStringList{QStringLiteral("더이상 추가할수 없습니다.")});
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), 250);
 }
 
@@ -421,18 +404,18 @@ void TstRelationsPanel::failedSaveKeepsPanelOpen() {
     // The file ends before the relationship table: the save is refused and nothing is written.
     QByteArray shortened = testutil::readAll(slotPath()).left(SlotLayout::RelationOffset);
     QVERIFY(testutil::writeAll(slotPath(), shortened));
-    m_answer = true;
+    m_demo.answer = true;
     click(QStringLiteral("장수닫음_버튼"));
-    QCOMPARE(m_questions, 1);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_demo.questions, 1);
+    QCOMPARE(m_demo.messages.size(), 1);
     QVERIFY(m_panel->isVisible());
     QVERIFY(m_panel->editor().relationshipsChanged());
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), lines);
     QVERIFY(testutil::readAll(slotPath()) == shortened);
     // 아니오 then closes without writing.
-    m_answer = false;
+    m_demo.answer = false;
     click(QStringLiteral("장수닫음_버튼"));
-    QCOMPARE(m_questions, 2);
+    QCOMPARE(m_demo.questions, 2);
     QVERIFY(!m_panel->isVisible());
     QVERIFY(testutil::readAll(slotPath()) == shortened);
 }
@@ -496,14 +479,14 @@ void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
     const QByteArray before = testutil::readAll(slotPath());
     clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
     click(QStringLiteral("친밀_장수_친밀변경_버튼(19)"));
-    m_answer = answer;
+    m_demo.answer = answer;
     if (restorePlayers) {
         tab(2);
         click(QStringLiteral("플레이어장수_복구_버튼"));
     } else {
         testutil::chooseRow(child<QComboBox>(QStringLiteral("플레이어장수_콤보")), 2);
     }
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
     const QByteArray after = testutil::readAll(slotPath());
     if (answer) {
         // Value 3 of slot 2 (bits 15-19 of the block) became 19 = 10011: byte 1 keeps its top seven bits.
@@ -518,7 +501,7 @@ void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
     QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), restorePlayers ? 0 : 2);
     // Nothing is left to ask about.
     click(QStringLiteral("장수닫음_버튼"));
-    QCOMPARE(m_questions, 1);
+    QCOMPARE(m_demo.questions, 1);
 }
 
 QTEST_MAIN(TstRelationsPanel)
@@ -542,10 +525,10 @@ void TstRelationsPanel::childrenSavedWithThePanel() {
     QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(1)"))));
     testutil::retype(QStringLiteral("77"));
     QVERIFY(children->isChanged());
-    m_answer = true;
+    m_demo.answer = true;
     click(byCloseQuestion ? QStringLiteral("장수닫음_버튼") : QStringLiteral("장수저장_버튼"));
-    QCOMPARE(m_questions, byCloseQuestion ? 1 : 0);
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    QCOMPARE(m_demo.questions, byCloseQuestion ? 1 : 0);
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));
     const QByteArray after = testutil::readAll(slotPath());
     const qint64 at = SlotLayout::ChildOffset + SlotLayout::ChildSize * record + ChildLayout::Abilities;
     QCOMPARE(quint8(after[at]), quint8(77));
