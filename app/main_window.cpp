@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "relations/relations_panel.h"
 #include "widgets/dialogs.h"
 #include "widgets/image_buttons.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 
 namespace {
@@ -139,21 +142,22 @@ void MainWindow::buildButtons() {
         const char16_t* name;
         const char16_t* store;
         QString toolTip;
-        void (MainWindow::*action)();
+        std::function<void()> action;
     };
+    const auto open = [this](qint16 task) { return [this, task] { openPanel(task); }; };
     const Entry entries[] = {
         {&m_가이드버튼, u"가이드버튼", u"가이드_업다운", QStringLiteral("버전정보"),
-         &MainWindow::onGuideButton},
+         [this] { onGuideButton(); }},
         {&m_열기버튼, u"열기버튼", u"열기_업다운", QStringLiteral("세이브파일열기"),
-         &MainWindow::onOpenButton},
-        {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, &MainWindow::onOfficerButton},
-        {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, &MainWindow::onCityButton},
+         [this] { onOpenButton(); }},
+        {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, open(Task::Officer)},
+        {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, open(Task::City)},
         {&m_관계버튼, u"관계버튼", u"군단_업다운",
-         QStringLiteral("관계와 육아 (먼저 세이브파일을 선택하세요)"), &MainWindow::onRelationsButton},
+         QStringLiteral("관계와 육아 (먼저 세이브파일을 선택하세요)"), open(Task::Relations)},
         {&m_세력버튼, u"세력버튼", u"세력_업다운", QStringLiteral("이이템이미를 원하는 사진으로 바꾸세요"),
-         &MainWindow::onGraphicsButton},
-        {&m_신장수버튼, u"신장수버튼", u"신장수_업다운", QString(), &MainWindow::onNewOfficerButton},
-        {&m_종료버튼, u"종료버튼", u"종료_업다운", QStringLiteral("끝내기"), &MainWindow::onExitButton},
+         open(Task::Graphics)},
+        {&m_신장수버튼, u"신장수버튼", u"신장수_업다운", QString(), [this] { onNewOfficerButton(); }},
+        {&m_종료버튼, u"종료버튼", u"종료_업다운", QStringLiteral("끝내기"), [this] { onExitButton(); }},
     };
     const int left = (twips(kPanelLeft) - 112) / 2;
     const int top = twips(kPanelTop);
@@ -211,7 +215,10 @@ void MainWindow::buildButtons() {
     auto* version = new QLabel(QStringLiteral("Ver 2.6"), centralWidget());
     version->setObjectName(QStringLiteral("버전라벨"));
     const int footer = twips(kPanelTop + kPanelHeight) + 8;
-    for (QLabel* label : {openedCaption, m_보기파일번호, version})
+    // What the last save wrote, without a box to click.
+    m_저장알림_라벨 = new QLabel(centralWidget());
+    m_저장알림_라벨->setObjectName(QStringLiteral("저장알림_라벨"));
+    for (QLabel* label : {openedCaption, m_보기파일번호, version, m_저장알림_라벨})
         label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
     openedCaption->move(twips(kPanelLeft), footer);
     openedCaption->adjustSize();
@@ -219,6 +226,8 @@ void MainWindow::buildButtons() {
     m_보기파일번호->setMinimumWidth(24);
     version->adjustSize();
     version->move(twips(kPanelLeft + kPanelWidth) - version->width(), footer);
+    const int noteLeft = m_보기파일번호->x() + 40;
+    m_저장알림_라벨->setGeometry(noteLeft, footer, version->x() - 12 - noteLeft, version->height());
 
     // What the empty work area shows while no panel is open.
     auto* welcome = new QLabel(centralWidget());
@@ -305,13 +314,13 @@ void MainWindow::buildPanels() {
 
     // The editing panels: one row each. A panel is made, and fills its container, when first opened.
     m_panels = {
-        {Task::Officer, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
+        {Task::Officer, true, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new OfficerPanel(*this, container); }},
-        {Task::Relations, m_관계상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
+        {Task::Relations, true, m_관계상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new RelationsPanel(*this, container); }},
-        {Task::Graphics, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
+        {Task::Graphics, false, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new GraphicsPanel(*this, container); }},
-        {Task::City, m_도시상자_바탕, m_도시저장_버튼, m_도시닫음_버튼,
+        {Task::City, true, m_도시상자_바탕, m_도시저장_버튼, m_도시닫음_버튼,
          [this](QFrame* container) -> QWidget* {
              // The map lies over the panel: the panel leaves that part free.
              const QRect mapArea(twips(kMapLeft - kPanelLeft), twips(kMapTop - kPanelTop), twips(kMapWidth),
@@ -454,40 +463,65 @@ void MainWindow::버튼온오프_대화상자_닫기_루틴() {
     m_도시상자_바탕->move(twips(kParkCity.x()), twips(kParkCity.y()));
 }
 
-void MainWindow::onOfficerButton() {
+void MainWindow::openPanel(qint16 task) {
     ensureGameData();
-    if (!saveIsOpen()) return;
-    변수_클릭버튼번호 = Task::Officer;
+    PanelRow* row = panelRow(task);
+    if (!row) return;
+    // Another panel on show is left first, through its own save question.
+    if (!leaveCurrentPanel()) return;
+    if (row->needsSave && !saveIsOpen()) return;
+    if (!row->needsSave) m_보기파일번호->setText(QStringLiteral("0"));  // these editors close the save
+    변수_클릭버튼번호 = task;
     버튼온오프_대화상자_온_루틴();
-    panel(Task::Officer)->open();
+    panel(task)->open();
 }
 
-void MainWindow::onCityButton() {
-    ensureGameData();
-    if (!saveIsOpen()) return;
-    변수_클릭버튼번호 = Task::City;
-    버튼온오프_대화상자_온_루틴();
-    panel(Task::City)->open();
+MainWindow::PanelRow* MainWindow::panelRow(qint16 task) {
+    for (PanelRow& row : m_panels)
+        if (row.task == task) return &row;
+    return nullptr;
 }
 
-void MainWindow::onRelationsButton() {
-    ensureGameData();
-    if (!saveIsOpen()) return;
-    변수_클릭버튼번호 = Task::Relations;
-    버튼온오프_대화상자_온_루틴();
-    panel(Task::Relations)->open();
+EditorPanel* MainWindow::currentPanel() const {
+    // While the officer panel picks a city on the map, the officer panel is still the one on show.
+    const qint16 task =
+        (변수_클릭버튼번호 == city::MapPick::Force || 변수_클릭버튼번호 == city::MapPick::Place)
+            ? Task::Officer
+            : 변수_클릭버튼번호;
+    for (const PanelRow& row : m_panels)
+        if (row.task == task && row.panel && row.container->isVisible()) return row.panel;
+    return nullptr;
 }
 
-void MainWindow::onGraphicsButton() {
-    ensureGameData();
-    m_보기파일번호->setText(QStringLiteral("0"));
-    변수_클릭버튼번호 = Task::Graphics;
-    버튼온오프_대화상자_온_루틴();
-    panel(Task::Graphics)->open();
+bool MainWindow::leaveCurrentPanel() {
+    if (leaveQuestionOpen()) return false;
+    EditorPanel* current = currentPanel();
+    if (!current) return true;
+    if (변수_클릭버튼번호 == city::MapPick::Force || 변수_클릭버튼번호 == city::MapPick::Place) onMapCancel();
+    if (!current->leave()) return false;
+    버튼온오프_대화상자_닫기_루틴();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The window's close box leaves the panel on show like its own close button: the player is asked about
+    // unsaved edits, and 취소 (or a save that failed) keeps the window open.
+    if (!leaveCurrentPanel()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::reportSaved(const QStringList& fileNames) {
+    m_저장알림_라벨->setText(QStringLiteral("저장했습니다: %1 %2")
+                                 .arg(fileNames.join(QStringLiteral(", ")),
+                                      QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void MainWindow::onNewOfficerButton() {
     ensureGameData();
+    if (!leaveCurrentPanel()) return;
     m_보기파일번호->setText(QStringLiteral("0"));
     변수_클릭버튼번호 = Task::NewOfficer;
     버튼온오프_대화상자_온_루틴();
@@ -503,6 +537,7 @@ void MainWindow::onGuideButton() {
 }
 
 void MainWindow::onExitButton() {
+    if (!leaveCurrentPanel()) return;
     변수_클릭버튼번호 = Task::Exit;
     if (!m_종료대화상자) m_종료대화상자 = new ExitDialog(this);
     m_종료대화상자->exec();
@@ -595,7 +630,8 @@ CityPanel* MainWindow::cityPanel() {
     return dynamic_cast<CityPanel*>(panel(Task::City));
 }
 
-bool MainWindow::pickCityOnMap(qint16 mode, int city, std::function<void(const city::CityEditor&)> picked) {
+bool MainWindow::pickCity(CityPick purpose, int city, std::function<void(const PickedCity&)> picked) {
+    const qint16 mode = purpose == CityPick::Force ? city::MapPick::Force : city::MapPick::Place;
     CityPanel* cities = cityPanel();
     if (!cities->editor().isPrepared() && !cities->prepare()) return false;
     // The officer's city becomes the map's current city, as a click on its button would make it.
@@ -631,7 +667,12 @@ void MainWindow::onCitySelected() {
     const bool cancelled = 변수_클릭버튼번호 == city::MapPick::Cancelled;
     const auto picked = std::exchange(m_cityPicked, {});
     endCityPick();
-    if (!cancelled && picked) picked(cityPanel()->editor());
+    if (cancelled || !picked) return;
+    const city::CityEditor& cities = cityPanel()->editor();
+    PickedCity pick;
+    pick.city = cities.currentCity();
+    pick.forceCode = cities.forces().codeOfEntry(quint8(cities.buffer().forceEntry()));
+    picked(pick);
 }
 
 void MainWindow::onMapCancel() {

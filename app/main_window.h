@@ -41,7 +41,8 @@ public:
     NameTables& names() override;
     PictureConverter& pictures() override { return *m_pictures; }
     void closePanels() override { 버튼온오프_대화상자_닫기_루틴(); }
-    bool pickCityOnMap(qint16 mode, int city, std::function<void(const city::CityEditor&)> picked) override;
+    bool pickCity(CityPick purpose, int city, std::function<void(const PickedCity&)> picked) override;
+    void reportSaved(const QStringList& fileNames) override;
 
     void 버튼온오프_대화상자_온_루틴();
     void 버튼온오프_대화상자_닫기_루틴();
@@ -66,6 +67,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildImageStores();
@@ -74,10 +76,12 @@ private:
     void loadGameData();
     void ensureGameData();  // the name tables, read once before their first use
 
-    void onOfficerButton();
-    void onCityButton();
-    void onRelationsButton();
-    void onGraphicsButton();
+    // Opens the panel of a task from its main button, leaving the panel on show first.
+    void openPanel(qint16 task);
+    // The panel on show (also while the officer panel picks a city on the map), or nullptr.
+    EditorPanel* currentPanel() const;
+    // Leaves the panel on show through its save question and closes it; false when the player stays.
+    bool leaveCurrentPanel();
     void onNewOfficerButton();
     void onOpenButton();
     void onGuideButton();
@@ -105,6 +109,7 @@ private:
     // act on it, and how it is made. A panel is made when its task is first opened.
     struct PanelRow {
         qint16 task;
+        bool needsSave;  // acts only on an opened save; false: opening the panel closes the save
         QFrame* container;
         ImageButton* save;
         ImageButton* close;
@@ -113,6 +118,7 @@ private:
         EditorPanel* panel = nullptr;
     };
     std::vector<PanelRow> m_panels;
+    PanelRow* panelRow(qint16 task);
     void onSharedButton(ImageButton* button, bool save);
     std::array<SlotSummary, 10> m_slotSummary{};
     SlotListCache m_slotCache;  // the slot files as the slot list last read them
@@ -136,9 +142,10 @@ private:
            *m_이미지변경상자_바탕 = nullptr, *m_오픈상자_바탕 = nullptr, *m_지도상자_바탕 = nullptr;
     QPushButton* m_도시지도_취소 = nullptr;
     QFrame* m_지도테두리 = nullptr;
-    std::function<void(const city::CityEditor&)> m_cityPicked;  // what a pick on the map hands over
+    std::function<void(const PickedCity&)> m_cityPicked;  // what a pick on the map hands over
     SlotListPanel* m_slotList = nullptr;
     QLabel* m_보기파일번호 = nullptr;
+    QLabel* m_저장알림_라벨 = nullptr;       // the footer line that says what the last save wrote
     QPushButton* m_백업복원_버튼 = nullptr;  // below the eight buttons, enabled with them
     ExitDialog* m_종료대화상자 = nullptr;
     NewOfficerDialog* m_신장수대화상자 = nullptr;  // made on first use, then only hidden between uses

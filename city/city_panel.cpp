@@ -15,6 +15,7 @@
 #include "gamefiles/name_tables.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/find_box.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
 
@@ -238,13 +239,12 @@ void CityPanel::showCityRow(int city) {
 
 bool CityPanel::selectCity(int city) {
     if (!m_editor.isPrepared() || city < 1 || city > kCityCount) return false;
-    if (m_host.clickedTask() == kCityTask && m_editor.changed() && askSaveChanges(this) &&
-        !서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity()))) {
-        // The typed values could not be written: they stay on show with the city they belong to.
+    // The save question is the city panel's own: a pick for the officer panel moves over the map only.
+    if (m_host.clickedTask() == kCityTask && !leave()) {
+        // 취소, or the typed values could not be written: they stay on show with the city they belong to.
         showCityRow(m_editor.currentCity());
         return false;
     }
-    m_editor.clearChanged();
     if (!서브_도시_도시데이터_로드_루틴(qint16(city))) {
         showCityRow(m_editor.currentCity());
         return false;
@@ -313,10 +313,14 @@ void CityPanel::saveClicked() {
     서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity()));
 }
 
+bool CityPanel::leave() {
+    return leaveEntry(
+        this, m_editor.isPrepared() && m_editor.changed(),
+        [this] { return 서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity())); },
+        [this] { m_editor.clearChanged(); });
+}
+
 void CityPanel::closeClicked() {
-    if (m_editor.changed() && askSaveChanges(this) &&
-        !서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity())))
-        return;  // the player has been told why; the typed values stay on show
-    m_editor.clearChanged();
-    m_host.closePanels();
+    // A refused save or 취소 keeps the panel open with the typed values on show.
+    if (leave()) m_host.closePanels();
 }

@@ -33,6 +33,7 @@ public:
     void open() override;          // the panel was shown by the city button
     void saveClicked() override;   // 도시저장_버튼
     void closeClicked() override;  // 도시닫음_버튼
+    bool leave() override;
 
     // The preparation when a save is opened: city list, map tool tips, force list, support copies, city 1,
     // "민심최고", tab "일반". Returns false, with the player told why, when the save cannot be read.

@@ -31,6 +31,7 @@
 #include "widgets/editor_host.h"
 #include "widgets/file_lists.h"
 #include "widgets/find_box.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/picture_display.h"
@@ -317,11 +318,15 @@ void GraphicsPanel::open() {
     if (tab() != SmallFaceTab) m_이미지변경_탭->setCurrentIndex(SmallFaceTab);
 }
 
-void GraphicsPanel::closeClicked() {
+bool GraphicsPanel::leave() {
     QGuiApplication::inputMethod()->commit();
-    if (!askToSave(tab())) return;
+    if (!askToSave(tab())) return false;
     GraphicEditState = Clean;
-    m_host.closePanels();
+    return true;
+}
+
+void GraphicsPanel::closeClicked() {
+    if (leave()) m_host.closePanels();
 }
 
 void GraphicsPanel::saveClicked() {
@@ -336,8 +341,7 @@ void GraphicsPanel::saveClicked() {
 }
 
 bool GraphicsPanel::askToSave(int tab) {
-    if (GraphicEditState == Changed && askSaveChanges(this)) return saveTab(tab);
-    return true;
+    return leaveEntry(this, GraphicEditState == Changed, [this, tab] { return saveTab(tab); });
 }
 
 bool GraphicsPanel::saveTab(int t) {

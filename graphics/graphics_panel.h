@@ -33,6 +33,7 @@ public:
     void open() override;          // the panel was shown by the graphics button
     void saveClicked() override;   // 그래픽저장_버튼
     void closeClicked() override;  // 그래픽닫음_버튼
+    bool leave() override;
 
     // GraphicEditState: nothing pending, a change not saved, an image file shown but not converted.
     enum EditState { Clean = 0, Changed = 1, FileChosen = 2 };

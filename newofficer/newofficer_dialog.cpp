@@ -18,6 +18,7 @@
 #include "widgets/face_steps.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/officer_pictures.h"
@@ -235,13 +236,11 @@ void NewOfficerDialog::mark(Action action) {
 
 void NewOfficerDialog::selectRow(int row) {
     if (row < 0 || row >= m_entries.size()) return;
-    if (SinJangsuEditing == 1 && m_officer >= 0 && askSaveChanges(this)) {
-        // A save selects the saved officer's entry again, so the dialog then shows the officer it wrote, as
-        // stored. A refused save keeps that officer and its edits on show.
-        if (!saveOfficerOnShow()) {
-            const QSignalBlocker blocker(m_장수리스트_콤보);
-            m_장수리스트_콤보->setCurrentIndex(rowOf(m_officer));
-        }
+    if (!leaveEntry(this, SinJangsuEditing == 1 && m_officer >= 0, [this] { return saveOfficerOnShow(); })) {
+        // 취소, or a refused save: that officer and its edits stay on show.
+        const QSignalBlocker blocker(m_장수리스트_콤보);
+        m_장수리스트_콤보->setCurrentIndex(rowOf(m_officer));
+        m_장수리스트_콤보->setEditText(m_장수리스트_콤보->itemText(rowOf(m_officer)));
         return;
     }
     SinJangsuEditing = 0;
@@ -342,9 +341,11 @@ bool NewOfficerDialog::saveOfficerOnShow() {
 }
 
 void NewOfficerDialog::closeDialog() {
-    if (SinJangsuEditing == 1 && m_officer >= 0 && askSaveChanges(this)) {
-        if (!saveOfficerOnShow()) return;  // refused: the dialog stays open with the edits on show
-    } else {
+    bool saved = false;
+    if (!leaveEntry(this, SinJangsuEditing == 1 && m_officer >= 0,
+                    [this, &saved] { return saved = saveOfficerOnShow(); }))
+        return;  // 취소 or refused: the dialog stays open with the edits on show
+    if (!saved) {
         // Edits that are not saved (a declined question, or a change of sex, which asks nothing) are dropped
         // here: the officer is shown again as stored, so that a later save cannot write them after all.
         SinJangsuEditing = 0;

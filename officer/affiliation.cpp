@@ -228,3 +228,11 @@ void AffiliationEditor::encode(const QList<int>& forceCodes, OfficerRecord* offi
 
     if (m_place >= 0) location->setPlace(m_place);
 }
+
+std::optional<int> forceRowOfCode(const QList<int>& forceCodes, int code) {
+    if (code < 0) return std::nullopt;
+    if (code == OfficerLayout::NoForce) return int(forceCodes.size());  // "없음"
+    const qsizetype row = forceCodes.indexOf(code);
+    if (row < 0) return std::nullopt;
+    return int(row);
+}

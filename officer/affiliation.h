@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "officer/officer_record.h"
 
@@ -35,6 +36,13 @@ QList<int> forceCodesOfEntries(const QList<QByteArray>& entries);
 // Reads the force entries of a slot file (서브_세이브장수_세력미리일기_루틴's file part).
 bool readForceCodes(const QString& slotPath, QList<int>* codes, QString* error);
 QString forceRowText(int code);
+// The row of the force box for a force code picked on the map: the row of the code, the last row "없음"
+// for 68 (a neutral city); none for a code the box does not list or a damaged entry (-1).
+std::optional<int> forceRowOfCode(const QList<int>& forceCodes, int code);
+// The row of the location box for city c (1..50).
+constexpr int placeRowOfCity(int city) {
+    return city - 1;
+}
 
 // The rows the four boxes last took over, and the kind (10 no force, 20 a listed force, 30 emperor).
 // A row of -1 means the box shows no row: an emperor's force, a location of 50 or more, a rank of 10..15

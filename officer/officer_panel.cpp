@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "city/city_editor.h"
-#include "city/city_map.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
@@ -27,6 +25,7 @@
 #include "widgets/face_steps.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/officer_pictures.h"
@@ -270,8 +269,8 @@ QWidget* OfficerPanel::buildInfoTab() {
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QStringLiteral("지도에서 도시를 고릅니다."));
         label->setStyleSheet(QStringLiteral("color: #1a4a8a; text-decoration: underline;"));
-        const qint16 mode = label == forceLabel ? city::MapPick::Force : city::MapPick::Place;
-        label->installEventFilter(new LabelClickFilter([this, mode] { pickOnMap(mode); }, label));
+        const CityPick purpose = label == forceLabel ? CityPick::Force : CityPick::Place;
+        label->installEventFilter(new LabelClickFilter([this, purpose] { pickOnMap(purpose); }, label));
     }
 
     grid->addWidget(forceLabel, 0, 0);
@@ -366,22 +365,32 @@ void OfficerPanel::서브_세이브장수_세력미리일기_루틴(qint16) {
     fillQuietly(m_세력_콤보, rows);
 }
 
-void OfficerPanel::leaveOfficer() {
-    if (JangsuEditing && m_officer >= 0 && askSaveChanges(this))
-        서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer));
-    JangsuEditing = false;
+bool OfficerPanel::leave() {
+    return leaveEntry(
+        this, JangsuEditing && m_officer >= 0,
+        [this] { return 서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer)); },
+        [this] { JangsuEditing = false; });
+}
+
+void OfficerPanel::showOfficerRow() {
+    // The list goes back to the officer still on show.
+    const QSignalBlocker blocker(m_장수리스트_콤보);
+    for (int r = 0; r < m_장수리스트_콤보->count(); ++r)
+        if (m_host.names().officerAtRow(r, listColumn()) == m_officer) {
+            m_장수리스트_콤보->setCurrentIndex(r);
+            m_장수리스트_콤보->setEditText(m_장수리스트_콤보->itemText(r));
+        }
 }
 
 void OfficerPanel::selectOfficerRow(int row) {
     if (row < 0 || row >= m_장수리스트_콤보->count()) return;
-    leaveOfficer();
+    if (!leave()) {
+        showOfficerRow();
+        return;
+    }
     const int n = m_host.names().officerAtRow(row, listColumn());
     if (!서브_세이브장수_장수데이터_로드_루틴(qint16(n))) {
-        // The officer could not be read: the list goes back to the officer still on show.
-        const QSignalBlocker blocker(m_장수리스트_콤보);
-        for (int r = 0; r < m_장수리스트_콤보->count(); ++r)
-            if (m_host.names().officerAtRow(r, listColumn()) == m_officer)
-                m_장수리스트_콤보->setCurrentIndex(r);
+        showOfficerRow();
         return;
     }
     {
@@ -521,8 +530,7 @@ void OfficerPanel::saveClicked() {
 }
 
 void OfficerPanel::closeClicked() {
-    leaveOfficer();
-    m_host.closePanels();
+    if (leave()) m_host.closePanels();
 }
 
 void OfficerPanel::BmpMake(qint16 FaceNo) {
@@ -627,23 +635,21 @@ const std::vector<qint16>& OfficerPanel::itemOwners() const {
     return m_보물->itemOwners();
 }
 
-void OfficerPanel::pickOnMap(qint16 mode) {
+void OfficerPanel::pickOnMap(CityPick purpose) {
     if (m_officer < 0) return;
     // The map opens on the officer's city; a location without a row keeps the map's current city.
     const int placeRow = m_소재_콤보->currentIndex();
-    m_host.pickCityOnMap(
-        mode, placeRow >= 0 ? placeRow + 1 : 0, [this, mode](const city::CityEditor& cities) {
-            if (mode == city::MapPick::Place) {
-                affiliationChosen(kPlaceBox, city::officerPlaceRow(cities.currentCity()));
-                return;
-            }
-            // The force box lists force codes; a city names a force entry, whose code is looked up here.
-            const std::optional<int> row = cities.officerForceRow(m_forceCodes);
-            if (!row) {
-                showInformation(this, QStringLiteral("이 도시의 세력은 장수의 세력 목록에 없습니다.\n"
-                                                     "세력을 바꾸지 않았습니다."));
-                return;
-            }
-            affiliationChosen(kForceBox, *row);
-        });
+    m_host.pickCity(purpose, placeRow >= 0 ? placeRow + 1 : 0, [this, purpose](const PickedCity& picked) {
+        if (purpose == CityPick::Place) {
+            affiliationChosen(kPlaceBox, placeRowOfCity(picked.city));
+            return;
+        }
+        const std::optional<int> row = forceRowOfCode(m_forceCodes, picked.forceCode);
+        if (!row) {
+            showInformation(this, QStringLiteral("이 도시의 세력은 장수의 세력 목록에 없습니다.\n"
+                                                 "세력을 바꾸지 않았습니다."));
+            return;
+        }
+        affiliationChosen(kForceBox, *row);
+    });
 }

@@ -35,6 +35,7 @@ public:
     void open() override;          // the panel was shown by the officer button
     void saveClicked() override;   // 장수저장_버튼
     void closeClicked() override;  // 장수닫음_버튼
+    bool leave() override;
 
     // Returns false, with the player told why, when the officer's records cannot be read.
     bool 서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex);
@@ -54,7 +55,7 @@ private:
 
     void fillFixedLists();
     void selectOfficerRow(int row);  // the one path for the list's choice, by the player or by code
-    void leaveOfficer();             // asks to save a changed officer before another is shown
+    void showOfficerRow();           // the list shows the officer on show again
     void showFace();
     void BmpMake(qint16 FaceNo);
     void moveFace(int button);
@@ -66,7 +67,7 @@ private:
     void showTactic(int k);
     void showSpecialty(int k);
     void affiliationChosen(int box, int row);
-    void pickOnMap(qint16 mode);  // 세력글자 (101) or 소재글자 (102) clicked
+    void pickOnMap(CityPick purpose);  // 세력글자 or 소재글자 clicked
     void showAffiliation();
     void markEdited() { JangsuEditing = true; }
     OfficerValues valuesOnShow() const;

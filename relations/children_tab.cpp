@@ -14,6 +14,7 @@
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/picture_display.h"
@@ -193,8 +194,8 @@ bool ChildrenTab::open() {
 
 void ChildrenTab::selectChild(int row) {
     if (row < 0 || row >= m_rows.size()) return;
-    if (ChildrenChanged && askSaveChanges(this) && !서브_육아_육아데이터_세이브_루틴()) {
-        // The edits could not be stored: the child with them stays on show, so nothing is lost unseen.
+    if (!leaveEntry(this, ChildrenChanged, [this] { return 서브_육아_육아데이터_세이브_루틴(); })) {
+        // 취소, or the edits could not be stored: the child with them stays on show.
         const QSignalBlocker blocker(m_육아_리스트_콤보);
         m_육아_리스트_콤보->setCurrentIndex(CurrentChildRow);
         return;

@@ -14,6 +14,7 @@
 #include "gamefiles/picture_store.h"
 #include "relations/children_tab.h"
 #include "widgets/find_box.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/picture_display.h"
@@ -568,9 +569,10 @@ bool RelationsPanel::reportFailure(bool ok, const QString& error) {
 }
 
 bool RelationsPanel::keepPendingIntimacy() {
-    if (!m_editor.intimacyPending() || !askSaveChanges(this)) return true;
-    QString error;
-    return reportFailure(m_editor.savePendingIntimacy(&error), error);
+    return leaveEntry(this, m_editor.intimacyPending(), [this] {
+        QString error;
+        return reportFailure(m_editor.savePendingIntimacy(&error), error);
+    });
 }
 
 bool RelationsPanel::saveSections() {
@@ -605,11 +607,16 @@ void RelationsPanel::saveClicked() {
     saveSections();
 }
 
-void RelationsPanel::closeClicked() {
+bool RelationsPanel::leave() {
     // One question for every changed section; a failed save keeps the panel open with the edits on show.
-    if (m_opened && (m_editor.anyChanged() || childrenChanged()) && askSaveChanges(this) && !saveSections())
-        return;
-    m_editor.discardChanges();
-    discardChildren();
-    m_host.closePanels();
+    return leaveEntry(
+        this, m_opened && (m_editor.anyChanged() || childrenChanged()), [this] { return saveSections(); },
+        [this] {
+            m_editor.discardChanges();
+            discardChildren();
+        });
+}
+
+void RelationsPanel::closeClicked() {
+    if (leave()) m_host.closePanels();
 }

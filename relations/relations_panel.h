@@ -28,6 +28,7 @@ public:
     void open() override;
     void saveClicked() override;   // 장수저장_버튼 while the relations task is open
     void closeClicked() override;  // 장수닫음_버튼 while the relations task is open
+    bool leave() override;
 
     const RelationsEditor& editor() const { return m_editor; }
     // The player choice of the intimacy tab (플레이어장수_콤보): the one path of the player's choice and of

@@ -49,8 +49,8 @@ void VersionScreen::keyPressEvent(QKeyEvent*) {
 }
 
 QuestionDialog::QuestionDialog(const QString& name, const QString& caption, const QStringList& lines,
-                               QWidget* parent)
-    : QDialog(parent) {
+                               QWidget* parent, bool withCancel, qint16 closeAnswer)
+    : QDialog(parent), m_closeAnswer(closeAnswer) {
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);
@@ -67,20 +67,29 @@ QuestionDialog::QuestionDialog(const QString& name, const QString& caption, cons
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    if (withCancel) {
+        auto* back = new QPushButton(QStringLiteral("취소"), this);
+        back->setObjectName(QStringLiteral("취소버튼"));
+        buttons->addWidget(back);
+        connect(back, &QPushButton::clicked, this, [this] {
+            m_answer = Cancel;
+            reject();
+        });
+    }
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] {
-        m_answer = 1;
+        m_answer = Yes;
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, [this] {
-        m_answer = 0;
+        m_answer = No;
         reject();
     });
 }
 
 void QuestionDialog::showEvent(QShowEvent* event) {
-    m_answer = 0;  // the close box, like "아니오", leaves 0
+    m_answer = m_closeAnswer;  // what the close box and Escape leave
     QDialog::showEvent(event);
 }
 
@@ -91,7 +100,7 @@ ExitDialog::ExitDialog(QWidget* parent)
 SaveDialog::SaveDialog(QWidget* parent)
     : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
                      {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")},
-                     parent) {}
+                     parent, true, Cancel) {}
 
 YesNoDialog::YesNoDialog(const QString& text, QWidget* parent)
     : QuestionDialog(QStringLiteral("질문대화상자"), QApplication::applicationDisplayName(), {text}, parent) {

@@ -15,18 +15,22 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 };
 
-// A yes/no question whose answer is kept in a 16-bit result: 1 after "예", 0 after "아니오" or the close box.
+// A question whose answer is kept in a 16-bit result: 1 after "예", 0 after "아니오"; the close box and
+// Escape leave closeAnswer. A question with a cancel button ("취소", objectName 취소버튼) answers 2 for it.
 class QuestionDialog : public QDialog {
     Q_OBJECT
 public:
+    static constexpr qint16 Yes = 1, No = 0, Cancel = 2;
     qint16 answer() const { return m_answer; }
 
 protected:
-    QuestionDialog(const QString& name, const QString& caption, const QStringList& lines, QWidget* parent);
+    QuestionDialog(const QString& name, const QString& caption, const QStringList& lines, QWidget* parent,
+                   bool withCancel = false, qint16 closeAnswer = No);
     void showEvent(QShowEvent* event) override;
 
 private:
     qint16 m_answer = 0;
+    qint16 m_closeAnswer = No;
 };
 
 // Exit question "종료하시겠습니까?"; its result is ProgExit.
@@ -37,7 +41,8 @@ public:
     qint16 ProgExit() const { return answer(); }
 };
 
-// Save question shown when a changed entry is left; its result is ProgSave.
+// Save question shown when a changed entry is left, with 예, 아니오 and 취소; its result is ProgSave. The
+// close box and Escape answer 취소: the player goes back to the entry.
 class SaveDialog : public QuestionDialog {
     Q_OBJECT
 public:

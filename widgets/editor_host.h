@@ -4,13 +4,20 @@
 // link to it.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class NameTables;
 class PictureConverter;
-namespace city {
-class CityEditor;
-}
+
+// What a pick on the city map hands back: the city clicked and the force code of its force entry (68 for a
+// neutral city, -1 when the save's entry for it is damaged).
+struct PickedCity {
+    int city = 0;
+    int forceCode = -1;
+};
+// Why a city is picked: the officer takes the city's force, or moves to the city.
+enum class CityPick { Force, Place };
 
 class EditorHost {
 public:
@@ -31,20 +38,26 @@ public:
     virtual qint16 clickedTask() const = 0;
     virtual void closePanels() = 0;
 
-    // The city map as a picker of the officer panel (변수_클릭버튼번호 101: the city whose force the officer
-    // gets, 102: the officer's location). The map opens over the panel with `city` as its current city
-    // (0 keeps the map's current city); when the player clicks a city, `picked` runs with the city editor
-    // showing that city. A cancelled pick runs nothing. False when no save is ready on the map.
-    virtual bool pickCityOnMap(qint16 mode, int city,
-                               std::function<void(const city::CityEditor&)> picked) = 0;
+    // The city map as a picker. The map opens over the panel with `city` as its current city (0 keeps the
+    // map's current city); when the player clicks a city, `picked` runs with that city. A cancelled pick runs
+    // nothing. False when no save is ready on the map.
+    virtual bool pickCity(CityPick purpose, int city, std::function<void(const PickedCity&)> picked) = 0;
+
+    // A save succeeded: the main window's footer line names the files written and the time.
+    virtual void reportSaved(const QStringList& fileNames) = 0;
 };
 
-// What the main window needs of an editing panel: it is opened by its main button, and the shared save and
-// close buttons act on the panel of the current task.
+// What the main window needs of an editing panel: it is opened by its main button, the shared save and
+// close buttons act on the panel of the current task, and it is asked before anything else leaves it (the
+// window's close box, quitting).
 class EditorPanel {
 public:
     virtual ~EditorPanel() = default;
     virtual void open() = 0;
     virtual void saveClicked() = 0;
+    // Leaves the panel (through leave()) and closes it.
     virtual void closeClicked() = 0;
+    // The one leave sequence (widgets/leave.h) for the entry on show: true when the panel may be closed
+    // (nothing changed, saved, or the edits discarded); false when the player stays.
+    virtual bool leave() = 0;
 };

@@ -9,7 +9,20 @@ FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
-    connect(this, &QComboBox::activated, this, &FindBox::rowChosen);
+    // A row is chosen by Enter or in the drop-down list, nowhere else. The editable combo box would also
+    // choose the row whose text equals the typed text when its line edit loses focus, which happens when
+    // the save question opens over the panel: that second choice asked a second question over the first.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    connect(this, &QComboBox::activated, this, &FindBox::choose);
+}
+
+void FindBox::choose(int row) {
+    // One choice at a time: a choice made while the last one is still being handled (its save question
+    // is open) is dropped.
+    if (m_choosing) return;
+    m_choosing = true;
+    emit rowChosen(row);
+    m_choosing = false;
 }
 
 int FindBox::findRow(const QString& text) const {
@@ -26,7 +39,7 @@ void FindBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     const int row = findRow(currentText());
     if (row >= 0)
-        emit rowChosen(row);
+        choose(row);
     else
         emit notFound();
 }

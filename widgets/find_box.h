@@ -23,4 +23,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void choose(int row);
+    bool m_choosing = false;
 };

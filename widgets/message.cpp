@@ -48,11 +48,18 @@ void setQuestionHook(QuestionHook hook) {
     questionHook() = std::move(hook);
 }
 
-bool askSaveChanges(QWidget* parent) {
+SaveAnswer askSaveChanges(QWidget* parent) {
     if (saveHook()) return saveHook()();
     SaveDialog dialog(parent);
     dialog.exec();
-    return dialog.ProgSave() == 1;
+    switch (dialog.ProgSave()) {
+        case SaveDialog::Yes:
+            return SaveAnswer::Save;
+        case SaveDialog::No:
+            return SaveAnswer::Discard;
+        default:
+            return SaveAnswer::Cancel;
+    }
 }
 
 bool askYesNo(QWidget* parent, const QString& text) {

@@ -10,17 +10,22 @@ class QWidget;
 
 enum class MessageKind { Information, Warning };
 
+// The answer to the save question: 예 saves, 아니오 discards the edits, 취소 (also Escape and the close box)
+// goes back to the entry with its edits.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 using MessageHook = std::function<void(MessageKind kind, const QString& text)>;
-// The save question's hook returns the answer: true for "예".
-using SaveQuestionHook = std::function<bool()>;
+// The save question's hook returns the answer.
+using SaveQuestionHook = std::function<SaveAnswer()>;
 // The yes/no question's hook gets the question and returns the answer: true for "예".
 using QuestionHook = std::function<bool(const QString& text)>;
 
 void showInformation(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
 
-// Asks "데이터가 변경되었습니다. 저장하시겠습니까?"; true when the player answers "예".
-bool askSaveChanges(QWidget* parent);
+// Asks "데이터가 변경되었습니다. 저장하시겠습니까?" with 예, 아니오 and 취소. Editors do not call this
+// directly: they leave an entry through leaveEntry() (widgets/leave.h), which asks one question at a time.
+SaveAnswer askSaveChanges(QWidget* parent);
 
 // Asks a question that the player answers with "예" or "아니오"; true for "예" (the close box counts as
 // "아니오").

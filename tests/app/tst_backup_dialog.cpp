@@ -109,7 +109,7 @@ void TstBackupDialog::initTestCase() {
         m_questions << text;
         return m_answer;
     });
-    setSaveQuestionHook([] { return false; });
+    setSaveQuestionHook([] { return SaveAnswer::Discard; });
 }
 
 void TstBackupDialog::init() {

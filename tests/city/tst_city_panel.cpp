@@ -418,7 +418,7 @@ void TstCityPanel::whichEditsAskOnSwitching() {
     QFETCH(int, questions);
     QFETCH(bool, written);
     openPanel();
-    m_demo.answer = answer;
+    m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
     clickCity(7);
     const QByteArray before = testutil::readAll(slotPath());
     auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
@@ -447,7 +447,7 @@ void TstCityPanel::whichEditsAskOnSwitching() {
 
 void TstCityPanel::closeAsksAfterTyping() {
     openPanel();
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     clickCity(4);
     const QByteArray before = testutil::readAll(slotPath());
     typeInto(QStringLiteral("내정(2)"), QStringLiteral("321"));
@@ -466,7 +466,7 @@ void TstCityPanel::closeAsksAfterTyping() {
 
 void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
     openPanel();
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     clickCity(7);
     const QByteArray before = testutil::readAll(slotPath());
     // A value the save refuses: "예" on switching or closing writes nothing and keeps the typed values on
@@ -487,7 +487,7 @@ void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
     QCOMPARE(testutil::readAll(slotPath()) == before, true);
 
     // "아니오" lets the city go; a city that can no longer be read leaves the one on show.
-    m_demo.answer = false;
+    m_demo.answer = SaveAnswer::Discard;
     QVERIFY(testutil::writeAll(slotPath(), before.left(cityOffset(20))));
     clickCity(30);
     QCOMPARE(m_demo.messages.size(), 3);

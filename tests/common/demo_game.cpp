@@ -22,7 +22,7 @@ bool DemoGame::freshCopy() {
     m_game = std::make_unique<QTemporaryDir>();
     messages.clear();
     questions = 0;
-    answer = false;
+    answer = SaveAnswer::Discard;
     return copyGameFolder(m_master.path(), m_game->path());
 }
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "widgets/message.h"
+
 namespace testutil {
 
 class DemoGame {
@@ -25,9 +27,9 @@ public:
     QString filePath(const QString& name) const { return m_game ? m_game->filePath(name) : QString(); }
     QString masterFilePath(const QString& name) const { return m_master.filePath(name); }
 
-    QStringList messages;  // every message box, in order
-    int questions = 0;     // how often the player was asked whether to save
-    bool answer = false;   // the answer to that question
+    QStringList messages;                     // every message box, in order
+    int questions = 0;                        // how often the player was asked whether to save
+    SaveAnswer answer = SaveAnswer::Discard;  // the answer to that question
 
 private:
     QTemporaryDir m_master;

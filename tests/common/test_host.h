@@ -27,11 +27,13 @@ public:
     qint16 openedPlayerOfficer() const override { return 0; }
     qint16 clickedTask() const override { return task; }
     void closePanels() override { ++panelsClosed; }
-    bool pickCityOnMap(qint16, int, std::function<void(const city::CityEditor&)>) override { return false; }
+    bool pickCity(CityPick, int, std::function<void(const PickedCity&)>) override { return false; }
+    void reportSaved(const QStringList& fileNames) override { savedFiles << fileNames; }
 
     qint16 slot = 0, year = 0, task = 0;
     QString saveFile;
     int panelsClosed = 0;
+    QStringList savedFiles;  // every file a save reported
 
 private:
     QString m_folder;

@@ -313,7 +313,7 @@ void TstGraphicsPanel::initTestCase() {
     setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
     setSaveQuestionHook([this] {
         ++m_questions;
-        return m_answer;
+        return m_answer ? SaveAnswer::Save : SaveAnswer::Discard;
     });
 }
 

@@ -33,7 +33,7 @@ private slots:
     void unchangedSave();
     void whichEditsAsk_data();
     void whichEditsAsk();
-    void savedOnSwitchingShowsTheSavedOfficer();
+    void savedOnSwitchingShowsTheChosenOfficer();
     void sexAloneIsNeverStored();
     void declinedCloseDropsTheEdits();
     void numberBoxShowsTheOfficerOnShow();
@@ -174,17 +174,18 @@ void TstNewOfficerDialog::whichEditsAsk() {
     QVERIFY(files() == before);  // declined
 }
 
-void TstNewOfficerDialog::savedOnSwitchingShowsTheSavedOfficer() {
+void TstNewOfficerDialog::savedOnSwitchingShowsTheChosenOfficer() {
     const QByteArray before = readAll(scenarioPath());
     openDialog();
     chooseOfficer(1);
     typeInto(QStringLiteral("능력치(1)"), QStringLiteral("99"));
     typeInto(QStringLiteral("바꿀이름(3)"), QStringLiteral("현"));
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     chooseOfficer(5);
     QCOMPARE(m_demo.questions, 1);
-    QCOMPARE(m_dialog->officerOnShow(), 1);
-    QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QStringLiteral("1"));
+    // Saved, then on to the officer the player chose, as every editor leaves an entry.
+    QCOMPARE(m_dialog->officerOnShow(), 5);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QStringLiteral("5"));
     const QByteArray after = readAll(scenarioPath());
     QCOMPARE(quint8(after.at(originalAt(1) + 45)), quint8(99));
     QCOMPARE(after.mid(originalAt(1) + 34, 4), QByteArray("\xC7\xF6\0\0", 4));
@@ -195,7 +196,6 @@ void TstNewOfficerDialog::savedOnSwitchingShowsTheSavedOfficer() {
     const QString text = name.surname + name.given + QStringLiteral(" 현");
     auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
     QCOMPARE(list->itemText(1), text);
-    QCOMPARE(child<QLabel>(QStringLiteral("장수이름"))->text(), text);
     QCOMPARE(m_host->names().장수이름가져오기(1), text);
 }
 
@@ -355,7 +355,7 @@ void TstNewOfficerDialog::refusedSaves() {
     QCOMPARE(m_demo.messages.size(), 1);
     QVERIFY(m_dialog->isEditing());
     // Closing and answering "예" is refused the same way: the dialog stays open with the edit on show.
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     click(QStringLiteral("닫음_버튼"));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(child<QLineEdit>(box)->text(), typed);

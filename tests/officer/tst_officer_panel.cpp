@@ -291,7 +291,7 @@ void TstOfficerPanel::whichEditsAskOnSwitching() {
             typeInto(edit, QStringLiteral("55"));
         else
             QTest::mouseClick(qobject_cast<QAbstractButton*>(w), Qt::LeftButton);
-        m_demo.answer = answer;
+        m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
         chooseOfficer(6);
         QCOMPARE(m_demo.questions, asks ? 1 : 0);
         const QByteArray after = testutil::readAll(slotPath());

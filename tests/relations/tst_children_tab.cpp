@@ -193,7 +193,7 @@ void TstChildrenTab::savedWhenAnotherChildIsChosen() {
 
     // Accepted: the first child's record takes the value, then the chosen child is shown.
     typeInto(QStringLiteral("육아_능력치(2)"), QStringLiteral("77"));
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     chooseRow(list(), 2);
     QCOMPARE(m_demo.questions, 2);
     QCOMPARE(m_tab->childOnShow(), 2);
@@ -323,7 +323,7 @@ void TstChildrenTab::refusedSaves() {
     QVERIFY(m_tab->isChanged());
     QVERIFY(readAll(slotPath()) == before);
     // Choosing another child and answering "예" keeps the refused child on show with its edits.
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     chooseRow(list(), 1);
     QCOMPARE(m_tab->childOnShow(), 0);
     QCOMPARE(child<QLineEdit>(box)->text(), typed);

@@ -337,7 +337,7 @@ void TstRelationsPanel::closeAsksOnce() {
     openPanel();
     const QByteArray before = testutil::readAll(slotPath());
     editThroughPanel(sections);
-    m_demo.answer = answer;
+    m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
     click(QStringLiteral("장수닫음_버튼"));
     QCOMPARE(m_demo.questions, sections ? 1 : 0);
     QVERIFY(!m_panel->isVisible());
@@ -404,7 +404,7 @@ void TstRelationsPanel::failedSaveKeepsPanelOpen() {
     // The file ends before the relationship table: the save is refused and nothing is written.
     QByteArray shortened = testutil::readAll(slotPath()).left(SlotLayout::RelationOffset);
     QVERIFY(testutil::writeAll(slotPath(), shortened));
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     click(QStringLiteral("장수닫음_버튼"));
     QCOMPARE(m_demo.questions, 1);
     QCOMPARE(m_demo.messages.size(), 1);
@@ -413,7 +413,7 @@ void TstRelationsPanel::failedSaveKeepsPanelOpen() {
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), lines);
     QVERIFY(testutil::readAll(slotPath()) == shortened);
     // 아니오 then closes without writing.
-    m_demo.answer = false;
+    m_demo.answer = SaveAnswer::Discard;
     click(QStringLiteral("장수닫음_버튼"));
     QCOMPARE(m_demo.questions, 2);
     QVERIFY(!m_panel->isVisible());
@@ -479,7 +479,7 @@ void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
     const QByteArray before = testutil::readAll(slotPath());
     clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
     click(QStringLiteral("친밀_장수_친밀변경_버튼(19)"));
-    m_demo.answer = answer;
+    m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
     if (restorePlayers) {
         tab(2);
         click(QStringLiteral("플레이어장수_복구_버튼"));
@@ -525,7 +525,7 @@ void TstRelationsPanel::childrenSavedWithThePanel() {
     QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(1)"))));
     testutil::retype(QStringLiteral("77"));
     QVERIFY(children->isChanged());
-    m_demo.answer = true;
+    m_demo.answer = SaveAnswer::Save;
     click(byCloseQuestion ? QStringLiteral("장수닫음_버튼") : QStringLiteral("장수저장_버튼"));
     QCOMPARE(m_demo.questions, byCloseQuestion ? 1 : 0);
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));

@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/widget_util.h"
 #include "gamefiles/cp949.h"
+#include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/find_box.h"
+#include "widgets/leave.h"
+#include "widgets/message.h"
 #include "widgets/picture_display.h"
 
 using namespace testutil;
@@ -24,6 +29,11 @@ private slots:
     void findOnEnter_data();
     void findOnEnter();
     void rowChosenInTheList();
+    void exactTextAndEnterChoosesOnceUnderAQuestion();
+    void leaveSequence_data();
+    void leaveSequence();
+    void saveQuestionAnswers_data();
+    void saveQuestionAnswers();
     void byteLimit_data();
     void byteLimit();
     void byteLimitKeepsStoredText();
@@ -92,6 +102,100 @@ void TstWidgets::rowChosenInTheList() {
     QCOMPARE(chosenRows.count(), 1);
     QCOMPARE(chosenRows.at(0).at(0).toInt(), 2);
     QCOMPARE(box->currentIndex(), 2);
+}
+
+void TstWidgets::exactTextAndEnterChoosesOnceUnderAQuestion() {
+    // A row's whole text and Enter, while the entry on show has edits: the handler opens the real save
+    // question, which takes the focus from the box. The box must not choose the row a second time.
+    auto* box = new FindBox(QStringLiteral("목록"), m_window);
+    m_window->layout()->addWidget(box);
+    box->addItems({QStringLiteral("유비"), QStringLiteral("조조"), QStringLiteral("조운")});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    int questions = 0, chosen = 0;
+    connect(box, &FindBox::rowChosen, this, [&] {
+        ++chosen;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<SaveDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            ++questions;
+            QTest::mouseClick(namedChild<QPushButton>(dialog, QStringLiteral("CancelButton")),
+                              Qt::LeftButton);
+        });
+        leaveEntry(box, true, [] { return true; });
+    });
+    QVERIFY(clickInto(box));
+    retype(QStringLiteral("조운"));
+    pressKey(Qt::Key_Return);
+    QCOMPARE(questions, 1);
+    QCOMPARE(chosen, 1);
+    // Leaving the box afterwards chooses nothing either.
+    auto* other = new QLineEdit(m_window);
+    m_window->layout()->addWidget(other);
+    QVERIFY(clickInto(other));
+    QCOMPARE(chosen, 1);
+}
+
+void TstWidgets::leaveSequence_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");  // SaveAnswer
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QString>("calls");  // s: save ran, d: discard ran, q: the question was asked
+    QTest::newRow("unchanged") << false << int(SaveAnswer::Save) << true << true << "";
+    QTest::newRow("예, saved") << true << int(SaveAnswer::Save) << true << true << "qs";
+    QTest::newRow("예, save refused") << true << int(SaveAnswer::Save) << false << false << "qs";
+    QTest::newRow("아니오") << true << int(SaveAnswer::Discard) << true << true << "qd";
+    QTest::newRow("취소") << true << int(SaveAnswer::Cancel) << true << false << "q";
+}
+
+void TstWidgets::leaveSequence() {
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(bool, left);
+    QFETCH(QString, calls);
+    QString seen;
+    setSaveQuestionHook([&] {
+        seen += u'q';
+        // A second leave while the question is open stays and asks nothing.
+        [&] { QVERIFY(!leaveEntry(m_window, true, [&] { return seen += u'S', true; })); }();
+        return SaveAnswer(answer);
+    });
+    const bool result = leaveEntry(
+        m_window, modified, [&] { return seen += u's', saveSucceeds; }, [&] { seen += u'd'; });
+    setSaveQuestionHook({});
+    QCOMPARE(result, left);
+    QCOMPARE(seen, calls);
+    QVERIFY(!leaveQuestionOpen());
+}
+
+void TstWidgets::saveQuestionAnswers_data() {
+    QTest::addColumn<QString>("button");  // empty: Escape
+    QTest::addColumn<int>("answer");
+    QTest::newRow("예") << QStringLiteral("OKButton") << int(SaveAnswer::Save);
+    QTest::newRow("아니오") << QStringLiteral("CancelButton") << int(SaveAnswer::Discard);
+    QTest::newRow("취소") << QStringLiteral("취소버튼") << int(SaveAnswer::Cancel);
+    QTest::newRow("Escape") << QString() << int(SaveAnswer::Cancel);
+    QTest::newRow("close box") << QStringLiteral("close") << int(SaveAnswer::Cancel);
+}
+
+void TstWidgets::saveQuestionAnswers() {
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    m_window->show();
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<SaveDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(namedChild<QPushButton>(dialog, QStringLiteral("취소버튼"))->text(), QStringLiteral("취소"));
+        if (button.isEmpty())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (button == QStringLiteral("close"))
+            dialog->close();
+        else
+            QTest::mouseClick(namedChild<QPushButton>(dialog, button), Qt::LeftButton);
+    });
+    QCOMPARE(int(askSaveChanges(m_window)), answer);
 }
 
 void TstWidgets::byteLimit_data() {
