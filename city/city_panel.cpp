@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
@@ -300,6 +301,7 @@ bool CityPanel::서브_도시_도시데이터_저장_루틴(qint16 Dosi_ListInde
     }
     // The map shows the saved force at once.
     m_map->setColours(m_editor.buttonColours());
+    m_host.reportSaved({QFileInfo(m_editor.slotPath()).fileName()});
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -500,6 +501,7 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
         showError(this, error);
         return false;
     }
+    m_host.reportSaved({QFileInfo(m_host.openedSaveFile()).fileName()});
     if (tableFull)
         showInformation(this,
                         QStringLiteral("활동 장수 목록에 빈 자리가 없어 이 장수를 목록에 넣지 못했습니다.\n"

@@ -1,5 +1,7 @@
 #include "common/demo_game.h"
 
+#include <QFile>
+
 #include "common/test_util.h"
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
@@ -10,6 +12,10 @@ bool DemoGame::writeMaster(const QList<int>& saveSlots, QString* error) {
     demo::Options options;
     options.saveSlots = saveSlots;
     if (!demo::writeDemoFolder(m_master.path(), options, error)) return false;
+    // Each copy links the master's picture store: read-only, so that a test that writes pictures without
+    // its own copy (ownPictureStore) fails instead of changing the store of every later test.
+    QFile::setPermissions(m_master.filePath(QStringLiteral("G_MAINDY.T8")),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     setMessageHook([this](MessageKind, const QString& text) { messages << text; });
     setSaveQuestionHook([this] {
         ++questions;
@@ -24,6 +30,13 @@ bool DemoGame::freshCopy() {
     questions = 0;
     answer = SaveAnswer::Discard;
     return copyGameFolder(m_master.path(), m_game->path());
+}
+
+bool DemoGame::ownPictureStore() {
+    const QString store = filePath(QStringLiteral("G_MAINDY.T8"));
+    if (!QFile::remove(store) || !QFile::copy(masterFilePath(QStringLiteral("G_MAINDY.T8")), store))
+        return false;
+    return QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace testutil

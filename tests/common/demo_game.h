@@ -22,6 +22,9 @@ public:
     bool writeMaster(const QList<int>& saveSlots = {1}, QString* error = nullptr);
     // A fresh copy of the master for one test (the picture store linked, not copied); clears the record.
     bool freshCopy();
+    // Replaces the copy's link to the master's picture store by a writable copy of its own, for a test that
+    // writes pictures.
+    bool ownPictureStore();
 
     QString path() const { return m_game ? m_game->path() : QString(); }
     QString filePath(const QString& name) const { return m_game ? m_game->filePath(name) : QString(); }
