@@ -1,8 +1,8 @@
 #include "city/city_panel.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
