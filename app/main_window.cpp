@@ -329,6 +329,13 @@ void MainWindow::buildPanels() {
              connect(cities, &CityPanel::citySelected, this, &MainWindow::onCitySelected);
              m_도시지도_취소->raise();
              return cities;
+         },
+         [this] {
+             // The map lies over its place in the city panel.
+             m_도시지도_취소->hide();
+             m_지도상자_바탕->move(twips(kMapLeft), twips(kMapTop));
+             m_지도상자_바탕->show();
+             m_지도상자_바탕->raise();
          }},
     };
     for (ImageButton* button : {m_장수저장_버튼, m_그래픽저장_버튼, m_도시저장_버튼})
@@ -413,36 +420,12 @@ void MainWindow::placePanel(QWidget* panel) {
 void MainWindow::버튼온오프_대화상자_온_루틴() {
     for (ImageButton* button : m_mainButtons) button->setEnabled(false);
     m_백업복원_버튼->setEnabled(false);
-    switch (변수_클릭버튼번호) {
-        case Task::Officer:
-            placePanel(m_장수상자_바탕);
-            m_장수저장_버튼->show();
-            m_장수닫음_버튼->show();
-            break;
-        case Task::City:
-            m_도시지도_취소->hide();
-            placePanel(m_도시상자_바탕);
-            m_지도상자_바탕->move(twips(kMapLeft), twips(kMapTop));
-            m_지도상자_바탕->show();
-            m_지도상자_바탕->raise();
-            m_도시저장_버튼->show();
-            m_도시닫음_버튼->show();
-            break;
-        case Task::Relations:
-            placePanel(m_관계상자_바탕);
-            m_장수저장_버튼->show();
-            m_장수닫음_버튼->show();
-            break;
-        case Task::Graphics:
-            placePanel(m_이미지변경상자_바탕);
-            m_그래픽저장_버튼->show();
-            m_그래픽닫음_버튼->show();
-            break;
-        case Task::SlotList:
-            placePanel(m_오픈상자_바탕);
-            break;
-        default:
-            break;
+    if (변수_클릭버튼번호 == Task::SlotList) placePanel(m_오픈상자_바탕);
+    if (const PanelRow* row = panelRow(변수_클릭버튼번호)) {
+        placePanel(row->container);
+        if (row->shown) row->shown();
+        row->save->show();
+        row->close->show();
     }
     for (ImageButton* button : m_panelButtons) button->raise();
 }

@@ -114,6 +114,7 @@ private:
         ImageButton* save;
         ImageButton* close;
         std::function<QWidget*(QFrame* container)> make;
+        std::function<void()> shown = {};  // what else is shown with the panel
         QWidget* widget = nullptr;
         EditorPanel* panel = nullptr;
     };

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Checks that every source file includes only what its layer may use:
+#   gamefiles/            gamefiles/
+#   an editor's core      its own folder and gamefiles/         (files of domurin_core in the folder's CMakeLists)
+#   an editor's panels    its own folder, widgets/, gamefiles/  (files of domurin_ui)
+#   widgets/              widgets/ and gamefiles/
+#   tools/                tools/, gamefiles/ and widgets/ (the screenshot hook drives the window by names)
+#   app/, tests/, bench/  anything
+# Prints every include that breaks the rule and exits 1 when there is one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+editors=(officer city relations graphics newofficer)
+status=0
+
+# The files listed in target_sources(TARGET ...) of a folder's CMakeLists.txt.
+files_of() {
+    local folder=$1 target=$2
+    awk -v target="$target" '
+        $0 ~ "target_sources\\(" target "( |$)" { inside = 1; next }
+        inside && /\)/ { inside = 0 }
+        inside { for (i = 1; i <= NF; ++i) if ($i != "PRIVATE" && $i != "PUBLIC") print $i }
+    ' "$folder/CMakeLists.txt"
+}
+
+check() {
+    local file=$1
+    shift
+    local allowed=("$@") include ok prefix
+    while IFS= read -r include; do
+        ok=0
+        for prefix in "${allowed[@]}"; do
+            [[ $include == "$prefix"* ]] && ok=1
+        done
+        if [ $ok = 0 ]; then
+            echo "$file includes \"$include\", which its layer may not use (allowed: ${allowed[*]})" >&2
+            status=1
+        fi
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+}
+
+for file in gamefiles/*.cpp gamefiles/*.h; do check "$file" gamefiles/; done
+for file in widgets/*.cpp widgets/*.h; do check "$file" widgets/ gamefiles/; done
+for file in tools/*.cpp tools/*.h; do check "$file" tools/ gamefiles/ widgets/; done
+for folder in "${editors[@]}"; do
+    core=$(files_of "$folder" domurin_core)
+    ui=$(files_of "$folder" domurin_ui)
+    for file in "$folder"/*.cpp "$folder"/*.h; do
+        name=$(basename "$file")
+        if grep -qxF "$name" <<<"$core"; then
+            check "$file" "$folder/" gamefiles/
+        elif grep -qxF "$name" <<<"$ui"; then
+            check "$file" "$folder/" widgets/ gamefiles/
+        else
+            echo "$file is in neither domurin_core nor domurin_ui of $folder/CMakeLists.txt" >&2
+            status=1
+        fi
+    done
+done
+exit $status
