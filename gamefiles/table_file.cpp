@@ -1,0 +1,209 @@
+#include "gamefiles/table_file.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include "gamefiles/cp949.h"
+
+namespace tablefile {
+
+namespace {
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+QString csvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString cellText(const QVariant& cell) {
+    return cell.typeId() == QMetaType::Int ? QString::number(cell.toInt()) : cell.toString();
+}
+}  // namespace
+
+Format detectFormat(const QByteArray& bytes) {
+    QByteArrayView view(bytes);
+    if (view.startsWith(kUtf8Mark)) view = view.sliced(3);
+    for (const char c : view) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        return c == '[' || c == '{' ? Format::Json : Format::Csv;
+    }
+    return Format::Csv;
+}
+
+QString decodeCsvText(const QByteArray& bytes) {
+    QByteArrayView view(bytes);
+    if (view.startsWith(kUtf8Mark)) view = view.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(view);
+    if (!utf8.hasError()) return text;
+    return cp949::decode(view);
+}
+
+bool readCsv(const QByteArray& bytes, Table* out, QString* error) {
+    const QString text = decodeCsvText(bytes);
+    QList<Row> records;
+    Row current;
+    QString field;
+    bool quoted = false, fieldStarted = false, rowStarted = false;
+    int line = 1, quoteLine = 0;
+    const auto endField = [&] {
+        current.cells << field;
+        field.clear();
+        fieldStarted = false;
+    };
+    const auto endRow = [&] {
+        if (rowStarted) {
+            endField();
+            records << current;
+        }
+        current = Row{};
+        rowStarted = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!rowStarted) {
+            if (c == u'\r' || c == u'\n') {  // a blank line
+                if (c == u'\n' || (i + 1 < text.size() && text[i + 1] != u'\n')) ++line;
+                continue;
+            }
+            rowStarted = true;
+            current.line = line;
+        }
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == u'\n') ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"' && !fieldStarted) {
+            quoted = fieldStarted = true;
+            quoteLine = line;
+        } else if (c == u',') {
+            endField();
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            ++line;
+            endRow();
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted) {
+        *error = QStringLiteral("%1번째 줄: 따옴표가 닫히지 않은 채 파일이 끝납니다 (파일이 잘렸습니다).")
+                     .arg(quoteLine);
+        return false;
+    }
+    endRow();
+    if (records.isEmpty()) {
+        *error = QStringLiteral("파일이 비어 있습니다.");
+        return false;
+    }
+    Table table;
+    table.header = records.takeFirst().cells;
+    for (QString& name : table.header) name = name.trimmed();
+    table.rows = records;
+    *out = table;
+    return true;
+}
+
+bool readJson(const QByteArray& bytes, Table* out, QString* error) {
+    QByteArrayView view(bytes);
+    if (view.startsWith(kUtf8Mark)) view = view.sliced(3);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(view.toByteArray(), &parseError);
+    if (document.isNull()) {
+        *error = QStringLiteral("JSON을 읽을 수 없습니다: %1번째 글자 (%2)")
+                     .arg(parseError.offset)
+                     .arg(parseError.errorString());
+        return false;
+    }
+    if (!document.isArray()) {
+        *error = QStringLiteral("JSON 파일은 행마다 객체 하나인 배열이어야 합니다.");
+        return false;
+    }
+    Table table;
+    const QJsonArray array = document.array();
+    if (array.isEmpty()) {
+        *error = QStringLiteral("파일이 비어 있습니다.");
+        return false;
+    }
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!array[i].isObject()) {
+            *error = QStringLiteral("%1번째 행이 객체가 아닙니다.").arg(i + 1);
+            return false;
+        }
+        const QJsonObject object = array[i].toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!table.header.contains(it.key())) table.header << it.key();
+    }
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonObject object = array[i].toObject();
+        Row row;
+        row.line = int(i + 1);
+        for (const QString& key : table.header) {
+            const QJsonValue value = object.value(key);
+            if (value.isDouble()) {
+                const double number = value.toDouble();
+                row.cells << (number == qint64(number) ? QString::number(qint64(number))
+                                                       : QString::number(number, 'g', 17));
+            } else if (value.isString()) {
+                row.cells << value.toString();
+            } else if (value.isUndefined()) {
+                row.cells << QString();
+            } else {
+                row.cells << QString::fromUtf8(
+                                 QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+                                 .mid(1)
+                                 .chopped(1);
+            }
+        }
+        table.rows << row;
+    }
+    *out = table;
+    return true;
+}
+
+bool read(const QByteArray& bytes, Table* out, QString* error) {
+    return detectFormat(bytes) == Format::Json ? readJson(bytes, out, error) : readCsv(bytes, out, error);
+}
+
+QByteArray writeCsv(const QStringList& header, const QList<QVariantList>& rows) {
+    QString text;
+    QStringList fields;
+    for (const QString& name : header) fields << csvField(name);
+    text += fields.join(u',') + QStringLiteral("\r\n");
+    for (const QVariantList& row : rows) {
+        fields.clear();
+        for (const QVariant& cell : row) fields << csvField(cellText(cell));
+        text += fields.join(u',') + QStringLiteral("\r\n");
+    }
+    return QByteArray(kUtf8Mark) + text.toUtf8();
+}
+
+QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows) {
+    QJsonArray array;
+    for (const QVariantList& row : rows) {
+        QJsonObject object;
+        for (qsizetype c = 0; c < keys.size() && c < row.size(); ++c)
+            object.insert(keys[c], row[c].typeId() == QMetaType::Int ? QJsonValue(row[c].toInt())
+                                                                     : QJsonValue(row[c].toString()));
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace tablefile

@@ -1,0 +1,149 @@
+// CSV and JSON tables: the quoting rules, line ends, encodings and line numbers of the reader, and the
+// writer's output read back.
+#include <QTest>
+
+#include "gamefiles/cp949.h"
+#include "gamefiles/table_file.h"
+
+using namespace tablefile;
+
+class TstTableFile : public QObject {
+    Q_OBJECT
+private slots:
+    void csv_data();
+    void csv();
+    void badFiles_data();
+    void badFiles();
+    void encodings_data();
+    void encodings();
+    void writtenCsvReadsBack();
+    void json();
+};
+
+using Rows = QList<QStringList>;
+Q_DECLARE_METATYPE(Rows)
+
+void TstTableFile::csv_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("plain, LF") << QByteArray("a,b\n1,2\n3,4\n") << QStringList{"a", "b"}
+                               << Rows{{"1", "2"}, {"3", "4"}} << QList<int>{2, 3};
+    QTest::newRow("CRLF, no last line end") << QByteArray("a,b\r\n1,2\r\n3,4") << QStringList{"a", "b"}
+                                            << Rows{{"1", "2"}, {"3", "4"}} << QList<int>{2, 3};
+    QTest::newRow("quoted fields") << QByteArray("\"a\",\"b\"\r\n\"1\",\"2\"\r\n") << QStringList{"a", "b"}
+                                   << Rows{{"1", "2"}} << QList<int>{2};
+    QTest::newRow("comma, quote and line break inside quotes")
+        << QByteArray("a,b\n\"x,y\",\"say \"\"hi\"\"\"\n\"two\nlines\",z\n4,5\n") << QStringList{"a", "b"}
+        << Rows{{"x,y", "say \"hi\""}, {"two\nlines", "z"}, {"4", "5"}} << QList<int>{2, 3, 5};
+    QTest::newRow("empty fields") << QByteArray("a,b,c\n,,\n1,,\n") << QStringList{"a", "b", "c"}
+                                  << Rows{{"", "", ""}, {"1", "", ""}} << QList<int>{2, 3};
+    QTest::newRow("blank lines skipped, lines still counted")
+        << QByteArray("a\r\n\r\n1\r\n\r\n2\r\n") << QStringList{"a"} << Rows{{"1"}, {"2"}}
+        << QList<int>{3, 5};
+    QTest::newRow("short and long rows kept as they are")
+        << QByteArray("a,b\n1\n1,2,3\n") << QStringList{"a", "b"} << Rows{{"1"}, {"1", "2", "3"}}
+        << QList<int>{2, 3};
+    QTest::newRow("header names trimmed")
+        << QByteArray(" a , b\n1,2\n") << QStringList{"a", "b"} << Rows{{"1", "2"}} << QList<int>{2};
+    QTest::newRow("header only") << QByteArray("a,b\r\n") << QStringList{"a", "b"} << Rows{} << QList<int>{};
+}
+
+void TstTableFile::csv() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, header);
+    QFETCH(Rows, rows);
+    QFETCH(QList<int>, lines);
+    Table table;
+    QString error;
+    QVERIFY2(read(bytes, &table, &error), qPrintable(error));
+    QCOMPARE(table.header, header);
+    QCOMPARE(table.rows.size(), rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        QCOMPARE(table.rows[r].cells, rows[r]);
+        QCOMPARE(table.rows[r].line, lines[r]);
+    }
+}
+
+void TstTableFile::badFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("파일이 비어 있습니다.");
+    QTest::newRow("only blank lines") << QByteArray("\r\n\n") << QStringLiteral("파일이 비어 있습니다.");
+    QTest::newRow("truncated inside quotes")
+        << QByteArray("a,b\n1,2\n3,\"unfinished\n") << QStringLiteral("3번째 줄: 따옴표가 닫히지 않은");
+    QTest::newRow("JSON that does not parse")
+        << QByteArray("[{\"no\": 1,") << QStringLiteral("JSON을 읽을 수");
+    QTest::newRow("JSON object, not array") << QByteArray("{\"no\": 1}") << QStringLiteral("배열이어야");
+    QTest::newRow("JSON row not an object") << QByteArray("[{\"no\": 1}, 3]") << QStringLiteral("2번째 행");
+    QTest::newRow("JSON empty array") << QByteArray("[]") << QStringLiteral("파일이 비어 있습니다.");
+}
+
+void TstTableFile::badFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    Table table;
+    QString error;
+    QVERIFY(!read(bytes, &table, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TstTableFile::encodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("이름,무력\r\n조운,98\r\n");
+    QByteArray korean;
+    QVERIFY(cp949::encode(text, &korean));
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QTest::newRow("UTF-8 without mark") << text.toUtf8();
+    QTest::newRow("code page 949") << korean;
+}
+
+void TstTableFile::encodings() {
+    QFETCH(QByteArray, bytes);
+    Table table;
+    QString error;
+    QVERIFY2(read(bytes, &table, &error), qPrintable(error));
+    QCOMPARE(table.header, (QStringList{QStringLiteral("이름"), QStringLiteral("무력")}));
+    QCOMPARE(table.rows.value(0).cells, (QStringList{QStringLiteral("조운"), QStringLiteral("98")}));
+}
+
+void TstTableFile::writtenCsvReadsBack() {
+    const QStringList header{QStringLiteral("번호"), QStringLiteral("이름, 자"), QStringLiteral("무력")};
+    const QList<QVariantList> rows{{3, QStringLiteral("관우 \"운장\""), 98}, {7, QStringLiteral("a\nb"), 0}};
+    const QByteArray bytes = writeCsv(header, rows);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.contains("\r\n3,\"관우 \"\"운장\"\"\",98\r\n"));
+    Table table;
+    QString error;
+    QVERIFY2(read(bytes, &table, &error), qPrintable(error));
+    QCOMPARE(table.header, header);
+    QCOMPARE(table.rows.size(), 2);
+    QCOMPARE(table.rows[0].cells,
+             (QStringList{QStringLiteral("3"), QStringLiteral("관우 \"운장\""), QStringLiteral("98")}));
+    QCOMPARE(table.rows[1].cells,
+             (QStringList{QStringLiteral("7"), QStringLiteral("a\nb"), QStringLiteral("0")}));
+}
+
+void TstTableFile::json() {
+    const QByteArray bytes = writeJson({QStringLiteral("no"), QStringLiteral("name"), QStringLiteral("mu")},
+                                       {{3, QStringLiteral("관우"), 98}, {7, QStringLiteral("조운"), 0}});
+    // Numbers are numbers, text is text.
+    QVERIFY(bytes.contains("\"mu\": 98"));
+    QVERIFY(bytes.contains("\"name\": \"관우\""));
+    Table table;
+    QString error;
+    QVERIFY2(read(bytes, &table, &error), qPrintable(error));
+    QCOMPARE(table.rows.size(), 2);
+    const qsizetype mu = table.header.indexOf(QStringLiteral("mu"));
+    QVERIFY(mu >= 0);
+    QCOMPARE(table.rows[0].cells[mu], QStringLiteral("98"));
+    QCOMPARE(table.rows[1].line, 2);
+    // A value that is not a number or text keeps its JSON form, so it can be refused with its row.
+    QVERIFY(read("[{\"no\": 1, \"mu\": true, \"x\": 1.5}]", &table, &error));
+    QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("mu"))], QStringLiteral("true"));
+    QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("x"))], QStringLiteral("1.5"));
+}
+
+QTEST_GUILESS_MAIN(TstTableFile)
+#include "tst_table_file.moc"
