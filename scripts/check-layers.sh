@@ -5,6 +5,8 @@
 #   an editor's panels    its own folder, widgets/, gamefiles/  (files of domurin_ui)
 #   widgets/              widgets/ and gamefiles/
 #   tools/                tools/, gamefiles/ and widgets/ (the screenshot hook drives the window by names)
+#   cli/                  cli/, gamefiles/ and the editors' folders (it links only the core, so a panel's
+#                         header would not even compile there)
 #   app/, tests/, bench/  anything
 # Prints every include that breaks the rule and exits 1 when there is one.
 set -euo pipefail
@@ -42,6 +44,7 @@ check() {
 for file in gamefiles/*.cpp gamefiles/*.h; do check "$file" gamefiles/; done
 for file in widgets/*.cpp widgets/*.h; do check "$file" widgets/ gamefiles/; done
 for file in tools/*.cpp tools/*.h; do check "$file" tools/ gamefiles/ widgets/; done
+for file in cli/*.cpp cli/*.h; do check "$file" cli/ gamefiles/ "${editors[@]/%//}"; done
 for folder in "${editors[@]}"; do
     core=$(files_of "$folder" domurin_core)
     ui=$(files_of "$folder" domurin_ui)

@@ -1,0 +1,118 @@
+// The command-line program on the demo game folder, run in-process: usage, the game folder, and each
+// command's output checked by content.
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "cli/cli.h"
+#include "common/test_util.h"
+#include "tools/demo_folder.h"
+
+using namespace testutil;
+
+class TstCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void usage_data();
+    void usage();
+    void slotsAsTableAndJson();
+    void damagedSlotIsSaidAsSuch();
+
+private:
+    // Runs domurin8 with arguments; the outputs land in m_out and m_err.
+    int run(const QStringList& arguments);
+    QTemporaryDir m_game;
+    QString m_out, m_err;
+};
+
+void TstCli::initTestCase() {
+    demo::Options options;
+    options.saveSlots = {1, 3};
+    QString error;
+    QVERIFY2(demo::writeDemoFolder(m_game.path(), options, &error), qPrintable(error));
+}
+
+int TstCli::run(const QStringList& arguments) {
+    m_out.clear();
+    m_err.clear();
+    QTextStream out(&m_out), err(&m_err);
+    const int status = cli::run(QStringList{QStringLiteral("domurin8")} + arguments, out, err);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+void TstCli::usage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("toOut");  // the text goes to the output, else to the error stream
+    QTest::addColumn<QString>("text");
+    QTest::newRow("help") << QStringList{"--help"} << cli::kOk << true << "사용법: domurin8";
+    QTest::newRow("version") << QStringList{"--version"} << cli::kOk << true << "domurin8 2.6";
+    QTest::newRow("no command") << QStringList{} << cli::kUsage << false << "사용법: domurin8";
+    QTest::newRow("unknown command") << QStringList{"fly"} << cli::kUsage << false
+                                     << "알 수 없는 명령입니다: fly";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << cli::kUsage << false
+                                    << "알 수 없는 옵션입니다";
+    QTest::newRow("command help") << QStringList{"slots", "--help"} << cli::kOk << true << "--format";
+    QTest::newRow("unknown option of a command")
+        << QStringList{"slots", "--colour"} << cli::kUsage << false << "colour";
+    QTest::newRow("missing game folder") << QStringList{"--game", "/no/such/folder", "slots"} << cli::kFailed
+                                         << false << "게임 폴더가 없습니다";
+    QTest::newRow("bad format") << QStringList{"slots", "--format", "xml"} << cli::kFailed << false << "xml";
+}
+
+void TstCli::usage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(bool, toOut);
+    QFETCH(QString, text);
+    // A game folder that exists, unless the row names its own.
+    if (!arguments.contains(QStringLiteral("--game")) && !arguments.isEmpty() &&
+        !arguments[0].startsWith(u'-'))
+        arguments.insert(1, QStringLiteral("--game=") + m_game.path());
+    QCOMPARE(run(arguments), status);
+    QVERIFY2((toOut ? m_out : m_err).contains(text), qPrintable(m_out + m_err));
+}
+
+void TstCli::slotsAsTableAndJson() {
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("slots")}), cli::kOk);
+    const QStringList lines = m_out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 10);  // the header and nine slots
+    QVERIFY(lines[0].startsWith(QStringLiteral("슬롯")));
+    QVERIFY(lines[1].contains(QStringLiteral("정상")));
+    QVERIFY(lines[2].contains(QStringLiteral("없음")));
+
+    QCOMPARE(run({QStringLiteral("slots"), QStringLiteral("--game"), m_game.path(),
+                  QStringLiteral("--format"), QStringLiteral("json")}),
+             cli::kOk);
+    const QJsonArray rows = QJsonDocument::fromJson(m_out.toUtf8()).array();
+    QCOMPARE(rows.size(), 9);
+    const QJsonObject first = rows[0].toObject();
+    QCOMPARE(first.value(QStringLiteral("slot")).toInt(), 1);
+    QVERIFY(first.value(QStringLiteral("year")).isDouble());
+    QVERIFY(!first.value(QStringLiteral("player_officer")).toString().isEmpty());
+    QCOMPARE(rows[2].toObject().value(QStringLiteral("state")).toString(), QStringLiteral("정상"));
+}
+
+void TstCli::damagedSlotIsSaidAsSuch() {
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_02.sav"));
+    QFile::remove(slot);
+    QVERIFY(writeAll(slot, QByteArray(100, '\0')));
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("slots"), QStringLiteral("--format"),
+                  QStringLiteral("csv")}),
+             cli::kOk);
+    const QStringList lines = m_out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY2(
+        lines.value(3).startsWith(QStringLiteral("3,")) && lines.value(3).contains(QStringLiteral("손상됨")),
+        qPrintable(lines.value(3)));
+}
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
