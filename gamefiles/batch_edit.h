@@ -1,0 +1,79 @@
+#pragma once
+// Edits of many entries at once (officers, cities) and the preview that comes before them: what each entry's
+// field would become, and what is refused and why. A batch applies one operation to one field of chosen
+// entries; an import matches a table read from a CSV or JSON file against the entries. Both only compute:
+// the editor that owns the records writes the changes through its own save rules.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "gamefiles/table_file.h"
+
+namespace batch {
+
+enum class Operation { Set, Add, AtLeast, AtMost };
+// "값으로", "더하기", "최소", "최대": the names the batch edit offers, by Operation.
+const QStringList& operationNames();
+qint64 apply(Operation operation, qint64 old, qint64 value);
+
+// A column of a table. Number columns with editable set can be changed; the others (names, texts, values
+// tied to other rules) are shown and exported, and ignored by an import.
+struct Column {
+    QString key;     // stable English name: the JSON key, and a CSV header the import also accepts
+    QString header;  // the name shown, and the CSV header of an export
+    bool number = true;
+    bool editable = false;
+    int min = 0, max = 0;  // the values the field takes (editable columns)
+    int step = 1;          // a value is rounded to a multiple of step (the field stores value / step)
+};
+
+struct Change {
+    int entry = 0;  // officer or city number
+    int column = 0;
+    int oldValue = 0, newValue = 0;
+};
+
+struct Refusal {
+    int line = 0;    // the line (or JSON object) of an imported file; 0 for a batch
+    int entry = -1;  // -1: not an entry's (a column, the file)
+    QString reason;
+};
+
+struct Preview {
+    QList<Change> changes;
+    QList<Refusal> refusals;
+    // Nothing to write.
+    bool isEmpty() const { return changes.isEmpty(); }
+};
+
+// What the owner of the entries tells the preview.
+struct Entries {
+    QList<Column> columns;
+    int numberColumn = 0;  // the column that names the entry
+    // The current values of an entry by column (non-number columns: anything); none for a number that is
+    // not an entry of the table.
+    std::function<std::optional<QList<int>>(int entry)> values;
+    // Why an entry may not be changed at all (a separator); empty when it may.
+    std::function<QString(int entry)> refusal = [](int) { return QString(); };
+};
+
+// The value a typed or imported number becomes in a column: rounded (halves to even) to the column's step;
+// none with a reason when it is not a number or out of the column's range.
+std::optional<int> columnValue(const Column& column, const QString& text, QString* reason);
+
+// A batch: the operation with value applied to the column for every entry. Entries in order, unchanged
+// values left out, each refusal with its entry and reason.
+Preview previewBatch(const Entries& entries, const QList<int>& chosen, int column, Operation operation,
+                     qint64 value);
+
+// An import: rows matched by the number column (its key or header; letter case ignored), editable columns
+// compared with the current values. Listed as refusals, with their lines: unknown columns, a missing number
+// column, rows without a number or with a number that is no entry, a row whose number came before, values
+// that are not numbers or out of range, rows with more cells than the header. Empty cells and read-only
+// columns change nothing.
+Preview previewImport(const Entries& entries, const tablefile::Table& table);
+
+}  // namespace batch
