@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "common/demo_game.h"
+#include "common/fail_device.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/picture_store.h"
@@ -55,6 +56,7 @@ private slots:
     void restoreButtons();
     void limitMessage();
     void failedSaveKeepsPanelOpen();
+    void failureOnTheSecondSectionWritesNothing();
     void playerTabShowsItsOwnFaces();
     void intimacyOfTheChosenPlayersSlot();
     void pendingIntimacyAskedBeforeReload_data();
@@ -315,6 +317,9 @@ void TstRelationsPanel::saveOfSections() {
     QVERIFY(!m_panel->editor().anyChanged());
     QCOMPARE(m_demo.questions, 0);
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));
+    QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))
+                ->text()
+                .startsWith(QStringLiteral("저장했습니다: svd_00.sav")));
     // Nothing is pending after the save: closing asks nothing and writes nothing more.
     click(QStringLiteral("장수닫음_버튼"));
     QCOMPARE(m_demo.questions, 0);
@@ -418,6 +423,47 @@ void TstRelationsPanel::failedSaveKeepsPanelOpen() {
     QCOMPARE(m_demo.questions, 2);
     QVERIFY(!m_panel->isVisible());
     QVERIFY(testutil::readAll(slotPath()) == shortened);
+}
+
+void TstRelationsPanel::failureOnTheSecondSectionWritesNothing() {
+    // Every section changed, the children too; the disk fails after the relationship table's eight copies,
+    // in the intimacy block. One write holds every section, so the file is put back whole and the message
+    // says that nothing was saved; the edits stay pending and a later save writes them all.
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    editThroughPanel(Relationships | Intimacy | Players);
+    tab(3);
+    auto* children = m_window->findChild<ChildrenTab*>();
+    const int record = children->childOnShow();
+    QVERIFY(record >= 0);
+    QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(2)"))));
+    testutil::retype(QStringLiteral("66"));
+    auto* footer = child<QLabel>(QStringLiteral("저장알림_라벨"));
+    const QString footerBefore = footer->text();
+    {
+        const testutil::FailingWrites failing(8 * 1020 + 100);
+        click(QStringLiteral("장수저장_버튼"));
+        QVERIFY(failing.opened() >= 1);
+    }
+    QVERIFY(testutil::readAll(slotPath()) == before);
+    QCOMPARE(m_demo.messages.size(), 1);
+    QVERIFY2(m_demo.messages[0].contains(QStringLiteral("아무것도 저장되지 않았습니다")),
+             qPrintable(m_demo.messages[0]));
+    QCOMPARE(footer->text(), footerBefore);
+    QVERIFY(m_panel->editor().relationshipsChanged());
+    QVERIFY(m_panel->editor().intimacyChanged());
+    QVERIFY(m_panel->editor().playerOfficersChanged());
+    QVERIFY(children->isChanged());
+
+    click(QStringLiteral("장수저장_버튼"));
+    QCOMPARE(m_demo.messages.size(), 1);
+    QByteArray expected = expectedFile(Relationships | Intimacy | Players);
+    expected[SlotLayout::ChildOffset + SlotLayout::ChildSize * record + ChildLayout::Abilities + 1] =
+        char(66);
+    QVERIFY(testutil::readAll(slotPath()) == expected);
+    QVERIFY(!m_panel->editor().anyChanged());
+    QVERIFY(!children->isChanged());
+    QVERIFY(footer->text().startsWith(QStringLiteral("저장했습니다: svd_00.sav")));
 }
 
 void TstRelationsPanel::playerTabShowsItsOwnFaces() {
