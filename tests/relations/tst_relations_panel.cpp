@@ -509,23 +509,25 @@ void TstRelationsPanel::intimacyOfTheChosenPlayersSlot() {
 
 void TstRelationsPanel::pendingIntimacyAskedBeforeReload_data() {
     QTest::addColumn<bool>("restorePlayers");  // false: another player chosen
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("another player, 예") << false << true;
-    QTest::newRow("another player, 아니오") << false << false;
-    QTest::newRow("player list restored, 예") << true << true;
-    QTest::newRow("player list restored, 아니오") << true << false;
+    QTest::addColumn<int>("answer");
+    QTest::newRow("another player, 예") << false << int(SaveAnswer::Save);
+    QTest::newRow("another player, 아니오") << false << int(SaveAnswer::Discard);
+    QTest::newRow("another player, 취소") << false << int(SaveAnswer::Cancel);
+    QTest::newRow("player list restored, 예") << true << int(SaveAnswer::Save);
+    QTest::newRow("player list restored, 아니오") << true << int(SaveAnswer::Discard);
+    QTest::newRow("player list restored, 취소") << true << int(SaveAnswer::Cancel);
 }
 
 void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
     QFETCH(bool, restorePlayers);
-    QFETCH(bool, answer);
+    QFETCH(int, answer);
     openPanel();
     tab(1);
     testutil::chooseRow(child<QComboBox>(QStringLiteral("플레이어장수_콤보")), 1);
     const QByteArray before = testutil::readAll(slotPath());
     clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
     click(QStringLiteral("친밀_장수_친밀변경_버튼(19)"));
-    m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
+    m_demo.answer = SaveAnswer(answer);
     if (restorePlayers) {
         tab(2);
         click(QStringLiteral("플레이어장수_복구_버튼"));
@@ -534,7 +536,16 @@ void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
     }
     QCOMPARE(m_demo.questions, 1);
     const QByteArray after = testutil::readAll(slotPath());
-    if (answer) {
+    if (SaveAnswer(answer) == SaveAnswer::Cancel) {
+        // 취소 stays with the edited block of the second player, the choice showing him again.
+        QVERIFY(after == before);
+        QVERIFY(m_panel->editor().intimacyChanged());
+        QCOMPARE(m_panel->editor().intimacySlot(), 2);
+        QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), 1);
+        QCOMPARE(m_panel->editor().intimacyValue(3), 19);
+        return;
+    }
+    if (SaveAnswer(answer) == SaveAnswer::Save) {
         // Value 3 of slot 2 (bits 15-19 of the block) became 19 = 10011: byte 1 keeps its top seven bits.
         QCOMPARE(quint8(after[blockAt(2) + 1]), quint8(0xFF));
         QCOMPARE(quint8(after[blockAt(2) + 2]), quint8(0x3F));
