@@ -19,6 +19,8 @@ bool CityEditor::prepare(const QString& slotPath, const std::array<QString, kCit
     m_supportWorking = support;
     m_supportBackup = support;
     m_supportRaised = false;
+    m_savedSupport = support;
+    m_savedSupportRaised = false;
     CityChanged = false;
     m_currentCity = 1;
     m_buffer = first.record;
@@ -58,8 +60,32 @@ bool CityEditor::save(const CityValues& values, QString* error) {
         return false;
     m_buffer = record;
     m_cityForces[m_currentCity - 1] = char(record.forceEntry());
+    m_savedSupport = m_supportWorking;
+    m_savedSupportRaised = m_supportRaised;
     CityChanged = false;
     return true;
+}
+
+void CityEditor::discard() {
+    CityChanged = false;
+    if (!isPrepared()) return;
+    m_shown = cityValues(m_buffer, m_forces);
+    m_supportWorking = m_savedSupport;
+    m_supportRaised = m_savedSupportRaised;
+}
+
+bool marksChanged(CityAction action) {
+    switch (action) {
+        case CityAction::KeyInBox:
+        case CityAction::TypeInBox:
+        case CityAction::ChooseForce:
+        case CityAction::ToggleSupport:
+            return true;
+        case CityAction::LimitByBox:
+        case CityAction::ShowTab:
+            return false;
+    }
+    return false;
 }
 
 void CityEditor::toggleSupport() {

@@ -19,6 +19,18 @@ namespace city {
 inline const QString kRaiseSupportCaption = QStringLiteral("민심최고");
 inline const QString kRestoreSupportCaption = QStringLiteral("민심복구");
 
+// What the player does on the city panel, for the one rule of which actions mark the city on show as changed.
+enum class CityAction {
+    KeyInBox,       // any key in a value box, also one that only moves the cursor
+    TypeInBox,      // text typed or deleted in a value box, or a syllable committed by an input method
+    LimitByBox,     // a box replacing its text by its limit, also while a load fills it
+    ChooseForce,    // another row chosen in 세력번호_콤보
+    ToggleSupport,  // 민심_버튼: "민심최고" or "민심복구"
+    ShowTab,        // 도시변경_탭's other tab shown
+};
+// True when the action marks the city as changed (CityChanged): every edit of a value that a save writes.
+bool marksChanged(CityAction action);
+
 // The first city (in city order, row r for city r + 1) whose name contains the typed text, in any letter
 // case; an empty text finds city 1. None when no name contains it.
 std::optional<int> findCityByName(const QStringList& cityNames, const QString& typed);
@@ -59,10 +71,16 @@ public:
     // tables. A refused value or a failed write leaves the file, the record and CityChanged as they were.
     bool save(const CityValues& values, QString* error);
 
-    // CityChanged: a value box was typed into since the last load or save.
+    // CityChanged: the player edited a value since the last load, save or discard.
     bool changed() const { return CityChanged; }
-    void markChanged() { CityChanged = true; }
-    void clearChanged() { CityChanged = false; }
+    // The player did `action`: marks the city as changed when marksChanged(action) says so.
+    void note(CityAction action) {
+        if (marksChanged(action)) CityChanged = true;
+    }
+    // Drops the player's edits: CityChanged is cleared, shownValues() are the current city's as read (or last
+    // saved) again, and the support copies and the caption are what the last save wrote (or what was read
+    // when the save was opened), so a discarded "민심최고" is not written by a later save.
+    void discard();
 
     // The support button: raises every working value to 255 or restores the backup copy, and tells the
     // caption for its next click. The file is written only by the next city save.
@@ -87,6 +105,9 @@ private:
     bool CityChanged = false;
     bool m_supportRaised = false;
     SupportTables m_supportWorking, m_supportBackup;
+    // The support as the file holds it since the preparation or the last save, for discard().
+    bool m_savedSupportRaised = false;
+    SupportTables m_savedSupport;
 };
 
 }  // namespace city

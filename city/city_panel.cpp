@@ -55,9 +55,6 @@ private:
 };
 
 namespace {
-// 변수_클릭버튼번호 while the city panel is the open panel.
-constexpr qint16 kCityTask = 2;
-
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -83,7 +80,11 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     m_세력번호_콤보 = new ForceComboBox(this);
     m_세력번호_콤보->setObjectName(QStringLiteral("세력번호_콤보"));
     m_세력번호_콤보->setMinimumWidth(84);
-    connect(m_세력번호_콤보, &QComboBox::activated, this, &CityPanel::selectForceRow);
+    connect(m_세력번호_콤보, &QComboBox::activated, this, [this](int row) {
+        const bool another = row != m_forceRow;
+        selectForceRow(row);
+        if (another) m_editor.note(city::CityAction::ChooseForce);
+    });
 
     m_민심_버튼 = new QPushButton(city::kRaiseSupportCaption, this);
     m_민심_버튼->setObjectName(QStringLiteral("민심_버튼"));
@@ -142,10 +143,9 @@ NumberBox* CityPanel::valueBox(const QString& name, int field, QWidget* parent) 
     const int largest = int(city::cityFieldInfo(field).largest);
     auto* box = new NumberBox(name, largest, largest, parent);
     box->setMinimumWidth(96);
-    // Any key in a value box marks the city as changed, also one that leaves the text as it is; text set
-    // by a load does not.
-    connect(box, &EditBox::keyPressed, this, [this] { m_editor.markChanged(); });
-    connect(box, &EditBox::keyTyped, this, [this] { m_editor.markChanged(); });
+    // Keys in a value box mark the city as changed; text set by a load does not (the editor's rule).
+    connect(box, &EditBox::keyPressed, this, [this] { m_editor.note(city::CityAction::KeyInBox); });
+    connect(box, &EditBox::keyTyped, this, [this] { m_editor.note(city::CityAction::TypeInBox); });
     m_boxes[field] = box;
     return box;
 }
@@ -214,9 +214,7 @@ bool CityPanel::prepare() {
     // The editor has read city 1 already: it is shown as its selection shows it.
     showCityRow(1);
     m_map->setColours(m_editor.buttonColours());
-    const city::CityValues& shown = m_editor.shownValues();
-    for (int f = 0; f < city::CityField::Count; ++f) m_boxes[f]->setText(shown.texts[f]);
-    selectForceRow(shown.forceRow);
+    showValues();
     m_map->서브_도시_지도커서클리어_루틴(1);
     m_도시변경_탭->setCurrentIndex(0);
     return true;
@@ -240,8 +238,9 @@ void CityPanel::showCityRow(int city) {
 
 bool CityPanel::selectCity(int city) {
     if (!m_editor.isPrepared() || city < 1 || city > kCityCount) return false;
-    // The save question is the city panel's own: a pick for the officer panel moves over the map only.
-    if (m_host.clickedTask() == kCityTask && !leave()) {
+    // The save question is the city panel's own, asked while it is on show: a pick for the officer panel
+    // (the map shown without the panel) moves over the map only.
+    if (isVisible() && !leave()) {
         // 취소, or the typed values could not be written: they stay on show with the city they belong to.
         showCityRow(m_editor.currentCity());
         return false;
@@ -263,10 +262,15 @@ bool CityPanel::서브_도시_도시데이터_로드_루틴(qint16 Dosi_ListInde
         return false;
     }
     m_map->setColours(m_editor.buttonColours());
+    showValues();
+    return true;
+}
+
+void CityPanel::showValues() {
     const city::CityValues& shown = m_editor.shownValues();
     for (int f = 0; f < city::CityField::Count; ++f) m_boxes[f]->setText(shown.texts[f]);
     selectForceRow(shown.forceRow);
-    return true;
+    m_민심_버튼->setText(m_editor.supportCaption());
 }
 
 void CityPanel::selectForceRow(int row) {
@@ -277,6 +281,7 @@ void CityPanel::selectForceRow(int row) {
             QStringLiteral("(%1)").arg(m_editor.isPrepared() ? int(m_editor.buffer().forceEntry()) : 0));
         m_세력번호_콤보->setCurrentIndex(row >= 0 && row < m_세력번호_콤보->count() ? row : -1);
     }
+    m_forceRow = m_세력번호_콤보->currentIndex();
     const city::BoxColours colours = m_editor.forceBoxColours(row);
     m_세력번호_콤보->setColours(colours.text, colours.background);
     // Disabled and enabled again at once, the box lets go of the keyboard focus.
@@ -307,6 +312,7 @@ bool CityPanel::서브_도시_도시데이터_저장_루틴(qint16 Dosi_ListInde
 
 void CityPanel::toggleSupport() {
     m_editor.toggleSupport();
+    m_editor.note(city::CityAction::ToggleSupport);
     m_민심_버튼->setText(m_editor.supportCaption());
 }
 
@@ -319,7 +325,11 @@ bool CityPanel::leave() {
     return leaveEntry(
         this, m_editor.isPrepared() && m_editor.changed(),
         [this] { return 서브_도시_도시데이터_저장_루틴(qint16(m_editor.currentCity())); },
-        [this] { m_editor.clearChanged(); });
+        [this] {
+            // 아니오: the boxes show the city as read again, so nothing discarded can be saved later.
+            m_editor.discard();
+            showValues();
+        });
 }
 
 void CityPanel::closeClicked() {

@@ -61,6 +61,7 @@ private:
     QWidget* buildDevelopmentTab();
     NumberBox* valueBox(const QString& name, int field, QWidget* parent);
     void selectForceRow(int row);  // 세력번호_콤보's click handler, for the player's choice and the load
+    void showValues();             // the editor's shownValues() in the boxes, and the support caption
     void showCityRow(int city);
     void toggleSupport();
     city::CityValues valuesOnShow() const;
@@ -68,6 +69,8 @@ private:
     EditorHost& m_host;
     city::CityEditor m_editor;
     CityMapWidget* m_map = nullptr;
+
+    int m_forceRow = -1;  // the row of 세력번호_콤보 on show, to tell another row from the same one
 
     FindBox* m_도시이름_콤보 = nullptr;
     ForceComboBox* m_세력번호_콤보 = nullptr;

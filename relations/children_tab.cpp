@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QLabel* fieldCaption(const QString& text, QWidget* parent) {
 }  // namespace
 
 ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
-    setObjectName(QStringLiteral("childrenTab"));
+    setObjectName(QStringLiteral("육아_탭"));
 
     m_육아_리스트_콤보 = new FindBox(QStringLiteral("육아_리스트_콤보"), this);
     m_육아_리스트_콤보->setMinimumWidth(180);
@@ -253,25 +254,44 @@ ChildValues ChildrenTab::valuesOnShow() const {
     return v;
 }
 
-bool ChildrenTab::서브_육아_육아데이터_세이브_루틴() {
+bool ChildrenTab::composeSave(Children* toWrite) {
     const int record = childOnShow();
     if (record < 0) return false;
     // A syllable still in the input method's composition belongs to the text being saved.
     QGuiApplication::inputMethod()->commit();
+    Children changed = m_children;
     QString error;
-    if (!saveChild(m_host.openedSaveFile(), valuesOnShow(), m_host.currentYear(), record, &m_children,
-                   &error)) {
+    if (!applyChildValues(valuesOnShow(), m_host.currentYear(), record, &changed, &error)) {
         showError(this, error);
         return false;
     }
+    *toWrite = std::move(changed);
+    return true;
+}
+
+void ChildrenTab::saved(const Children& written) {
+    m_children = written;
     ChildrenChanged = false;
+    if (CurrentChildRow < 0) return;
     // The row follows the stored name; the child is then shown as stored.
-    m_rows[CurrentChildRow].name = m_children.records[record].listName();
+    m_rows[CurrentChildRow].name = m_children.records[m_rows[CurrentChildRow].record].listName();
     {
         const QSignalBlocker blocker(m_육아_리스트_콤보);
         m_육아_리스트_콤보->setItemText(CurrentChildRow, m_rows[CurrentChildRow].name);
     }
     selectChild(CurrentChildRow);
+}
+
+bool ChildrenTab::서브_육아_육아데이터_세이브_루틴() {
+    Children toWrite;
+    if (!composeSave(&toWrite)) return false;
+    QString error;
+    if (!recordio::writeRecords(m_host.openedSaveFile(), childrenPatches(toWrite), &error)) {
+        showError(this, error);
+        return false;
+    }
+    saved(toWrite);
+    m_host.reportSaved({QFileInfo(m_host.openedSaveFile()).fileName()});
     return true;
 }
 

@@ -37,6 +37,11 @@ public:
     // 서브_육아_육아데이터_세이브_루틴: the boxes into the shown child's record, then all children written.
     // False when nothing was written (a refused value or a failed write; the player has been told why).
     bool save();
+    // For a save that writes the children with other sections in one write: the children as they are to
+    // be written, the boxes taken into the shown child's record. False (the player told why) when a value
+    // is refused. After the write succeeded, saved() takes them as the children read.
+    bool composeSave(relations::Children* toWrite);
+    void saved(const relations::Children& written);
     // Drops the unsaved edits: the flag is cleared and the child on show is shown as read.
     void discard();
     // The face of the child on show in 이미지_사진(10), rendered afresh (nothing when no child is on show).

@@ -53,6 +53,40 @@ bool RelationsEditor::서브_세이브장수_플레이어장수_저장_루틴(QS
     return 서브_세이브장수_플레이어장수_할당_루틴(error);
 }
 
+RelationsSection markedSection(RelationsAction action) {
+    switch (action) {
+        case RelationsAction::AddRelationship:
+        case RelationsAction::DeleteRelationships:
+            return RelationsSection::Relationships;
+        case RelationsAction::ChangeIntimacy:
+            return RelationsSection::Intimacy;
+        case RelationsAction::SetPlayerOfficer:
+        case RelationsAction::DeletePlayerOfficer:
+            return RelationsSection::PlayerOfficers;
+        case RelationsAction::ChooseOfficers:
+        case RelationsAction::ChoosePlayer:
+        case RelationsAction::SelectRows:
+            return RelationsSection::None;
+    }
+    return RelationsSection::None;
+}
+
+void RelationsEditor::note(RelationsAction action) {
+    switch (markedSection(action)) {
+        case RelationsSection::Relationships:
+            RelationshipsChanged = true;
+            break;
+        case RelationsSection::Intimacy:
+            IntimacyChanged = true;
+            break;
+        case RelationsSection::PlayerOfficers:
+            PlayerOfficersChanged = true;
+            break;
+        case RelationsSection::None:
+            break;
+    }
+}
+
 QStringList RelationsEditor::playerRows() const {
     QStringList rows;
     for (int row = 0; row < m_players.rowCount(); ++row)
@@ -70,14 +104,14 @@ RelationsEditor::SetOutcome RelationsEditor::setPlayerOfficer(int playerRow, int
     SetOutcome outcome;
     outcome.result = m_players.set(playerRow, m_active.officerAtRow(activeRow));
     if (outcome.result == PlayerOfficers::SetResult::Unchanged) return outcome;
-    if (outcome.result == PlayerOfficers::SetResult::Set) PlayerOfficersChanged = true;
+    if (outcome.result == PlayerOfficers::SetResult::Set) note(RelationsAction::SetPlayerOfficer);
     outcome.selectRow = m_players.rowCount() - 1;
     return outcome;
 }
 
 bool RelationsEditor::deletePlayerOfficer(int playerRow) {
     if (!m_players.remove(playerRow)) return false;
-    PlayerOfficersChanged = true;
+    note(RelationsAction::DeletePlayerOfficer);
     return true;
 }
 
@@ -145,7 +179,7 @@ bool RelationsEditor::changeIntimacy(const QList<int>& activeRows, int value) {
         const int entry = m_active.entryAtRow(row);
         if (entry >= 0) IntimacyValues[entry] = qint16(value);
     }
-    IntimacyChanged = true;
+    note(RelationsAction::ChangeIntimacy);
     return true;
 }
 
@@ -196,13 +230,13 @@ RelationshipTable::AddResult RelationsEditor::addRelationship(int kindRow) {
     if (isOfficerNumber(RelationOfficerA) && isOfficerNumber(RelationOfficerB))
         result = m_relations.add(kindRow, RelationOfficerA, RelationOfficerB);
     // Even the row "없  음" marks the table as changed, as the game's editor always did.
-    RelationshipsChanged = true;
+    note(RelationsAction::AddRelationship);
     return result;
 }
 
 void RelationsEditor::deleteRelationships(const QList<int>& lines) {
     m_relations.remove(lines);
-    RelationshipsChanged = true;
+    note(RelationsAction::DeleteRelationships);
 }
 
 bool RelationsEditor::restoreRelationships(QString* error) {
@@ -213,17 +247,55 @@ bool RelationsEditor::restoreRelationships(QString* error) {
 
 // ---- Saving and closing ---------------------------------------------------------------------------------
 
-bool RelationsEditor::savePendingIntimacy(QString* error) {
-    if (!RelationshipsChanged && !IntimacyChanged) return true;
-    if (!서브_세이브장수_장수관계_저장_루틴(error)) return false;
-    RelationshipsChanged = false;
-    if (!서브_세이브장수_장수친밀_저장_루틴(error)) return false;
-    IntimacyChanged = false;
+bool RelationsEditor::savePatches(bool withPlayers, QList<recordio::Patch>* patches, QString* error) const {
+    QList<recordio::Patch> result;
+    if (RelationshipsChanged || IntimacyChanged) {
+        result = m_relations.patches();
+        const int slot = intimacySlot();
+        if (slot >= 0) {
+            IntimacyBlock block;
+            if (!block.packFrom(IntimacyValues)) {
+                // Only the change buttons set values, so this never happens; refuse rather than write a wrong
+                // block.
+                if (error)
+                    *error = QStringLiteral("친밀도 값이 0에서 31 사이가 아니어서 저장할 수 없습니다.");
+                return false;
+            }
+            result.append({IntimacyLayout::offset(slot), block.bytes});
+        }
+    }
+    if (withPlayers && PlayerOfficersChanged) {
+        QList<recordio::Patch> players;
+        if (!relations::playerOfficerPatches(m_slotPath, m_players, m_active, &players, error)) return false;
+        result += players;
+    }
+    *patches = std::move(result);
     return true;
 }
 
-bool RelationsEditor::save(QString* error) {
-    return savePendingIntimacy(error) && 서브_세이브장수_플레이어장수_저장_루틴(error);
+bool RelationsEditor::writeAndReload(bool withPlayers, const QList<recordio::Patch>& more, QString* error) {
+    QList<recordio::Patch> patches;
+    if (!savePatches(withPlayers, &patches, error)) return false;
+    patches += more;
+    if (patches.isEmpty()) return true;
+    if (!recordio::writeRecords(m_slotPath, patches, error)) return false;
+    const bool intimacy = RelationshipsChanged || IntimacyChanged;
+    const bool players = withPlayers && PlayerOfficersChanged;
+    RelationshipsChanged = IntimacyChanged = false;
+    if (players) {
+        PlayerOfficersChanged = false;
+        // The list as written, with its first player chosen and his block read.
+        return 서브_세이브장수_플레이어장수_할당_루틴(error);
+    }
+    return !intimacy || 서브_세이브장수_장수친밀_할당_루틴(error);
+}
+
+bool RelationsEditor::savePendingIntimacy(QString* error) {
+    return writeAndReload(false, {}, error);
+}
+
+bool RelationsEditor::save(QString* error, const QList<recordio::Patch>& more) {
+    return writeAndReload(true, more, error);
 }
 
 void RelationsEditor::discardChanges() {

@@ -12,8 +12,10 @@
 //   relationshipLines()    one line per relationship: label, name of B, "--", name of A
 //
 // Saving: the relationship table and the intimacy block are written together when either changed; the
-// player slots when they changed. A reload of the player list chooses the first player again and reloads
-// the intimacy, so pending intimacy edits are lost by it: the panel asks first (intimacyPending()).
+// player slots when they changed. A save composes every record it writes into one list and writes it with
+// one call, so a failure part way leaves the file as it was. A reload of the player list chooses the first
+// player again and reloads the intimacy, so pending intimacy edits are lost by it: the panel asks first
+// (intimacyPending()).
 
 #include <QList>
 #include <QString>
@@ -26,6 +28,22 @@
 #include "relations/relationships.h"
 
 class NameTables;
+
+// What the player does on the relations panel, for the one rule of which actions mark which section as
+// changed (the children tab keeps its own mark).
+enum class RelationsAction {
+    AddRelationship,      // 관계_장수관계_추가, also with the row "없  음"
+    DeleteRelationships,  // 관계_장수관계_삭제_버튼
+    ChangeIntimacy,       // a 친밀_장수_친밀변경_버튼
+    SetPlayerOfficer,     // 플레이어장수_설정_버튼 that put an officer into the list
+    DeletePlayerOfficer,  // 플레이어장수_삭제_버튼 that took one out
+    ChooseOfficers,       // a row of 관계_장수리스트_콤보 item 1 or 2
+    ChoosePlayer,         // a row of 플레이어장수_콤보 (it loads that player's block)
+    SelectRows,           // rows selected in a list, 친밀도_전체선택_버튼
+};
+enum class RelationsSection { None, Relationships, Intimacy, PlayerOfficers };
+// The section whose change flag the action sets (None: the action changes nothing a save writes).
+RelationsSection markedSection(RelationsAction action);
 
 class RelationsEditor {
 public:
@@ -115,17 +133,26 @@ public:
     bool relationshipsChanged() const { return RelationshipsChanged; }
 
     // ---- Saving and closing -------------------------------------------------------------------------------
+    // The player did `action`: sets the change flag of the section markedSection(action) names.
+    void note(RelationsAction action);
     bool anyChanged() const { return RelationshipsChanged || IntimacyChanged || PlayerOfficersChanged; }
-    // The relationship table and the intimacy block, when either changed. Used before a reload that would
-    // drop intimacy edits.
+    // The records a save writes: the relationship table (all eight copies) and the chosen player's intimacy
+    // block when either changed, then the officer records' player flags and the eight references when the
+    // player list changed. Reads the officer records for the flags; false when that fails.
+    bool savePatches(bool withPlayers, QList<recordio::Patch>* patches, QString* error) const;
+    // The relationship table and the intimacy block, when either changed, in one write. Used before a
+    // reload that would drop intimacy edits.
     bool savePendingIntimacy(QString* error);
-    // The save button: relationships and intimacy when either changed, then the player list when it changed.
-    // A flag is cleared when its section is written; on a failure the rest is not written and stays pending.
-    bool save(QString* error);
+    // The save button: every changed section and then `more` (the children) in one write to the slot file.
+    // On success the flags are cleared and the written sections read again; on a failure nothing is
+    // written and everything stays pending.
+    bool save(QString* error, const QList<recordio::Patch>& more = {});
     // Closing without saving: the pending changes are forgotten.
     void discardChanges();
 
 private:
+    bool writeAndReload(bool withPlayers, const QList<recordio::Patch>& more, QString* error);
+
     QString m_slotPath;
     relations::SlotOfficerNames m_names;
     ActiveOfficerTable m_active;

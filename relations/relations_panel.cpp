@@ -1,6 +1,7 @@
 #include "relations/relations_panel.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -278,7 +279,6 @@ QWidget* RelationsPanel::buildPlayerTab() {
 QWidget* RelationsPanel::makeChildrenTab() {
     // The children editor is its own widget, with 이미지_사진 item 10.
     m_childrenTab = new ChildrenTab(m_host, this);
-    m_childrenTab->setObjectName(QStringLiteral("육아_탭"));
     return m_childrenTab;
 }
 
@@ -571,31 +571,40 @@ bool RelationsPanel::reportFailure(bool ok, const QString& error) {
 bool RelationsPanel::keepPendingIntimacy() {
     return leaveEntry(this, m_editor.intimacyPending(), [this] {
         QString error;
-        return reportFailure(m_editor.savePendingIntimacy(&error), error);
+        if (!reportFailure(m_editor.savePendingIntimacy(&error), error)) return false;
+        reportSaved();
+        return true;
     });
 }
 
+void RelationsPanel::reportSaved() {
+    m_host.reportSaved({QFileInfo(m_editor.slotPath()).fileName()});
+}
+
 bool RelationsPanel::saveSections() {
-    QString error;
+    // The children as they are to be written; a refused value has been shown and nothing is written.
+    const bool children = childrenChanged();
+    relations::Children childrenToWrite;
+    if (children && !m_childrenTab->composeSave(&childrenToWrite)) return false;
+    const bool anything = children || m_editor.anyChanged();
     const bool players = m_editor.playerOfficersChanged();
-    // The relationships and the intimacy when either changed, then the player list when it changed.
-    bool ok = m_editor.save(&error);
-    // The children section is written last, when it changed; a refusal has been shown by the children tab.
-    const bool childrenSaved = !ok || !childrenChanged() || saveChildren();
+    // Every changed section in one write: the relationships and the intimacy, the player list, the children.
+    QString error;
+    const bool ok = m_editor.save(
+        &error, children ? relations::childrenPatches(childrenToWrite) : QList<recordio::Patch>{});
+    if (ok && children) m_childrenTab->saved(childrenToWrite);
     // A written player list is read again with its first player chosen: the lists show the file now.
     fillPlayerLists();
-    const bool reread = players && !m_editor.playerOfficersChanged();
+    const bool reread = ok && players;
     selectPlayerRow(reread ? 0 : qMin(PlayerListRow, m_플레이어장수_리스트박스->count() - 1));
     showIntimacyLines();
-    return reportFailure(ok, error) && childrenSaved;
+    if (!reportFailure(ok, error)) return false;
+    if (anything) reportSaved();
+    return true;
 }
 
 bool RelationsPanel::childrenChanged() const {
     return m_childrenTab->isChanged();
-}
-
-bool RelationsPanel::saveChildren() {
-    return m_childrenTab->save();
 }
 
 void RelationsPanel::discardChildren() {

@@ -39,7 +39,7 @@ private:
     QWidget* buildRelationshipTab();
     QWidget* buildIntimacyTab();
     QWidget* buildPlayerTab();
-    // The children tab ("육  아") is a widget of its own; until it is hooked in, its page is made here.
+    // The children tab ("육  아"), a widget of its own with its one objectName 육아_탭.
     QWidget* makeChildrenTab();
 
     // ---- Filling the lists from the editor ----
@@ -79,10 +79,11 @@ private:
     bool keepPendingIntimacy();
     // Writes every changed section; false (the player told why) when a write failed.
     bool saveSections();
-    // The children section, until the children tab is hooked in: its change flag and its save.
+    // The children section: its change flag and its discard (its save is part of saveSections()).
     bool childrenChanged() const;
-    bool saveChildren();
     void discardChildren();
+    // The footer line of the main window names the slot file just written.
+    void reportSaved();
     bool reportFailure(bool ok, const QString& error);
 
     EditorHost& m_host;

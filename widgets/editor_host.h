@@ -34,8 +34,7 @@ public:
     virtual qint16 currentYear() const = 0;
     virtual qint16 openedPlayerOfficer() const = 0;
 
-    // 변수_클릭버튼번호 and the routine that hides every panel and enables the main buttons again.
-    virtual qint16 clickedTask() const = 0;
+    // The routine that hides every panel and enables the main buttons again.
     virtual void closePanels() = 0;
 
     // The city map as a picker. The map opens over the panel with `city` as its current city (0 keeps the

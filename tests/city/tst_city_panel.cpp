@@ -44,6 +44,8 @@ private slots:
     void negativeNumberRefused();
     void whichEditsAskOnSwitching_data();
     void whichEditsAskOnSwitching();
+    void findByWholeNameAsksOnce_data();
+    void findByWholeNameAsksOnce();
     void closeAsksAfterTyping();
     void refusedSaveOrUnreadableCityKeepsCityOnShow();
     void pickerForceAndPlace();
@@ -265,8 +267,8 @@ void TstCityPanel::mapColoursMarkersAndHover() {
     QVERIFY(cityButton(5)->picture().isNull());
     QCOMPARE(cityButton(12)->picture().cacheKey(), current.cacheKey());
 
-    // The force box takes the force's colour with white text, "중립" black on white; choosing a row asks
-    // nothing and changes no file.
+    // The force box takes the force's colour with white text, "중립" black on white; choosing another row
+    // marks the city as changed and writes nothing yet.
     const QByteArray before = testutil::readAll(slotPath());
     auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
     const ForceList list = forces();
@@ -277,7 +279,7 @@ void TstCityPanel::mapColoursMarkersAndHover() {
         QCOMPARE(QColor(shown.pixel(4, shown.height() / 2)), expected.background);
         QVERIFY(!force->hasFocus());
     }
-    QVERIFY(!m_panel->isChanged());
+    QVERIFY(m_panel->isChanged());
     QCOMPARE(testutil::readAll(slotPath()) == before, true);
 }
 
@@ -321,12 +323,13 @@ void TstCityPanel::citySaveChangesOnlyItsRecordAndSupport() {
 void TstCityPanel::raisedSupportThenCity7Saved() {
     openPanel();
     const QByteArray before = testutil::readAll(slotPath());
+    clickCity(7);
     click(QStringLiteral("민심_버튼"));
     QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심복구"));
     QCOMPARE(testutil::readAll(slotPath()) == before, true);  // the button alone writes nothing
-    clickCity(7);
-    QCOMPARE(m_demo.questions, 0);
+    QVERIFY(m_panel->isChanged());
     click(QStringLiteral("도시저장_버튼"));
+    QCOMPARE(m_demo.questions, 0);
     const QByteArray raised = testutil::readAll(slotPath());
     verifyOnlyCityAndSupport(before, raised, 7);
     for (int p = 0; p < kSupportPlayers; ++p)
@@ -342,9 +345,9 @@ void TstCityPanel::raisedSupportThenCity7Saved() {
     QCOMPARE(raised.mid(cityOffset(7), CityLayout::Size).toHex(), expected.bytes.toHex());
 
     // "민심복구" and another save put back the bytes read when the save was opened.
+    clickCity(3);
     click(QStringLiteral("민심_버튼"));
     QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심최고"));
-    clickCity(3);
     click(QStringLiteral("도시저장_버튼"));
     const QByteArray restored = testutil::readAll(slotPath());
     for (int p = 0; p < kSupportPlayers; ++p)
@@ -403,9 +406,12 @@ void TstCityPanel::whichEditsAskOnSwitching_data() {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("written");
-    // A new force row without a key press is lost without a question on switching city.
-    QTest::newRow("force row only: lost silently") << "force" << true << 0 << false;
-    QTest::newRow("support button only") << "support" << true << 0 << false;
+    // Every edit of a value the save writes asks before another city is chosen.
+    QTest::newRow("another force row, yes") << "force" << true << 1 << true;
+    QTest::newRow("another force row, no") << "force" << false << 1 << false;
+    QTest::newRow("the same force row again") << "same force" << true << 0 << false;
+    QTest::newRow("support button, yes") << "support" << true << 1 << true;
+    QTest::newRow("support button, no") << "support" << false << 1 << false;
     // (The save writes the city's values as they were shown.)
     QTest::newRow("a key that changes nothing, yes") << "arrow" << true << 1 << true;
     QTest::newRow("typed, yes") << "typed" << true << 1 << true;
@@ -422,9 +428,13 @@ void TstCityPanel::whichEditsAskOnSwitching() {
     clickCity(7);
     const QByteArray before = testutil::readAll(slotPath());
     auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
+    auto* support = child<QPushButton>(QStringLiteral("민심_버튼"));
     const int oldRow = force->currentIndex();
+    const int newRow = oldRow == 0 ? 1 : 0;
     if (edit == QStringLiteral("force")) {
-        testutil::chooseRow(force, oldRow == 0 ? 1 : 0);
+        testutil::chooseRow(force, newRow);
+    } else if (edit == QStringLiteral("same force")) {
+        testutil::chooseRow(force, oldRow);
     } else if (edit == QStringLiteral("support")) {
         click(QStringLiteral("민심_버튼"));
     } else if (edit == QStringLiteral("arrow")) {
@@ -439,10 +449,78 @@ void TstCityPanel::whichEditsAskOnSwitching() {
     const QByteArray after = testutil::readAll(slotPath());
     if (edit != QStringLiteral("arrow")) QCOMPARE(after != before, written);
     verifyOnlyCityAndSupport(before, after, 7);
+    if (edit == QStringLiteral("force") && written)
+        QCOMPARE(int(quint8(after[cityOffset(7)])), forces().entryOfRow(newRow));
+    if (edit == QStringLiteral("support")) {
+        // Saved, the raised support is in the file and the button offers "민심복구"; discarded, neither.
+        QCOMPARE(after.mid(supportOffset(0), kSupportSize) == QByteArray(kSupportSize, char(0xFF)), written);
+        QCOMPARE(support->text(), written ? QStringLiteral("민심복구") : QStringLiteral("민심최고"));
+        QCOMPARE(m_panel->editor().supportWorking() == m_panel->editor().supportBackup(), !written);
+    }
     clickCity(7);
-    if (edit == QStringLiteral("force")) QCOMPARE(force->currentIndex(), oldRow);  // the file's force again
+    if (edit == QStringLiteral("force")) QCOMPARE(force->currentIndex(), written ? newRow : oldRow);
     QVERIFY(!m_panel->isChanged());
     QCOMPARE(m_demo.questions, questions);
+}
+
+void TstCityPanel::findByWholeNameAsksOnce_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("예") << int(SaveAnswer::Save);
+    QTest::newRow("아니오") << int(SaveAnswer::Discard);
+    QTest::newRow("취소") << int(SaveAnswer::Cancel);
+}
+
+void TstCityPanel::findByWholeNameAsksOnce() {
+    // A row's whole text typed into the list and Enter, with unsaved edits: one question, and 예 writes the
+    // values on show into the city they were typed for, never into the city found.
+    QFETCH(int, answer);
+    openPanel();
+    m_demo.answer = SaveAnswer(answer);
+    auto* list = child<QComboBox>(QStringLiteral("도시이름_콤보"));
+    clickCity(7);
+    int target = 0;
+    for (int c = 1; c <= kCityCount && !target; ++c)
+        if (c != 7 && findCityByName(m_panel->editor().cityRows(), list->itemText(c - 1)) == c) target = c;
+    QVERIFY(target);
+    const QByteArray before = testutil::readAll(slotPath());
+    typeInto(QStringLiteral("금"), QStringLiteral("4321"));
+    auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
+    const int newRow = force->currentIndex() == 0 ? 1 : 0;
+    testutil::chooseRow(force, newRow);
+
+    QVERIFY(testutil::clickInto(list));
+    testutil::retype(list->itemText(target - 1));
+    testutil::pressKey(Qt::Key_Return);
+    QCOMPARE(m_demo.questions, 1);
+    const QByteArray after = testutil::readAll(slotPath());
+    if (SaveAnswer(answer) == SaveAnswer::Cancel) {
+        // 취소 stays on city 7 with the typed values, and the list shows city 7 again.
+        QCOMPARE(m_panel->editor().currentCity(), 7);
+        QCOMPARE(list->currentIndex(), 6);
+        QCOMPARE(list->currentText(), list->itemText(6));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("금"))->text(), QStringLiteral("4321"));
+        QCOMPARE(force->currentIndex(), newRow);
+        QVERIFY(m_panel->isChanged());
+        QVERIFY(after == before);
+        return;
+    }
+    QCOMPARE(m_panel->editor().currentCity(), target);
+    QCOMPARE(list->currentIndex(), target - 1);
+    QVERIFY(!m_panel->isChanged());
+    verifyOnlyCityAndSupport(before, after, 7);  // nothing of the city found
+    if (SaveAnswer(answer) == SaveAnswer::Discard) {
+        QVERIFY(after == before);
+        return;
+    }
+    CityRecord expected = recordOf(before, 7);
+    expected.setForceEntry(forces().entryOfRow(newRow));
+    expected.setDword(CityLayout::Gold, 4321);
+    for (int field : {CityField::Food, CityField::Soldiers})
+        if (expected.dword(cityFieldInfo(field).offset) > 9999999)
+            expected.setDword(cityFieldInfo(field).offset, 9999999);
+    QCOMPARE(after.mid(cityOffset(7), CityLayout::Size).toHex(), expected.bytes.toHex());
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
+    QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("svd_00.sav")));
 }
 
 void TstCityPanel::closeAsksAfterTyping() {
@@ -462,6 +540,29 @@ void TstCityPanel::closeAsksAfterTyping() {
     click(QStringLiteral("도시편집버튼"));
     click(QStringLiteral("도시닫음_버튼"));
     QCOMPARE(m_demo.questions, 1);
+
+    // "민심최고" alone asks on closing too; 취소 stays with it, 아니오 drops it and the typed values, so the
+    // panel opened again shows the file and saves nothing of them.
+    click(QStringLiteral("도시편집버튼"));
+    typeInto(QStringLiteral("내정(2)"), QStringLiteral("999"));
+    click(QStringLiteral("민심_버튼"));
+    m_demo.answer = SaveAnswer::Cancel;
+    click(QStringLiteral("도시닫음_버튼"));
+    QCOMPARE(m_demo.questions, 2);
+    QVERIFY(child(QStringLiteral("도시상자_바탕"))->isVisible());
+    QVERIFY(m_panel->isChanged());
+    QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심복구"));
+    m_demo.answer = SaveAnswer::Discard;
+    click(QStringLiteral("도시닫음_버튼"));
+    QCOMPARE(m_demo.questions, 3);
+    QVERIFY(!child(QStringLiteral("도시상자_바탕"))->isVisible());
+    click(QStringLiteral("도시편집버튼"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("내정(2)"))->text(), QStringLiteral("321"));
+    QCOMPARE(child<QPushButton>(QStringLiteral("민심_버튼"))->text(), QStringLiteral("민심최고"));
+    click(QStringLiteral("도시저장_버튼"));
+    QVERIFY(testutil::readAll(slotPath()).mid(supportOffset(0), kSupportSize) ==
+            before.mid(supportOffset(0), kSupportSize));
+    QCOMPARE(m_demo.questions, 3);
 }
 
 void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
@@ -566,6 +667,7 @@ void TstCityPanel::pickerForceAndPlace() {
     QCOMPARE(after.mid(cityOffset(1), CityLayout::Size * kCityCount),
              before.mid(cityOffset(1), CityLayout::Size * kCityCount));
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
+    QCOMPARE(m_demo.questions, 0);  // a pick moves over the map, it never asks the city panel's question
 }
 
 void TstCityPanel::pickerCancelledAndForceNotListed() {

@@ -94,6 +94,9 @@ private slots:
     void refusedValueWritesNothing();
     void failedWriteKeepsTheChange();
     void damagedSlotFiles();
+    void whatMarksTheCity_data();
+    void whatMarksTheCity();
+    void discardGoesBackToTheSavedState();
 
 private:
     QString m_path;
@@ -111,7 +114,7 @@ void TstCitySave::init() {
 void TstCitySave::preparationReadsListsSupportAndCity1() {
     CityEditor editor;
     QVERIFY(!editor.isPrepared());
-    editor.markChanged();
+    editor.note(CityAction::TypeInBox);
     QString error;
     QVERIFY2(editor.prepare(m_path, fixtureNames(), &error), qPrintable(error));
     QVERIFY(editor.isPrepared());
@@ -167,7 +170,7 @@ void TstCitySave::editedSaveChangesOnlyTheCityRecord() {
     CityEditor editor;
     QVERIFY(editor.prepare(m_path, fixtureNames(), nullptr));
     QVERIFY(editor.select(7, nullptr));
-    editor.markChanged();
+    editor.note(CityAction::TypeInBox);
     CityValues v = editor.shownValues();
     v.forceRow = 2;  // "12": entry 5
     v.texts[CityField::Population] = QStringLiteral("1250");
@@ -257,7 +260,7 @@ void TstCitySave::refusedValueWritesNothing() {
     QVERIFY(editor.prepare(m_path, fixtureNames(), nullptr));
     QVERIFY(editor.select(6, nullptr));
     editor.raiseSupport();
-    editor.markChanged();
+    editor.note(CityAction::TypeInBox);
     CityValues v = editor.shownValues();
     v.texts[CityField::Development4] = QStringLiteral("-3");
     QString error;
@@ -273,7 +276,7 @@ void TstCitySave::refusedValueWritesNothing() {
 void TstCitySave::failedWriteKeepsTheChange() {
     CityEditor editor;
     QVERIFY(editor.prepare(m_path, fixtureNames(), nullptr));
-    editor.markChanged();
+    editor.note(CityAction::TypeInBox);
     CityValues v = editor.shownValues();
     v.texts[CityField::Gold] = QStringLiteral("777");
     const QByteArray shortened = m_before.left(supportOffset(7) + 100);
@@ -310,6 +313,59 @@ void TstCitySave::damagedSlotFiles() {
     QCOMPARE(editor.buttonColours()[3], QColor(0, 0, 0));
     QVERIFY(editor.save(editor.shownValues(), nullptr));
     QCOMPARE(testutil::readAll(m_path), damaged);
+}
+
+void TstCitySave::whatMarksTheCity_data() {
+    QTest::addColumn<CityAction>("action");
+    QTest::addColumn<bool>("marks");
+    QTest::newRow("a key in a value box") << CityAction::KeyInBox << true;
+    QTest::newRow("text typed in a value box") << CityAction::TypeInBox << true;
+    QTest::newRow("another force row") << CityAction::ChooseForce << true;
+    QTest::newRow("민심최고 or 민심복구") << CityAction::ToggleSupport << true;
+    QTest::newRow("a box limiting its text") << CityAction::LimitByBox << false;
+    QTest::newRow("the other tab shown") << CityAction::ShowTab << false;
+}
+
+void TstCitySave::whatMarksTheCity() {
+    QFETCH(CityAction, action);
+    QFETCH(bool, marks);
+    QCOMPARE(marksChanged(action), marks);
+    CityEditor editor;
+    QVERIFY(editor.prepare(m_path, fixtureNames(), nullptr));
+    editor.note(action);
+    QCOMPARE(editor.changed(), marks);
+    // A save or a load of another city clears the mark.
+    QVERIFY(editor.save(editor.shownValues(), nullptr));
+    QVERIFY(!editor.changed());
+}
+
+// 아니오 drops the edits: the values shown are the record's again, and the support goes back to what the
+// file holds since the last save, with the caption that belongs to it.
+void TstCitySave::discardGoesBackToTheSavedState() {
+    CityEditor editor;
+    QVERIFY(editor.prepare(m_path, fixtureNames(), nullptr));
+    QVERIFY(editor.select(6, nullptr));
+    const CityValues shown = editor.shownValues();
+    editor.toggleSupport();
+    editor.note(CityAction::ToggleSupport);
+    editor.discard();
+    QVERIFY(!editor.changed());
+    QCOMPARE(editor.supportWorking(), editor.supportBackup());
+    QCOMPARE(editor.supportCaption(), QStringLiteral("민심최고"));
+
+    // Raised and saved, then restored and discarded: the raised support the file holds stays.
+    editor.toggleSupport();
+    CityValues typed = shown;
+    typed.texts[CityField::Gold] = QStringLiteral("5");
+    QVERIFY(editor.save(typed, nullptr));
+    const SupportTables saved = editor.supportWorking();
+    editor.toggleSupport();
+    editor.note(CityAction::ToggleSupport);
+    editor.discard();
+    QCOMPARE(editor.supportWorking(), saved);
+    QCOMPARE(editor.supportCaption(), QStringLiteral("민심복구"));
+    QCOMPARE(editor.shownValues().texts[CityField::Gold], QStringLiteral("5"));
+    QCOMPARE(editor.shownValues().texts[CityField::Food], shown.texts[CityField::Food]);
 }
 
 QTEST_GUILESS_MAIN(TstCitySave)

@@ -25,12 +25,11 @@ public:
     QString openedSaveFile() const override { return saveFile; }
     qint16 currentYear() const override { return year; }
     qint16 openedPlayerOfficer() const override { return 0; }
-    qint16 clickedTask() const override { return task; }
     void closePanels() override { ++panelsClosed; }
     bool pickCity(CityPick, int, std::function<void(const PickedCity&)>) override { return false; }
     void reportSaved(const QStringList& fileNames) override { savedFiles << fileNames; }
 
-    qint16 slot = 0, year = 0, task = 0;
+    qint16 slot = 0, year = 0;
     QString saveFile;
     int panelsClosed = 0;
     QStringList savedFiles;  // every file a save reported

@@ -50,6 +50,8 @@ private slots:
     void refusedSaves();
     void faceOfTheChosenChild();
     void findOnEnterAndToolTips();
+    void wholeNameAndEnterAsksOnce_data();
+    void wholeNameAndEnterAsksOnce();
 
 private:
     template <typename T = QWidget>
@@ -361,6 +363,42 @@ void TstChildrenTab::findOnEnterAndToolTips() {
     for (int i = 0; i < 4; ++i)
         QCOMPARE(child(QStringLiteral("육아_능력치(%1)").arg(i + 1))->toolTip(), abilities[i]);
     QCOMPARE(child<QCheckBox>(QStringLiteral("육아_성별"))->text(), QStringLiteral("남자"));
+}
+
+void TstChildrenTab::wholeNameAndEnterAsksOnce_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("예") << int(SaveAnswer::Save);
+    QTest::newRow("취소") << int(SaveAnswer::Cancel);
+}
+
+void TstChildrenTab::wholeNameAndEnterAsksOnce() {
+    // The whole text of another child's row and Enter, with the first child edited: one question; 예 writes
+    // the edit into the first child's record only, 취소 stays on the first child with the edit.
+    QFETCH(int, answer);
+    const QByteArray before = readAll(slotPath());
+    openTab();
+    QVERIFY(list()->count() >= 2);
+    QCOMPARE(list()->findRow(list()->itemText(1)), 1);
+    typeInto(QStringLiteral("육아_능력치(2)"), QStringLiteral("77"));
+    m_demo.answer = SaveAnswer(answer);
+    QVERIFY(clickInto(list()));
+    retype(list()->itemText(1));
+    pressKey(Qt::Key_Return);
+    QCOMPARE(m_demo.questions, 1);
+    const QByteArray after = readAll(slotPath());
+    if (SaveAnswer(answer) == SaveAnswer::Cancel) {
+        QCOMPARE(m_tab->childOnShow(), 0);
+        QCOMPARE(list()->currentIndex(), 0);
+        QCOMPARE(child<QLineEdit>(QStringLiteral("육아_능력치(2)"))->text(), QStringLiteral("77"));
+        QVERIFY(m_tab->isChanged());
+        QVERIFY(after == before);
+        QVERIFY(m_host->savedFiles.isEmpty());
+        return;
+    }
+    QCOMPARE(m_tab->childOnShow(), 1);
+    QCOMPARE(quint8(after.at(recordAt(0) + 63)), quint8(77));
+    QVERIFY(changedOnlyInside(before, after, recordAt(0) + 63, 1));
+    QCOMPARE(m_host->savedFiles, QStringList{QStringLiteral("svd_00.sav")});
 }
 
 QTEST_MAIN(TstChildrenTab)

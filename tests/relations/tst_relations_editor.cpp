@@ -130,6 +130,8 @@ private slots:
     void saveWithoutPlayers();
     void activeTableWithAGap();
     void failuresKeepChangesPending();
+    void whatMarksWhichSection_data();
+    void whatMarksWhichSection();
 
 private:
     void rewrite(const std::function<void(QByteArray&)>& change);
@@ -512,6 +514,35 @@ void TstRelationsEditor::failuresKeepChangesPending() {
     QVERIFY(!error.isEmpty());
     QCOMPARE(editor.activeRows().size(), 40);
     QVERIFY(editor.intimacyChanged());
+}
+
+void TstRelationsEditor::whatMarksWhichSection_data() {
+    QTest::addColumn<RelationsAction>("action");
+    QTest::addColumn<RelationsSection>("section");
+    QTest::newRow("add a relationship")
+        << RelationsAction::AddRelationship << RelationsSection::Relationships;
+    QTest::newRow("delete relationships")
+        << RelationsAction::DeleteRelationships << RelationsSection::Relationships;
+    QTest::newRow("change intimacy") << RelationsAction::ChangeIntimacy << RelationsSection::Intimacy;
+    QTest::newRow("set a player") << RelationsAction::SetPlayerOfficer << RelationsSection::PlayerOfficers;
+    QTest::newRow("delete a player") << RelationsAction::DeletePlayerOfficer
+                                     << RelationsSection::PlayerOfficers;
+    QTest::newRow("choose two officers") << RelationsAction::ChooseOfficers << RelationsSection::None;
+    QTest::newRow("choose a player") << RelationsAction::ChoosePlayer << RelationsSection::None;
+    QTest::newRow("select rows") << RelationsAction::SelectRows << RelationsSection::None;
+}
+
+void TstRelationsEditor::whatMarksWhichSection() {
+    QFETCH(RelationsAction, action);
+    QFETCH(RelationsSection, section);
+    QCOMPARE(markedSection(action), section);
+    RelationsEditor editor;
+    open(editor);
+    editor.note(action);
+    QCOMPARE(editor.relationshipsChanged(), section == RelationsSection::Relationships);
+    QCOMPARE(editor.intimacyChanged(), section == RelationsSection::Intimacy);
+    QCOMPARE(editor.playerOfficersChanged(), section == RelationsSection::PlayerOfficers);
+    QCOMPARE(editor.anyChanged(), section != RelationsSection::None);
 }
 
 QTEST_GUILESS_MAIN(TstRelationsEditor)

@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "common/demo_game.h"
+#include "common/fail_device.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/picture_store.h"
@@ -55,6 +56,7 @@ private slots:
     void restoreButtons();
     void limitMessage();
     void failedSaveKeepsPanelOpen();
+    void failureOnTheSecondSectionWritesNothing();
     void playerTabShowsItsOwnFaces();
     void intimacyOfTheChosenPlayersSlot();
     void pendingIntimacyAskedBeforeReload_data();
@@ -315,6 +317,9 @@ void TstRelationsPanel::saveOfSections() {
     QVERIFY(!m_panel->editor().anyChanged());
     QCOMPARE(m_demo.questions, 0);
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));
+    QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))
+                ->text()
+                .startsWith(QStringLiteral("저장했습니다: svd_00.sav")));
     // Nothing is pending after the save: closing asks nothing and writes nothing more.
     click(QStringLiteral("장수닫음_버튼"));
     QCOMPARE(m_demo.questions, 0);
@@ -420,6 +425,47 @@ void TstRelationsPanel::failedSaveKeepsPanelOpen() {
     QVERIFY(testutil::readAll(slotPath()) == shortened);
 }
 
+void TstRelationsPanel::failureOnTheSecondSectionWritesNothing() {
+    // Every section changed, the children too; the disk fails after the relationship table's eight copies,
+    // in the intimacy block. One write holds every section, so the file is put back whole and the message
+    // says that nothing was saved; the edits stay pending and a later save writes them all.
+    openPanel();
+    const QByteArray before = testutil::readAll(slotPath());
+    editThroughPanel(Relationships | Intimacy | Players);
+    tab(3);
+    auto* children = m_window->findChild<ChildrenTab*>();
+    const int record = children->childOnShow();
+    QVERIFY(record >= 0);
+    QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(2)"))));
+    testutil::retype(QStringLiteral("66"));
+    auto* footer = child<QLabel>(QStringLiteral("저장알림_라벨"));
+    const QString footerBefore = footer->text();
+    {
+        const testutil::FailingWrites failing(8 * 1020 + 100);
+        click(QStringLiteral("장수저장_버튼"));
+        QVERIFY(failing.opened() >= 1);
+    }
+    QVERIFY(testutil::readAll(slotPath()) == before);
+    QCOMPARE(m_demo.messages.size(), 1);
+    QVERIFY2(m_demo.messages[0].contains(QStringLiteral("아무것도 저장되지 않았습니다")),
+             qPrintable(m_demo.messages[0]));
+    QCOMPARE(footer->text(), footerBefore);
+    QVERIFY(m_panel->editor().relationshipsChanged());
+    QVERIFY(m_panel->editor().intimacyChanged());
+    QVERIFY(m_panel->editor().playerOfficersChanged());
+    QVERIFY(children->isChanged());
+
+    click(QStringLiteral("장수저장_버튼"));
+    QCOMPARE(m_demo.messages.size(), 1);
+    QByteArray expected = expectedFile(Relationships | Intimacy | Players);
+    expected[SlotLayout::ChildOffset + SlotLayout::ChildSize * record + ChildLayout::Abilities + 1] =
+        char(66);
+    QVERIFY(testutil::readAll(slotPath()) == expected);
+    QVERIFY(!m_panel->editor().anyChanged());
+    QVERIFY(!children->isChanged());
+    QVERIFY(footer->text().startsWith(QStringLiteral("저장했습니다: svd_00.sav")));
+}
+
 void TstRelationsPanel::playerTabShowsItsOwnFaces() {
     openPanel();
     const RelationsEditor& editor = m_panel->editor();
@@ -463,23 +509,25 @@ void TstRelationsPanel::intimacyOfTheChosenPlayersSlot() {
 
 void TstRelationsPanel::pendingIntimacyAskedBeforeReload_data() {
     QTest::addColumn<bool>("restorePlayers");  // false: another player chosen
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("another player, 예") << false << true;
-    QTest::newRow("another player, 아니오") << false << false;
-    QTest::newRow("player list restored, 예") << true << true;
-    QTest::newRow("player list restored, 아니오") << true << false;
+    QTest::addColumn<int>("answer");
+    QTest::newRow("another player, 예") << false << int(SaveAnswer::Save);
+    QTest::newRow("another player, 아니오") << false << int(SaveAnswer::Discard);
+    QTest::newRow("another player, 취소") << false << int(SaveAnswer::Cancel);
+    QTest::newRow("player list restored, 예") << true << int(SaveAnswer::Save);
+    QTest::newRow("player list restored, 아니오") << true << int(SaveAnswer::Discard);
+    QTest::newRow("player list restored, 취소") << true << int(SaveAnswer::Cancel);
 }
 
 void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
     QFETCH(bool, restorePlayers);
-    QFETCH(bool, answer);
+    QFETCH(int, answer);
     openPanel();
     tab(1);
     testutil::chooseRow(child<QComboBox>(QStringLiteral("플레이어장수_콤보")), 1);
     const QByteArray before = testutil::readAll(slotPath());
     clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
     click(QStringLiteral("친밀_장수_친밀변경_버튼(19)"));
-    m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
+    m_demo.answer = SaveAnswer(answer);
     if (restorePlayers) {
         tab(2);
         click(QStringLiteral("플레이어장수_복구_버튼"));
@@ -488,7 +536,16 @@ void TstRelationsPanel::pendingIntimacyAskedBeforeReload() {
     }
     QCOMPARE(m_demo.questions, 1);
     const QByteArray after = testutil::readAll(slotPath());
-    if (answer) {
+    if (SaveAnswer(answer) == SaveAnswer::Cancel) {
+        // 취소 stays with the edited block of the second player, the choice showing him again.
+        QVERIFY(after == before);
+        QVERIFY(m_panel->editor().intimacyChanged());
+        QCOMPARE(m_panel->editor().intimacySlot(), 2);
+        QCOMPARE(child<QComboBox>(QStringLiteral("플레이어장수_콤보"))->currentIndex(), 1);
+        QCOMPARE(m_panel->editor().intimacyValue(3), 19);
+        return;
+    }
+    if (SaveAnswer(answer) == SaveAnswer::Save) {
         // Value 3 of slot 2 (bits 15-19 of the block) became 19 = 10011: byte 1 keeps its top seven bits.
         QCOMPARE(quint8(after[blockAt(2) + 1]), quint8(0xFF));
         QCOMPARE(quint8(after[blockAt(2) + 2]), quint8(0x3F));
