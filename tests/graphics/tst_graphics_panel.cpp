@@ -199,6 +199,8 @@ private slots:
     void faceImportEndToEnd_data();
     void faceImportEndToEnd();
     void saveBeforePreviewThenSaveAgain();
+    void anotherFileAfterAConversion_data();
+    void anotherFileAfterAConversion();
     void tabChangeDropsUnconvertedImage();
     void leavingAConversionAsks_data();
     void leavingAConversionAsks();
@@ -239,7 +241,8 @@ private:
     }
     QString makeFolder(bool copyStore);
     void openPanel(bool copyStore);
-    void chooseFile(const QString& name);
+    void clickFile(const QString& name);   // a click on the file's row of 그래픽_파일
+    void chooseFile(const QString& name);  // the same click, and the file is the list's current row
     void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void save() { click(QStringLiteral("그래픽저장_버튼")); }
     void selectTab(int tab);
@@ -266,7 +269,7 @@ private:
     GraphicsPanel* m_panel = nullptr;
     QStringList m_messages;
     int m_questions = 0;
-    bool m_answer = false;
+    SaveAnswer m_answer = SaveAnswer::Discard;
 };
 
 void TstGraphicsPanel::initTestCase() {
@@ -313,14 +316,14 @@ void TstGraphicsPanel::initTestCase() {
     setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
     setSaveQuestionHook([this] {
         ++m_questions;
-        return m_answer ? SaveAnswer::Save : SaveAnswer::Discard;
+        return m_answer;
     });
 }
 
 void TstGraphicsPanel::init() {
     m_messages.clear();
     m_questions = 0;
-    m_answer = false;
+    m_answer = SaveAnswer::Discard;
 }
 
 void TstGraphicsPanel::cleanup() {
@@ -355,13 +358,18 @@ void TstGraphicsPanel::openPanel(bool copyStore) {
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
-void TstGraphicsPanel::chooseFile(const QString& name) {
+void TstGraphicsPanel::clickFile(const QString& name) {
     auto* list = child<QListWidget>(QStringLiteral("그래픽_파일"));
     const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
     QVERIFY2(items.size() == 1, qPrintable(name));
     list->scrollToItem(items.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    QCOMPARE(list->currentItem(), items.first());
+}
+
+void TstGraphicsPanel::chooseFile(const QString& name) {
+    clickFile(name);
+    auto* list = child<QListWidget>(QStringLiteral("그래픽_파일"));
+    QCOMPARE(list->currentItem()->text(), name);
 }
 
 void TstGraphicsPanel::selectTab(int tab) {
@@ -412,7 +420,7 @@ void TstGraphicsPanel::opensOnFirstOfficersSmallFaceAndItemZero() {
     // The face on screen is the one the preview file holds, at its own size in the middle of the frame.
     QCOMPARE(testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(64, 80)),
              QImage(preview()).convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
 
     // 658 originals less the unnamed one, two separators and six custom officers.
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->count(), 657 + 2 + 6);
@@ -528,21 +536,21 @@ void TstGraphicsPanel::faceImportEndToEnd() {
     QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
 
     chooseFile(file);
-    QCOMPARE(state(), int(GraphicsPanel::FileChosen));
+    QCOMPARE(state(), int(graphics::EditState::FileChosen));
     // The file is shown as it is, not yet scaled or converted; the preview file is untouched.
     const QImage shown = child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().toImage();
     QCOMPARE(shown.size(), QImage(image(file)).size());
     QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
 
     click(QStringLiteral("BMP가져오기(%1)").arg(type));
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
     const QByteArray expected = expectedImport(image(file), type, facePalette());
     QCOMPARE(previewPixels(type), expected);
     QCOMPARE(child<QLabel>(QStringLiteral("가상사진"))->pixmap().size(), pictureSize(type));
     QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().size(), pictureSize(type));
 
     save();
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     QCOMPARE(bytesAt(store(), pictureOffset(type, face.toInt()), pictureBytes(type)), expected);
     QVERIFY(storeChangedOnlyIn(type, face.toInt()));
@@ -555,25 +563,81 @@ void TstGraphicsPanel::faceImportEndToEnd() {
 void TstGraphicsPanel::saveBeforePreviewThenSaveAgain() {
     openPanel(true);
     enterFace(QStringLiteral("5"));
-    chooseFile(QStringLiteral("face.bmp"));
-    click(QStringLiteral("BMP가져오기(1)"));
-    const QByteArray converted = previewPixels(kSmall);
-    QCOMPARE(converted, expectedImport(image(QStringLiteral("face.bmp")), kSmall, facePalette()));
-
-    // Another file chosen but not converted: the save refuses and writes nothing.
+    // A file chosen but not converted: the save refuses and writes nothing.
     chooseFile(QStringLiteral("photo.jpg"));
-    QCOMPARE(state(), int(GraphicsPanel::FileChosen));
+    QCOMPARE(state(), int(graphics::EditState::FileChosen));
     save();
     QCOMPARE(m_messages, QStringList{QStringLiteral("먼저 미리보기버튼을 클릭하세요")});
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(readAll(store()), m_storeBytes);
 
-    // A second save stores the picture that was on show before the file was chosen.
+    // A second save stores the picture that was on show before the file was chosen: the stored face.
     save();
     QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 5), 5120), converted);
-    QVERIFY(storeChangedOnlyIn(kSmall, 5));
+    QCOMPARE(readAll(store()), m_storeBytes);
     QCOMPARE(m_questions, 0);
+}
+
+void TstGraphicsPanel::anotherFileAfterAConversion_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<SaveAnswer>("answer");
+    for (int tab : {kSmallTab, kItemTab}) {
+        const char* where = tab == kItemTab ? "item" : "face";
+        QTest::addRow("%s, yes", where) << tab << SaveAnswer::Save;
+        QTest::addRow("%s, no", where) << tab << SaveAnswer::Discard;
+        QTest::addRow("%s, cancel", where) << tab << SaveAnswer::Cancel;
+    }
+}
+
+void TstGraphicsPanel::anotherFileAfterAConversion() {
+    // Another image file replaces a conversion that is not stored: the player is asked first. 예 stores
+    // the conversion, 아니오 drops it (the stored picture is shown and saved again), 취소 keeps it on show
+    // with the file it came from.
+    QFETCH(int, tab);
+    QFETCH(SaveAnswer, answer);
+    openPanel(true);
+    enterFace(QStringLiteral("12"));
+    if (tab == kItemTab) {
+        selectTab(kItemTab);
+        selectItem(57);
+    }
+    const int type = tab == kItemTab ? kItem : kSmall;
+    const int number = tab == kItemTab ? 57 : 12;
+    chooseFile(QStringLiteral("face.GIF"));
+    click(QStringLiteral("BMP가져오기(%1)").arg(type));
+    const QByteArray converted = previewPixels(type);
+    QVERIFY(converted != fixturePixels(type, number));
+
+    m_answer = answer;
+    auto* files = child<QListWidget>(QStringLiteral("그래픽_파일"));
+    const QListWidgetItem* before = files->currentItem();
+    clickFile(QStringLiteral("face.bmp"));
+    QCOMPARE(m_questions, 1);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    if (answer == SaveAnswer::Cancel) {
+        QCOMPARE(files->currentItem(), before);
+        QCOMPARE(state(), int(graphics::EditState::Changed));
+        QCOMPARE(previewPixels(type), converted);
+        QCOMPARE(readAll(store()), m_storeBytes);
+        save();
+        QCOMPARE(bytesAt(store(), pictureOffset(type, number), pictureBytes(type)), converted);
+        QVERIFY(storeChangedOnlyIn(type, number));
+        return;
+    }
+    QCOMPARE(files->currentItem()->text(), QStringLiteral("face.bmp"));
+    QCOMPARE(state(), int(graphics::EditState::FileChosen));
+    if (answer == SaveAnswer::Save) {
+        QCOMPARE(bytesAt(store(), pictureOffset(type, number), pictureBytes(type)), converted);
+        QVERIFY(storeChangedOnlyIn(type, number));
+    } else {
+        QCOMPARE(readAll(store()), m_storeBytes);
+        // The discarded conversion is gone from the preview file: the refused save and the one after it
+        // store nothing new.
+        if (tab != kItemTab) QCOMPARE(previewPixels(type), fixturePixels(type, number));
+        save();
+        save();
+        QCOMPARE(readAll(store()), m_storeBytes);
+    }
 }
 
 void TstGraphicsPanel::tabChangeDropsUnconvertedImage() {
@@ -582,13 +646,13 @@ void TstGraphicsPanel::tabChangeDropsUnconvertedImage() {
     selectTab(kBigTab);
     QCOMPARE(m_messages, QStringList{QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다.")});
     QCOMPARE(m_questions, 0);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(previewPixels(kBig), fixturePixels(kBig, 0));
     // Choosing a file and then an officer drops it without a word.
     chooseFile(QStringLiteral("face.bmp"));
     auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
     testutil::chooseRow(officers, 4);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(readAll(store()), m_storeBytes);
 }
@@ -611,7 +675,7 @@ void TstGraphicsPanel::leavingAConversionAsks() {
     click(QStringLiteral("BMP가져오기(1)"));
     const QByteArray converted = previewPixels(kSmall);
 
-    m_answer = answer;
+    m_answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
     if (leave == "officer") {
         auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
         testutil::chooseRow(officers, 40);
@@ -626,7 +690,7 @@ void TstGraphicsPanel::leavingAConversionAsks() {
         selectTab(kBigTab);
     }
     QCOMPARE(m_questions, 1);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QVERIFY(m_messages.isEmpty());
     if (answer) {
         QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 12), 5120), converted);
@@ -656,7 +720,7 @@ void TstGraphicsPanel::conversionIsSavedAsItsOwnTab() {
     click(QStringLiteral("BMP가져오기(%1)").arg(type));
     const QByteArray converted = previewPixels(type);
 
-    m_answer = true;
+    m_answer = SaveAnswer::Save;
     selectTab(to);
     QCOMPARE(m_questions, 1);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
@@ -706,7 +770,7 @@ void TstGraphicsPanel::busySignWhileButtonHeld() {
     QTest::mousePress(button, Qt::LeftButton);
     QVERIFY(!busy->isVisible());
     QTest::mouseRelease(button, Qt::LeftButton);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
 
     chooseFile(QStringLiteral("face.bmp"));
@@ -714,7 +778,7 @@ void TstGraphicsPanel::busySignWhileButtonHeld() {
     QVERIFY(busy->isVisible());
     QTest::mouseRelease(button, Qt::LeftButton);
     QVERIFY(!busy->isVisible());
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
 }
 
 // --- Choosing a face
@@ -889,12 +953,12 @@ void TstGraphicsPanel::itemSaveWritesRecordAndPicture() {
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->currentIndex(), 57 % 26);
     QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템파워"))->text(), QStringLiteral("57"));
     QCOMPARE(previewPixels(kItem), fixturePixels(kItem, 57));
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
 
     auto* name = child<QLineEdit>(QStringLiteral("그래픽_아이템이름"));
     name->clear();
     testutil::commitText(name, QStringLiteral("청룡언월도"));
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
     auto* kind = child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"));
     testutil::chooseRow(kind, 1);
     auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
@@ -930,7 +994,7 @@ void TstGraphicsPanel::itemSaveWritesRecordAndPicture() {
     QCOMPARE(name->text(), QStringLiteral("보물0"));
     QCOMPARE(kind->count(), 12);
     QCOMPARE(specialty->count(), 27);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
 }
 
 void TstGraphicsPanel::itemFieldsSavedAsRead_data() {
@@ -1001,10 +1065,10 @@ void TstGraphicsPanel::powerBox() {
     auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
     box->setText(typed);
     QCOMPARE(box->text(), shown);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));  // only a key press marks the item changed
+    QCOMPARE(state(), int(graphics::EditState::Clean));  // only a key press marks the item changed
     QVERIFY(testutil::clickInto(box));
     testutil::pressKey(Qt::Key_End);
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
 }
 
 void TstGraphicsPanel::itemSaveRefusals_data() {
@@ -1062,12 +1126,12 @@ void TstGraphicsPanel::itemSaveRefusals() {
     // Nothing is written, and the edits stay on show to be mended.
     QCOMPARE(readAll(scenario()), m_scenario);
     QCOMPARE(readAll(store()), m_storeBytes);
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
     QCOMPARE(box->text(), name);
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
 
     // Leaving the item asks; a save that is refused again keeps the item on show.
-    m_answer = true;
+    m_answer = SaveAnswer::Save;
     selectItem(20);
     QCOMPARE(m_questions, 1);
     QCOMPARE(m_messages.size(), 2);
@@ -1108,7 +1172,7 @@ void TstGraphicsPanel::itemChoiceAsksToSave() {
     auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
     QVERIFY(testutil::clickInto(power));
     testutil::retype(QStringLiteral("99"));
-    m_answer = false;
+    m_answer = SaveAnswer::Discard;
     selectItem(30);
     QCOMPARE(m_questions, 1);
     QCOMPARE(readAll(scenario()), m_scenario);
@@ -1117,7 +1181,7 @@ void TstGraphicsPanel::itemChoiceAsksToSave() {
     selectItem(10);
     QVERIFY(testutil::clickInto(power));
     testutil::retype(QStringLiteral("99"));
-    m_answer = true;
+    m_answer = SaveAnswer::Save;
     selectItem(30);
     QCOMPARE(m_questions, 2);
     const QByteArray after = readAll(scenario());
