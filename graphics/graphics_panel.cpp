@@ -375,13 +375,13 @@ bool GraphicsPanel::saveEntry() {
 void GraphicsPanel::onTabChanged(int newTab) {
     // What was changed or converted on the tab left behind is that tab's entry: it is asked about, and
     // saved as that tab's picture. When the player stays (취소, or a save refused), the tab comes back.
+    const bool fileWaiting = m_editor.fileWaiting();
     if (!leaveShownEntry()) {
         const QSignalBlocker blocker(m_이미지변경_탭);
         m_이미지변경_탭->setCurrentIndex(m_editor.tab());
         return;
     }
-    if (m_editor.fileWaiting())
-        showInformation(this, QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다."));
+    if (fileWaiting) showInformation(this, QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다."));
     m_editor.clear();
     m_editor.setTab(newTab);
     if (newTab == ItemTab) {

@@ -204,6 +204,9 @@ private slots:
     void tabChangeDropsUnconvertedImage();
     void leavingAConversionAsks_data();
     void leavingAConversionAsks();
+    void leavingEditedItemAsks_data();
+    void leavingEditedItemAsks();
+    void findWithoutMatchKeepsTheEntry();
     void conversionIsSavedAsItsOwnTab_data();
     void conversionIsSavedAsItsOwnTab();
     void unreadableImageChangesNothing();
@@ -245,7 +248,8 @@ private:
     void chooseFile(const QString& name);  // the same click, and the file is the list's current row
     void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void save() { click(QStringLiteral("그래픽저장_버튼")); }
-    void selectTab(int tab);
+    void clickTab(int tab);   // a click on the tab's title
+    void selectTab(int tab);  // the same click, and the tab is shown
     void enterFace(const QString& text);
     void selectItem(int n);
     QString store() const { return gamefolder::filePath(m_folder, gamefolder::kPictures); }
@@ -372,10 +376,14 @@ void TstGraphicsPanel::chooseFile(const QString& name) {
     QCOMPARE(list->currentItem()->text(), name);
 }
 
-void TstGraphicsPanel::selectTab(int tab) {
+void TstGraphicsPanel::clickTab(int tab) {
     auto* tabs = child<QTabWidget>(QStringLiteral("이미지변경_탭"));
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
-    QCOMPARE(tabs->currentIndex(), tab);
+}
+
+void TstGraphicsPanel::selectTab(int tab) {
+    clickTab(tab);
+    QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), tab);
 }
 
 void TstGraphicsPanel::enterFace(const QString& text) {
@@ -659,45 +667,156 @@ void TstGraphicsPanel::tabChangeDropsUnconvertedImage() {
 
 void TstGraphicsPanel::leavingAConversionAsks_data() {
     QTest::addColumn<QString>("leave");
-    QTest::addColumn<bool>("answer");
-    for (const char* leave : {"officer", "step", "enter", "close", "tab"}) {
-        QTest::addRow("%s, yes", leave) << leave << true;
-        QTest::addRow("%s, no", leave) << leave << false;
+    QTest::addColumn<SaveAnswer>("answer");
+    for (const char* leave : {"officer", "find", "step", "enter", "close", "window", "tab"}) {
+        QTest::addRow("%s, yes", leave) << leave << SaveAnswer::Save;
+        QTest::addRow("%s, no", leave) << leave << SaveAnswer::Discard;
+        QTest::addRow("%s, cancel", leave) << leave << SaveAnswer::Cancel;
     }
 }
 
 void TstGraphicsPanel::leavingAConversionAsks() {
+    // Every way of leaving the face in use asks once. 예 stores the conversion as face 12, 아니오 drops it,
+    // 취소 stays on face 12 with the conversion on show, still to be saved.
     QFETCH(QString, leave);
-    QFETCH(bool, answer);
+    QFETCH(SaveAnswer, answer);
     openPanel(true);
     enterFace(QStringLiteral("12"));
     chooseFile(QStringLiteral("face.GIF"));
     click(QStringLiteral("BMP가져오기(1)"));
     const QByteArray converted = previewPixels(kSmall);
+    auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+    const int officerBefore = officers->currentData().toInt();
 
-    m_answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
+    m_answer = answer;
     if (leave == "officer") {
-        auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
         testutil::chooseRow(officers, 40);
+    } else if (leave == "find") {
+        // A row's whole text and Enter: one question, never a second one from the combo box itself.
+        QVERIFY(testutil::clickInto(officers));
+        testutil::retype(officers->itemText(40));
+        testutil::pressKey(Qt::Key_Return);
     } else if (leave == "step") {
         click(QStringLiteral("그래픽_얼굴이동(5)"));
     } else if (leave == "enter") {
         enterFace(QStringLiteral("123"));
     } else if (leave == "close") {
         click(QStringLiteral("그래픽닫음_버튼"));
-        QVERIFY(!m_panel->isVisible());
+    } else if (leave == "window") {
+        m_window->close();
     } else {
-        selectTab(kBigTab);
+        clickTab(kBigTab);
     }
     QCOMPARE(m_questions, 1);
-    QCOMPARE(state(), int(graphics::EditState::Clean));
-    QVERIFY(m_messages.isEmpty());
-    if (answer) {
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const bool leaves = leave == "close" || leave == "window";
+    if (answer == SaveAnswer::Cancel) {
+        QVERIFY(m_panel->isVisible());
+        QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), kSmallTab);
+        QCOMPARE(m_panel->faceNumber(), qint16(12));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("12"));
+        QCOMPARE(officers->currentData().toInt(), officerBefore);
+        QCOMPARE(state(), int(graphics::EditState::Changed));
+        QCOMPARE(previewPixels(kSmall), converted);
+        QCOMPARE(readAll(store()), m_storeBytes);
+        save();
         QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 12), 5120), converted);
         QVERIFY(storeChangedOnlyIn(kSmall, 12));
+        return;
+    }
+    QCOMPARE(m_panel->isVisible(), !leaves);
+    QCOMPARE(state(), int(graphics::EditState::Clean));
+    if (answer == SaveAnswer::Save) {
+        QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 12), 5120), converted);
+        QVERIFY(storeChangedOnlyIn(kSmall, 12));
+        QVERIFY(
+            child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("G_MAINDY.T8")));
     } else {
         QCOMPARE(readAll(store()), m_storeBytes);
     }
+}
+
+void TstGraphicsPanel::leavingEditedItemAsks_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<SaveAnswer>("answer");
+    for (const char* leave : {"list", "find", "tab", "file then tab", "close"}) {
+        QTest::addRow("%s, yes", leave) << leave << SaveAnswer::Save;
+        QTest::addRow("%s, no", leave) << leave << SaveAnswer::Discard;
+        QTest::addRow("%s, cancel", leave) << leave << SaveAnswer::Cancel;
+    }
+}
+
+void TstGraphicsPanel::leavingEditedItemAsks() {
+    // A power typed into item 10, then the item left: one question. 예 writes item 10's record only (and
+    // its picture as read), 아니오 writes nothing, 취소 keeps item 10 and the typed power on show.
+    QFETCH(QString, leave);
+    QFETCH(SaveAnswer, answer);
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(10);
+    auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+    QVERIFY(testutil::clickInto(power));
+    testutil::retype(QStringLiteral("99"));
+    auto* list = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
+
+    m_answer = answer;
+    if (leave == "list") {
+        selectItem(30);
+    } else if (leave == "find") {
+        QVERIFY(testutil::clickInto(list));
+        testutil::retype(QStringLiteral("보물30"));
+        testutil::pressKey(Qt::Key_Return);
+    } else if (leave == "tab") {
+        clickTab(kBigTab);
+    } else if (leave == "file then tab") {
+        // An image chosen and not converted keeps the typed power marked: leaving still asks.
+        chooseFile(QStringLiteral("item.Bmp"));
+        QCOMPARE(state(), int(graphics::EditState::FileChosen));
+        clickTab(kBigTab);
+    } else {
+        click(QStringLiteral("그래픽닫음_버튼"));
+    }
+    QCOMPARE(m_questions, 1);
+    const QByteArray after = readAll(scenario());
+    if (answer == SaveAnswer::Cancel) {
+        QVERIFY(m_panel->isVisible());
+        QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), kItemTab);
+        QCOMPARE(list->currentIndex(), 10);
+        QCOMPARE(power->text(), QStringLiteral("99"));
+        QCOMPARE(state(), int(leave == "file then tab" ? graphics::EditState::FileChosen
+                                                       : graphics::EditState::Changed));
+        QCOMPARE(after, m_scenario);
+    } else if (answer == SaveAnswer::Save) {
+        QVERIFY(testutil::changedOnlyInside(m_scenario, after, itemOffset(10), kItemSize));
+        QCOMPARE(quint8(after[itemOffset(10) + 17]), quint8(99));
+        QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("D_sce.t8")));
+    } else {
+        QCOMPARE(after, m_scenario);
+    }
+    QCOMPARE(readAll(store()), m_storeBytes);
+    const QStringList expected =
+        leave == "file then tab" && answer != SaveAnswer::Cancel
+            ? QStringList{QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다.")}
+            : QStringList{};
+    QCOMPARE(m_messages, expected);
+}
+
+void TstGraphicsPanel::findWithoutMatchKeepsTheEntry() {
+    // Enter on a text no officer has is no choice: the converted face stays without a question.
+    openPanel(true);
+    enterFace(QStringLiteral("12"));
+    chooseFile(QStringLiteral("face.GIF"));
+    click(QStringLiteral("BMP가져오기(1)"));
+    const QByteArray converted = previewPixels(kSmall);
+    auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+    const int officer = officers->currentData().toInt();
+    QVERIFY(testutil::clickInto(officers));
+    testutil::retype(QStringLiteral("zzz"));
+    testutil::pressKey(Qt::Key_Return);
+    QCOMPARE(m_questions, 0);
+    QCOMPARE(officers->currentData().toInt(), officer);
+    QCOMPARE(state(), int(graphics::EditState::Changed));
+    QCOMPARE(previewPixels(kSmall), converted);
 }
 
 void TstGraphicsPanel::conversionIsSavedAsItsOwnTab_data() {
