@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "common/fail_device.h"
 #include "common/mini_folder.h"
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
@@ -26,6 +27,7 @@
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
+#include "gamefiles/record_io_device.h"
 #include "graphics/graphics_panel.h"
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
@@ -183,6 +185,31 @@ QByteArray bytesAt(const QString& path, qint64 offset, qint64 size) {
     return file.read(size);
 }
 
+// Writes in place that fail for the named files. Each file has a list of its openings for writing, in
+// order: true for one that takes no byte at all; the last entry holds for every later opening. Other files
+// are written as usual.
+class FailingFiles {
+public:
+    explicit FailingFiles(QMap<QString, QList<bool>> plan) {
+        recordio::setWriteDeviceOpener([plan = std::move(plan)](const QString& path) mutable {
+            QList<bool>& openings = plan[QFileInfo(path).fileName()];
+            const bool fails = !openings.isEmpty() && openings.first();
+            if (openings.size() > 1) openings.removeFirst();
+            std::unique_ptr<QIODevice> device;
+            if (fails)
+                device = std::make_unique<testutil::FailDevice>(path, 0);
+            else
+                device = std::make_unique<QFile>(path);
+            if (!device->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+                return std::unique_ptr<QIODevice>();
+            return device;
+        });
+    }
+    ~FailingFiles() { recordio::setWriteDeviceOpener({}); }
+    FailingFiles(const FailingFiles&) = delete;
+    FailingFiles& operator=(const FailingFiles&) = delete;
+};
+
 }  // namespace
 
 class TstGraphicsPanel : public QObject {
@@ -231,6 +258,8 @@ private slots:
     void itemSaveRefusals();
     void itemNameStopsAtItsField_data();
     void itemNameStopsAtItsField();
+    void itemSaveFailingOnTheRecord_data();
+    void itemSaveFailingOnTheRecord();
     void itemFind_data();
     void itemFind();
     void itemChoiceAsksToSave();
@@ -1256,6 +1285,63 @@ void TstGraphicsPanel::itemSaveRefusals() {
     QCOMPARE(m_messages.size(), 2);
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
     QCOMPARE(readAll(scenario()), m_scenario);
+}
+
+void TstGraphicsPanel::itemSaveFailingOnTheRecord_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("scenario file shorter than its item table")
+        << "short" << QStringLiteral("아무것도 저장되지 않았습니다");
+    QTest::newRow("record write fails, the picture is put back")
+        << "record" << QStringLiteral("아이템 그림을 되돌렸습니다. 아무것도 저장되지 않았습니다");
+    QTest::newRow("record write and the picture's put-back fail")
+        << "record and put-back" << QStringLiteral("아이템 그림은 G_MAINDY.T8에 저장되었지만");
+}
+
+void TstGraphicsPanel::itemSaveFailingOnTheRecord() {
+    // The item save writes two files, the picture first. When the record cannot be written, the picture
+    // store is put back byte for byte and the player is told that nothing was saved; when even the put-back
+    // fails, the message says which file holds the new picture. The edits stay on show either way.
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(57);
+    chooseFile(QStringLiteral("item.Bmp"));
+    click(QStringLiteral("BMP가져오기(3)"));
+    const QByteArray converted = previewPixels(kItem);
+    auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+    QVERIFY(testutil::clickInto(power));
+    testutil::retype(QStringLiteral("88"));
+    QByteArray scenarioBefore = m_scenario;
+    std::unique_ptr<FailingFiles> failing;
+    if (failure == "short") {
+        scenarioBefore = m_scenario.left(itemOffset(57) + 10);
+        QVERIFY(writeAll(scenario(), scenarioBefore));
+    } else if (failure == "record") {
+        failing.reset(new FailingFiles({{gamefolder::kScenario, {true, false}}}));
+    } else {
+        // The picture's own write goes through; the record and every later write of the store fail.
+        failing.reset(
+            new FailingFiles({{gamefolder::kScenario, {true}}, {gamefolder::kPictures, {false, true}}}));
+    }
+    save();
+    failing.reset();
+
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(told), qPrintable(m_messages.first()));
+    QCOMPARE(readAll(scenario()), scenarioBefore);
+    QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))->text().isEmpty());
+    QCOMPARE(state(), int(graphics::EditState::Changed));
+    QCOMPARE(power->text(), QStringLiteral("88"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 57);
+    if (failure == "record and put-back") {
+        QCOMPARE(bytesAt(store(), pictureOffset(kItem, 57), 14400), converted);
+        QVERIFY(storeChangedOnlyIn(kItem, 57));
+        return;
+    }
+    QCOMPARE(readAll(store()), m_storeBytes);
+    QCOMPARE(previewPixels(kItem), converted);
 }
 
 void TstGraphicsPanel::itemFind_data() {
