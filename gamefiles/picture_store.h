@@ -144,7 +144,8 @@ private:
 
 // Renders stored pictures into the preview file, quantises images into it and stores its pixels back.
 // Every routine opens the files it needs and closes them before it returns; the game's files are only ever
-// read, except the one picture that TolBmpDataSave writes in place.
+// read, except the one picture that TolBmpDataSave writes in place (storePatch hands the same bytes to a
+// caller that writes them together with another file).
 class PictureConverter {
 public:
     explicit PictureConverter(const QString& gameFolder);
