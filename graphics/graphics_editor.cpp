@@ -59,10 +59,16 @@ void GraphicsEditor::setFaceNumber(int face) {
     GEdit_Ch_FaceNo = qint16(std::clamp(face, 0, int(kHighestFace)));
 }
 
-void GraphicsEditor::fillOfficers(const NameTables& names) {
+QStringList GraphicsEditor::fillOfficers(const NameTables& names) {
     m_officers.clear();
-    for (int n = 0; n < kOfficerCount; ++n)
-        if (!names.officerName(n, 0).isEmpty()) m_officers << n;
+    QStringList rows;
+    for (int n = 0; n < kOfficerCount; ++n) {
+        QString name = names.officerName(n, 0);
+        if (name.isEmpty()) continue;
+        m_officers << n;
+        rows << std::move(name);
+    }
+    return rows;
 }
 
 int GraphicsEditor::officerRowOfFace(const NameTables& names) const {

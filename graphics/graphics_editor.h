@@ -92,8 +92,8 @@ public:
     qint16 faceNumber() const { return GEdit_Ch_FaceNo; }
     // Makes face (limited to 0 ... 845) the face in use.
     void setFaceNumber(int face);
-    // The officer list: every officer with a scenario name, in officer-number order.
-    void fillOfficers(const NameTables& names);
+    // The officer list: every officer with a scenario name, in officer-number order. Returns the names.
+    QStringList fillOfficers(const NameTables& names);
     const QList<int>& officers() const { return m_officers; }
     // The first row whose officer has the face in use, or -1.
     int officerRowOfFace(const NameTables& names) const;

@@ -419,10 +419,9 @@ void GraphicsPanel::showPicture(int t) {
 void GraphicsPanel::서브_그래픽_장수데이터_할당_루틴() {
     const QSignalBlocker blocker(m_그래픽_장수리스트_콤보);
     m_그래픽_장수리스트_콤보->clear();
-    const NameTables& names = m_host.names();
-    m_editor.fillOfficers(names);
-    for (int officer : m_editor.officers())
-        m_그래픽_장수리스트_콤보->addItem(names.officerName(officer, 0), officer);
+    const QStringList rows = m_editor.fillOfficers(m_host.names());
+    for (int row = 0; row < rows.size(); ++row)
+        m_그래픽_장수리스트_콤보->addItem(rows[row], m_editor.officers()[row]);
 }
 
 void GraphicsPanel::selectOfficer(int row) {
