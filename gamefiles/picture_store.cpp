@@ -469,6 +469,13 @@ bool PictureConverter::TolRgbDataLoad(qint16 PicType, const QImage& 가상사진
 }
 
 bool PictureConverter::TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString* error) {
+    recordio::Patch patch;
+    return storePatch(PicType, PicDataNo, &patch, error) &&
+           recordio::writeRecords(storePath(), {patch}, error);
+}
+
+bool PictureConverter::storePatch(qint16 PicType, qint16 PicDataNo, recordio::Patch* patch,
+                                  QString* error) const {
     const PictureGeometry* g = PictureTypes::geometry(PicType);
     if (!g) {
         setError(error, unknownTypeMessage(PicType));
@@ -485,9 +492,13 @@ bool PictureConverter::TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString*
     }
     QByteArray preview;
     if (!previewHoldsPicture(*g, &preview, error)) return false;
-    const QByteArray pixels = flipRows(preview.mid(BmpLayout::PixelData, g->size), g->width, g->height);
-    return recordio::writeRecord(gamefolder::filePath(m_folder, gamefolder::kPictures),
-                                 g->base + PicDataNo * g->size, pixels, error);
+    patch->offset = g->base + PicDataNo * g->size;
+    patch->bytes = flipRows(preview.mid(BmpLayout::PixelData, g->size), g->width, g->height);
+    return true;
+}
+
+QString PictureConverter::storePath() const {
+    return gamefolder::filePath(m_folder, gamefolder::kPictures);
 }
 
 bool PictureConverter::writePreview(const QByteArray& bytes, QString* error) const {

@@ -26,6 +26,7 @@
 #include <array>
 #include <vector>
 
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
 // Size and place of one picture type in the store.
@@ -143,7 +144,8 @@ private:
 
 // Renders stored pictures into the preview file, quantises images into it and stores its pixels back.
 // Every routine opens the files it needs and closes them before it returns; the game's files are only ever
-// read, except the one picture that TolBmpDataSave writes in place.
+// read, except the one picture that TolBmpDataSave writes in place (storePatch hands the same bytes to a
+// caller that writes them together with another file).
 class PictureConverter {
 public:
     explicit PictureConverter(const QString& gameFolder);
@@ -168,6 +170,10 @@ public:
     // bytes of G_MAINDY.T8 change. Writes nothing and returns false on any failure, also when this
     // converter's last render failed to write the preview file.
     bool TolBmpDataSave(qint16 PicType, qint16 PicDataNo, QString* error = nullptr);
+    // What TolBmpDataSave would write, without writing it: the preview file's pixels as stored picture
+    // PicDataNo of PicType, and where they go in G_MAINDY.T8. Fails as TolBmpDataSave does before it writes.
+    bool storePatch(qint16 PicType, qint16 PicDataNo, recordio::Patch* patch, QString* error = nullptr) const;
+    QString storePath() const;
 
     QString previewPath() const;
     // The picture of the last TolBmpHeader, or of the TolRgbDataLoad after it, as the preview file holds it

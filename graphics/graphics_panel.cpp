@@ -24,7 +24,6 @@
 #include "gamefiles/game_tables.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
-#include "graphics/item_edit.h"
 #include "graphics/item_editor.h"
 #include "graphics/picture_import.h"
 #include "widgets/edit_boxes.h"
@@ -36,9 +35,13 @@
 #include "widgets/names.h"
 #include "widgets/picture_display.h"
 
+using graphics::Action;
+using graphics::BigFaceTab;
+using graphics::ItemTab;
+using graphics::SmallFaceTab;
+
 namespace {
 
-constexpr qint16 kFacePalette = 80;  // palette-map index of every face
 const QString kNoOfficer = QStringLiteral("지정장수없음");
 const QString kPattern = QStringLiteral("*.bmp;*.gif;*.jpg");
 
@@ -98,7 +101,6 @@ GraphicsPanel::GraphicsPanel(EditorHost& host, QWidget* parent) : QWidget(parent
     layout->addLayout(right, 1);
 
     m_이미지변경_탭->setCurrentIndex(SmallFaceTab);
-    m_shownTab = SmallFaceTab;
     connect(m_이미지변경_탭, &QTabWidget::currentChanged, this, &GraphicsPanel::onTabChanged);
 }
 
@@ -179,7 +181,8 @@ void GraphicsPanel::buildTabs() {
 
     // The item editor's list and boxes.
     connect(m_그래픽_아이템컨트롤, &ItemEditor::rowChosen, this, &GraphicsPanel::selectItem);
-    connect(m_그래픽_아이템컨트롤, &ItemEditor::edited, this, [this] { GraphicEditState = Changed; });
+    connect(m_그래픽_아이템컨트롤, &ItemEditor::edited, this,
+            [this](Action action) { m_editor.apply(action); });
 }
 
 void GraphicsPanel::buildFaceControls() {
@@ -304,8 +307,8 @@ bool GraphicsPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void GraphicsPanel::open() {
     m_lastRenderError.clear();
-    CurrentItemNo = 0;
-    CurrentItemPicture = 0;
+    m_editor.open(m_host.gameFolder(), &m_host.pictures());
+    m_fileRow = -1;
     m_그래픽_장수리스트_콤보->clear();
     서브_그래픽_아이템데이터_할당_루틴();
     서브_그래픽_장수데이터_할당_루틴();
@@ -313,15 +316,14 @@ void GraphicsPanel::open() {
         selectOfficer(0);
     else
         showCurrentFace();
-    m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
+    m_그래픽_얼굴번호->setText(QString::number(m_editor.faceNumber()));
     m_그래픽_파일->refresh();
     if (tab() != SmallFaceTab) m_이미지변경_탭->setCurrentIndex(SmallFaceTab);
 }
 
 bool GraphicsPanel::leave() {
-    QGuiApplication::inputMethod()->commit();
-    if (!askToSave(tab())) return false;
-    GraphicEditState = Clean;
+    if (!leaveShownEntry()) return false;
+    m_editor.clear();
     return true;
 }
 
@@ -332,30 +334,38 @@ void GraphicsPanel::closeClicked() {
 void GraphicsPanel::saveClicked() {
     // Text still in the input method's composition belongs to the name being saved.
     QGuiApplication::inputMethod()->commit();
-    if (GraphicEditState == FileChosen) {
+    if (m_editor.fileWaiting()) {
+        // The image on show was never converted: nothing is written. What else the entry holds stays.
         showInformation(this, QStringLiteral("먼저 미리보기버튼을 클릭하세요"));
-        GraphicEditState = Clean;
+        m_editor.dropFile();
         return;
     }
-    if (saveTab(tab())) GraphicEditState = Clean;
+    saveEntry();
 }
 
-bool GraphicsPanel::askToSave(int tab) {
-    return leaveEntry(this, GraphicEditState == Changed, [this, tab] { return saveTab(tab); });
+bool GraphicsPanel::leaveShownEntry() {
+    QGuiApplication::inputMethod()->commit();
+    return ::leaveEntry(
+        this, m_editor.modified(), [this] { return saveEntry(); }, [this] { m_editor.clear(); });
 }
 
-bool GraphicsPanel::saveTab(int t) {
-    if (t == ItemTab) return saveItem();
-    // The face in use, never the text of the face-number box: a number typed there counts only once it is
-    // confirmed with Enter. The preview file holds this face of this tab's type, or its conversion.
+bool GraphicsPanel::saveEntry() {
+    const bool item = m_editor.tab() == ItemTab;
+    QStringList written;
     QString error;
-    if (!m_host.pictures().TolBmpDataSave(qint16(3 - t), GEdit_Ch_FaceNo, &error)) {
+    if (!m_editor.save(item ? m_그래픽_아이템컨트롤->edits() : graphics::ItemEdits{}, &written, &error)) {
         showError(this, error);
         return false;
     }
-    GraphicEditState = Clean;
-    m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
-    if (t == tab()) showCurrentFace();
+    m_host.reportSaved(written);
+    if (item) {
+        // The list is filled again with the names as saved, which shows item 0.
+        서브_그래픽_아이템데이터_할당_루틴();
+        m_그래픽_아이템컨트롤->list()->setFocus();
+    } else {
+        m_그래픽_얼굴번호->setText(QString::number(m_editor.faceNumber()));
+        if (m_editor.tab() == tab()) showCurrentFace();
+    }
     return true;
 }
 
@@ -363,52 +373,44 @@ bool GraphicsPanel::saveTab(int t) {
 // --------------------------------------------------------------------------------------
 
 void GraphicsPanel::onTabChanged(int newTab) {
-    const int before = m_shownTab;
-    m_shownTab = newTab;
-    if (GraphicEditState == FileChosen) {
-        showInformation(this, QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다."));
-    } else if (!askToSave(before)) {
-        // What was converted on the tab left behind is stored as that tab's picture; when that save was
-        // refused, the player stays there to mend it.
+    // What was changed or converted on the tab left behind is that tab's entry: it is asked about, and
+    // saved as that tab's picture. When the player stays (취소, or a save refused), the tab comes back.
+    const bool fileWaiting = m_editor.fileWaiting();
+    if (!leaveShownEntry()) {
         const QSignalBlocker blocker(m_이미지변경_탭);
-        m_이미지변경_탭->setCurrentIndex(before);
-        m_shownTab = before;
+        m_이미지변경_탭->setCurrentIndex(m_editor.tab());
         return;
     }
+    if (fileWaiting) showInformation(this, QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다."));
+    m_editor.clear();
+    m_editor.setTab(newTab);
     if (newTab == ItemTab) {
         m_그래픽_장수컨트롤->hide();
-        renderInto(ItemTab, PictureTypes::ItemPicture, 0, CurrentItemPicture);
+        renderInto(ItemTab);
     } else {
         m_그래픽_장수컨트롤->show();
         showCurrentFace();
     }
-    GraphicEditState = Clean;
 }
 
 void GraphicsPanel::showCurrentFace() {
     if (tab() == ItemTab) return;
-    renderInto(tab(), qint16(3 - tab()), GEdit_Ch_FaceNo, kFacePalette);
+    renderInto(tab());
 }
 
-void GraphicsPanel::renderInto(int t, int PicType, qint16 PicDataNo, qint16 PalletNo) {
+void GraphicsPanel::renderInto(int t) {
     QString error;
-    if (m_host.pictures().TolBmpHeader(qint16(PicType), PicDataNo, PalletNo, &error)) {
+    if (m_editor.render(t, &error)) {
         m_lastRenderError.clear();
     } else if (error != m_lastRenderError) {
         m_lastRenderError = error;
         showError(this, error);
     }
-    showRendered(t);
+    showPicture(t);
 }
 
-void GraphicsPanel::showRendered(int t) {
-    const QImage image = m_host.pictures().renderedImage();
-    m_picture[t] = image;
-    showImage(t, image);
-}
-
-void GraphicsPanel::showImage(int t, const QImage& image) {
-    m_이미지_사진[t]->showImage(image);
+void GraphicsPanel::showPicture(int t) {
+    m_이미지_사진[t]->showImage(m_editor.picture(t));
 }
 
 // --- Faces and officers
@@ -417,11 +419,9 @@ void GraphicsPanel::showImage(int t, const QImage& image) {
 void GraphicsPanel::서브_그래픽_장수데이터_할당_루틴() {
     const QSignalBlocker blocker(m_그래픽_장수리스트_콤보);
     m_그래픽_장수리스트_콤보->clear();
-    const NameTables& names = m_host.names();
-    for (int n = 0; n < kOfficerCount; ++n) {
-        const QString name = names.officerName(n, 0);
-        if (!name.isEmpty()) m_그래픽_장수리스트_콤보->addItem(name, n);
-    }
+    const QStringList rows = m_editor.fillOfficers(m_host.names());
+    for (int row = 0; row < rows.size(); ++row)
+        m_그래픽_장수리스트_콤보->addItem(rows[row], m_editor.officers()[row]);
 }
 
 void GraphicsPanel::selectOfficer(int row) {
@@ -433,18 +433,16 @@ void GraphicsPanel::selectOfficer(int row) {
 }
 
 void GraphicsPanel::onOfficerChosen() {
-    if (!askToSave(tab())) {
+    if (!leaveShownEntry()) {
         restoreOfficerRow();
         return;
     }
-    GraphicEditState = Clean;
+    m_editor.clear();
     const int row = m_그래픽_장수리스트_콤보->currentIndex();
     if (row >= 0) {
-        const int officer = m_그래픽_장수리스트_콤보->itemData(row).toInt();
-        // A face number outside the store (a damaged record) is shown as the nearest face there is.
-        GEdit_Ch_FaceNo = qint16(qBound(0, int(m_host.names().officerFace(officer, 0)), kHighestFace));
-        m_그래픽_장수번호->setText(QString::number(officer));
-        m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
+        m_editor.takeOfficerFace(m_host.names(), row);
+        m_그래픽_장수번호->setText(QString::number(m_editor.officers().value(row)));
+        m_그래픽_얼굴번호->setText(QString::number(m_editor.faceNumber()));
     }
     showCurrentFace();
 }
@@ -458,23 +456,16 @@ void GraphicsPanel::restoreOfficerRow() {
 }
 
 void GraphicsPanel::officerNotFound() {
-    // Nothing matched: the officer shown before comes back.
-    QComboBox* combo = m_그래픽_장수리스트_콤보;
-    const int row = combo->findData(m_그래픽_장수번호->text().toInt());
-    if (m_그래픽_장수번호->text().toInt() >= 0 && row >= 0) {
-        selectOfficer(row);
-    } else {
-        combo->setEditText(kNoOfficer);
-    }
+    // Nothing matched: the list shows the officer of the face in use again. No officer was chosen, so the
+    // face on show and what it holds stay as they are.
+    restoreOfficerRow();
 }
 
 void GraphicsPanel::matchOfficerToFace() {
-    const NameTables& names = m_host.names();
-    for (int row = 0; row < m_그래픽_장수리스트_콤보->count(); ++row) {
-        if (names.officerFace(m_그래픽_장수리스트_콤보->itemData(row).toInt(), 0) == GEdit_Ch_FaceNo) {
-            selectOfficer(row);
-            return;
-        }
+    const int row = m_editor.officerRowOfFace(m_host.names());
+    if (row >= 0) {
+        selectOfficer(row);
+        return;
     }
     {
         const QSignalBlocker blocker(m_그래픽_장수리스트_콤보);
@@ -488,27 +479,22 @@ void GraphicsPanel::matchOfficerToFace() {
 
 void GraphicsPanel::stepFace(int k) {
     // A conversion waiting for the face in use is offered for saving before another face is shown.
-    if (!askToSave(tab())) return;
-    GraphicEditState = Clean;
-    GEdit_Ch_FaceNo = qint16(steppedFace(GEdit_Ch_FaceNo, k));
+    if (!leaveShownEntry()) return;
+    m_editor.clear();
+    m_editor.setFaceNumber(steppedFace(m_editor.faceNumber(), k));
     matchOfficerToFace();
-    m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
+    m_그래픽_얼굴번호->setText(QString::number(m_editor.faceNumber()));
 }
 
 void GraphicsPanel::onFaceNumberEnter() {
     double value = 0;
-    if (!parseTypedNumber(m_그래픽_얼굴번호->text(), &value)) {
-        m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
+    if (!parseTypedNumber(m_그래픽_얼굴번호->text(), &value) || !leaveShownEntry()) {
+        m_그래픽_얼굴번호->setText(QString::number(m_editor.faceNumber()));
         return;
     }
-    if (!askToSave(tab())) {
-        m_그래픽_얼굴번호->setText(QString::number(GEdit_Ch_FaceNo));
-        return;
-    }
-    GraphicEditState = Clean;
-    const int face = value > kHighestFace ? kHighestFace : value < 0 ? 0 : int(roundHalfEven(value));
-    m_그래픽_얼굴번호->setText(QString::number(face));
-    GEdit_Ch_FaceNo = qint16(face);
+    m_editor.clear();
+    m_editor.setFaceNumber(value > kHighestFace ? kHighestFace : value < 0 ? 0 : int(roundHalfEven(value)));
+    m_그래픽_얼굴번호->setText(QString::number(m_editor.faceNumber()));
     matchOfficerToFace();
 }
 
@@ -526,29 +512,46 @@ void GraphicsPanel::onFileChosen() {
         showError(this, error);
         return;
     }
-    m_picture[tab()] = image;
-    showImage(tab(), image);
-    GraphicEditState = FileChosen;
+    // Another image replaces a conversion that is not stored yet: the entry is left first, through the save
+    // question. Afterwards the stored picture is shown again (after 아니오 the conversion is gone, after 예
+    // it is what was stored), so that no later save stores what the player discarded.
+    if (m_editor.holdsConversion()) {
+        if (!leaveShownEntry()) {
+            restoreFileRow();
+            return;
+        }
+        m_editor.clear();
+        if (tab() == ItemTab)
+            서브_그래픽_아이템데이터_로드_루틴(m_editor.currentItemNo());
+        else
+            showCurrentFace();
+    }
+    m_fileRow = m_그래픽_파일->currentRow();
+    m_editor.chooseFile(tab(), image);
+    showPicture(tab());
+}
+
+void GraphicsPanel::restoreFileRow() {
+    const QSignalBlocker blocker(m_그래픽_파일);
+    m_그래픽_파일->setCurrentRow(m_fileRow);
 }
 
 void GraphicsPanel::onPreview(int k) {
     if (m_그래픽_파일->selectedFileName().isEmpty()) return;
-    // k = 1 small face, 2 big face, 3 item picture: element 3 - k, and for the faces PicType k.
+    // k = 1 small face, 2 big face, 3 item picture: element 3 - k.
     const int t = 3 - k;
-    const int picType = k == 3 ? PictureTypes::ItemPicture : k;
     m_처리중->show();
     m_처리중->repaint();
-    const QImage work = pictureimport::workImage(m_picture[t], picType);
-    m_가상사진->setPixmap(QPixmap::fromImage(work));
+    QImage work;
     QString error;
-    const bool converted = m_host.pictures().TolRgbDataLoad(qint16(picType), work, &error);
+    const bool converted = m_editor.convert(t, &work, &error);
     m_처리중->hide();
     if (!converted) {
         showError(this, error);
         return;
     }
-    showRendered(t);
-    GraphicEditState = Changed;
+    m_가상사진->setPixmap(QPixmap::fromImage(work));
+    showPicture(t);
 }
 
 // --- Items
@@ -557,7 +560,7 @@ void GraphicsPanel::onPreview(int k) {
 void GraphicsPanel::서브_그래픽_아이템데이터_할당_루틴() {
     std::vector<ItemRecord> table;
     QString error;
-    const bool read = readItemTable(m_host.gameFolder(), &table, &error);
+    const bool read = m_editor.readItems(&table, &error);
     m_그래픽_아이템컨트롤->fillList(table);
     if (!read) {
         showError(this, error);
@@ -572,44 +575,25 @@ void GraphicsPanel::selectItem(int row) {
 }
 
 void GraphicsPanel::onItemChosen() {
-    // A save answered here refills the list, which leaves item 0 on show. A refused save keeps the item
-    // and its edits on show.
+    // A save answered here fills the list again, which leaves item 0 on show. 취소 or a refused save keeps
+    // the item and its edits on show.
     FindBox* list = m_그래픽_아이템컨트롤->list();
-    if (!askToSave(ItemTab)) {
-        m_그래픽_아이템컨트롤->selectRowQuietly(CurrentItemNo);
+    if (!leaveShownEntry()) {
+        m_그래픽_아이템컨트롤->selectRowQuietly(m_editor.currentItemNo());
         return;
     }
-    if (list->currentIndex() < 0) m_그래픽_아이템컨트롤->selectRowQuietly(CurrentItemNo);
+    if (list->currentIndex() < 0) m_그래픽_아이템컨트롤->selectRowQuietly(m_editor.currentItemNo());
     const int row = list->currentIndex();
     if (row >= 0) 서브_그래픽_아이템데이터_로드_루틴(qint16(row));
-    GraphicEditState = Clean;
+    m_editor.clear();
 }
 
 void GraphicsPanel::서브_그래픽_아이템데이터_로드_루틴(qint16 Item_ListIndex) {
-    ItemRecord record;
     QString error;
-    if (!readItemRecord(m_host.gameFolder(), Item_ListIndex, &record, &error)) {
+    if (!m_editor.loadItem(Item_ListIndex, &error)) {
         showError(this, error);
         return;
     }
-    m_workingItem = record;
-    // The item is known by its place in the table, which is where it is written back.
-    CurrentItemNo = Item_ListIndex;
-    CurrentItemPicture = record.picture();
-    m_그래픽_아이템컨트롤->showRecord(record);
-    renderInto(ItemTab, PictureTypes::ItemPicture, 0, CurrentItemPicture);
-}
-
-bool GraphicsPanel::saveItem() {
-    ItemRecord record = m_workingItem;
-    QString error;
-    if (!applyItemEdits(m_그래픽_아이템컨트롤->edits(), &record, &error) ||
-        !saveItemAndPicture(m_host.gameFolder(), m_host.pictures(), record, &error)) {
-        showError(this, error);
-        return false;
-    }
-    GraphicEditState = Clean;
-    서브_그래픽_아이템데이터_할당_루틴();
-    m_그래픽_아이템컨트롤->list()->setFocus();
-    return true;
+    m_그래픽_아이템컨트롤->showRecord(m_editor.item());
+    renderInto(ItemTab);
 }

@@ -5,11 +5,10 @@
 // item; an image file is picked with the drive, folder and file lists, converted to the picture's size and
 // palette by "미리보기", and stored by the shared save button.
 
-#include <QImage>
 #include <QWidget>
 #include <array>
 
-#include "gamefiles/item_table.h"
+#include "graphics/graphics_editor.h"
 #include "widgets/editor_host.h"
 
 class QComboBox;
@@ -35,14 +34,11 @@ public:
     void closeClicked() override;  // 그래픽닫음_버튼
     bool leave() override;
 
-    // GraphicEditState: nothing pending, a change not saved, an image file shown but not converted.
-    enum EditState { Clean = 0, Changed = 1, FileChosen = 2 };
-    // Tabs of 이미지변경_탭; on a face tab the picture type is 3 - tab.
-    enum Tab { ItemTab = 0, BigFaceTab = 1, SmallFaceTab = 2 };
-
-    int editState() const { return GraphicEditState; }
-    qint16 faceNumber() const { return GEdit_Ch_FaceNo; }
-    qint16 currentItemNo() const { return CurrentItemNo; }
+    // GraphicEditState (graphics::EditState): nothing pending, a change not saved, an image file shown but
+    // not converted.
+    int editState() const { return int(m_editor.editState()); }
+    qint16 faceNumber() const { return m_editor.faceNumber(); }
+    qint16 currentItemNo() const { return m_editor.currentItemNo(); }
 
     void 서브_그래픽_장수데이터_할당_루틴();
     void 서브_그래픽_아이템데이터_할당_루틴();
@@ -67,36 +63,31 @@ private:
     void selectItem(int row);  // the one path of every item selection
     void onItemChosen();
     void onFileChosen();
+    void restoreFileRow();
     void onPreview(int k);
 
-    // Asks to save a pending change of tab `tab` and saves it when the player answers "예". False only
-    // when that save was refused (the player was told why): the caller then stays where it is.
-    bool askToSave(int tab);
-    // Stores what tab `tab` has pending: the picture of the face in use as that tab's type, or the item.
-    bool saveTab(int tab);
-    bool saveItem();
+    // The one leave sequence (widgets/leave.h) for the entry on show: asks when it holds unsaved work and
+    // saves it when the player answers 예. False when the player stays (취소, Escape, or a save that was
+    // refused or failed, the reason told): the caller then leaves nothing.
+    bool leaveShownEntry();
+    // Saves the entry on show and tells the main window which files were written; a refusal or failure is
+    // told and leaves the edits on show.
+    bool saveEntry();
     // Shows the face in use on the current tab; on the item tab there is no face to show.
     void showCurrentFace();
-    // Renders a picture into the preview file and shows it in 이미지_사진(tab).
-    void renderInto(int tab, int PicType, qint16 PicDataNo, qint16 PalletNo);
-    void showRendered(int tab);  // the picture the converter has just made, kept as the tab's picture
-    void showImage(int tab, const QImage& image);
+    // Renders what tab t shows into the preview file and shows it in 이미지_사진(t).
+    void renderInto(int t);
+    void showPicture(int t);
     // After a face number changed: the officer whose face it is, or "지정장수없음".
     void matchOfficerToFace();
     int tab() const;
 
     EditorHost& m_host;
+    graphics::GraphicsEditor m_editor;
 
-    qint16 GEdit_Ch_FaceNo = 0;
-    int GraphicEditState = Clean;
-    qint16 CurrentItemNo = 0;
-    qint16 CurrentItemPicture = 0;
-    ItemRecord m_workingItem;  // the item on show, as read; the edit controls are copied into it on save
-
-    int m_shownTab = SmallFaceTab;    // the tab before a tab change
-    std::array<QImage, 3> m_picture;  // what each 이미지_사진 element holds, at full size
-    QString m_lastRenderError;        // shown once until a render succeeds again
-    bool m_pressOnFiles = false;      // a mouse button is down on the file list
+    QString m_lastRenderError;    // shown once until a render succeeds again
+    bool m_pressOnFiles = false;  // a mouse button is down on the file list
+    int m_fileRow = -1;           // the row of the file list whose image was chosen last
 
     QTabWidget* m_이미지변경_탭 = nullptr;
     std::array<PictureDisplay*, 3> m_이미지_사진{};

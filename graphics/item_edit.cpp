@@ -1,17 +1,32 @@
 #include "graphics/item_edit.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/record_io.h"
 
+namespace graphics {
+
+namespace {
+
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+// The record could not be written, checked before anything was written or after the picture was put back.
+QString nothingSaved(const QString& reason) {
+    return QStringLiteral("아이템을 저장하지 못했습니다. 아무것도 저장되지 않았습니다.\n%1").arg(reason);
+}
+
+}  // namespace
+
 bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error) {
     ItemRecord edited = *record;
     if (!edited.setName(edits.name, error)) return false;
     if (!edited.setPower(edits.power)) {
-        if (error)
-            *error = QStringLiteral("능력은 0부터 %1까지의 숫자로 입력하세요.").arg(ItemLayout::MaxPower);
+        setError(error, QStringLiteral("능력은 0부터 %1까지의 숫자로 입력하세요.").arg(ItemLayout::MaxPower));
         return false;
     }
     if (edits.kindRow >= 0) edited.setKind(edits.kindRow);
@@ -21,19 +36,53 @@ bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error) 
 }
 
 bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, const ItemRecord& record,
-                        QString* error) {
+                        QStringList* written, QString* error) {
+    if (written) written->clear();
     const QString scenario = gamefolder::filePath(gameFolder, gamefolder::kScenario);
+    const QString store = pictures.storePath();
     const qint64 end = ItemLayout::Base + ItemLayout::Size * (record.position + 1);
     const qint64 size = recordio::fileSize(scenario);
-    if (size < end) {
-        if (error)
-            *error = size < 0 ? recordio::missingFileMessage(scenario) : recordio::shortFileMessage(scenario);
+    if (record.position < 0 || size < end) {
+        setError(error, nothingSaved(size < 0 ? recordio::missingFileMessage(scenario)
+                                              : recordio::shortFileMessage(scenario)));
         return false;
     }
     if (!QFileInfo(scenario).isWritable()) {
-        if (error) *error = recordio::writeFailedMessage(scenario);
+        setError(error, nothingSaved(recordio::writeFailedMessage(scenario)));
         return false;
     }
-    return pictures.TolBmpDataSave(PictureTypes::ItemPicture, record.picture(), error) &&
-           writeItemRecord(gameFolder, record, error);
+
+    // The picture's new bytes and the old ones they replace, both known before anything is written.
+    recordio::Patch picture;
+    QByteArray old;
+    QString reason;
+    if (!pictures.storePatch(PictureTypes::ItemPicture, record.picture(), &picture, &reason) ||
+        !recordio::readRecord(store, picture.offset, picture.bytes.size(), &old, &reason)) {
+        setError(error, nothingSaved(reason));
+        return false;
+    }
+    if (!recordio::writeRecords(store, {picture}, &reason)) {
+        setError(error, reason);  // the file-access module has put back what it wrote and says so
+        return false;
+    }
+    if (!writeItemRecord(gameFolder, record, &reason)) {
+        QString putBackReason;
+        if (recordio::writeRecord(store, picture.offset, old, &putBackReason)) {
+            setError(error,
+                     QStringLiteral("아이템 기록을 저장하지 못해 이미 저장한 아이템 그림을 되돌렸습니다. "
+                                    "아무것도 저장되지 않았습니다.\n%1")
+                         .arg(reason));
+        } else {
+            const QString storeName = QFileInfo(store).fileName();
+            setError(error, QStringLiteral("아이템 그림은 %1에 저장되었지만 아이템 기록은 %2에 저장하지 "
+                                           "못했고, 그림도 되돌리지 못했습니다.\n%3\n%4")
+                                .arg(storeName, QFileInfo(scenario).fileName(), reason, putBackReason));
+            if (written) *written = QStringList{storeName};
+        }
+        return false;
+    }
+    if (written) *written = QStringList{QFileInfo(store).fileName(), QFileInfo(scenario).fileName()};
+    return true;
 }
+
+}  // namespace graphics

@@ -3,10 +3,13 @@
 // the save of the record together with the item's picture.
 
 #include <QString>
+#include <QStringList>
 
 #include "gamefiles/item_table.h"
 
 class PictureConverter;
+
+namespace graphics {
 
 // What the item editor shows when it is saved. A row of -1 means the list shows no row: that field is kept
 // as read (a kind the list has no name for stays unless the player chose one).
@@ -21,7 +24,12 @@ struct ItemEdits {
 // field cannot hold or a power outside 0 ... 100.
 bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error);
 
-// Stores the item's picture (the preview file) and writes the record at the place it was read from. Both
-// files are checked before either is written: the scenario file here, the picture store by the converter.
+// Stores the item's picture (the preview file) into G_MAINDY.T8, then writes the record into D_sce.t8 at the
+// place it was read from: one write per file. Both files are checked before either is written. When the
+// record's write fails after the picture was written, the picture's old bytes are written back and read
+// back: the message then says that nothing was saved; if even that fails, it names the file that holds the
+// new picture. *written lists the names of the files that hold what this save wrote (both on success).
 bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, const ItemRecord& record,
-                        QString* error);
+                        QStringList* written, QString* error);
+
+}  // namespace graphics

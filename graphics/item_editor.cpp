@@ -60,10 +60,17 @@ ItemEditor::ItemEditor(QWidget* parent) : QFrame(parent) {
     grid->setColumnStretch(3, 1);
 
     connect(m_그래픽_아이템리스트_콤보, &FindBox::rowChosen, this, &ItemEditor::rowChosen);
-    connect(m_그래픽_아이템이름, &QLineEdit::textChanged, this, &ItemEditor::edited);
-    connect(m_그래픽_아이템종류_콤보, &QComboBox::activated, this, &ItemEditor::edited);
-    connect(m_그래픽_특기_콤보, &QComboBox::activated, this, &ItemEditor::edited);
-    connect(m_그래픽_아이템파워, &EditBox::keyPressed, this, &ItemEditor::edited);
+    using graphics::Action;
+    connect(m_그래픽_아이템이름, &QLineEdit::textChanged, this, [this] { tell(Action::TypeItemName); });
+    connect(m_그래픽_아이템종류_콤보, &QComboBox::activated, this, [this] { tell(Action::ChooseItemKind); });
+    connect(m_그래픽_특기_콤보, &QComboBox::activated, this, [this] { tell(Action::ChooseItemSpecialty); });
+    // Any key marks the item, and so does an edit without one (a paste from the box's menu).
+    connect(m_그래픽_아이템파워, &EditBox::keyPressed, this, [this] { tell(Action::KeyInItemPower); });
+    connect(m_그래픽_아이템파워, &QLineEdit::textEdited, this, [this] { tell(Action::KeyInItemPower); });
+}
+
+void ItemEditor::tell(graphics::Action action) {
+    if (!m_showing) emit edited(action);
 }
 
 void ItemEditor::fillList(const std::vector<ItemRecord>& table) {
@@ -92,6 +99,7 @@ void ItemEditor::selectRowQuietly(int row) {
 }
 
 void ItemEditor::showRecord(const ItemRecord& record) {
+    m_showing = true;
     m_그래픽_아이템이름->setText(record.name());
     if (record.hasKindName()) {
         m_그래픽_아이템종류_콤보->setCurrentIndex(record.kind());
@@ -102,10 +110,11 @@ void ItemEditor::showRecord(const ItemRecord& record) {
     }
     m_그래픽_특기_콤보->setCurrentIndex(specialtyRow(record.specialty()));
     m_그래픽_아이템파워->setValue(record.power());
+    m_showing = false;
 }
 
-ItemEdits ItemEditor::edits() const {
-    ItemEdits e;
+graphics::ItemEdits ItemEditor::edits() const {
+    graphics::ItemEdits e;
     e.name = m_그래픽_아이템이름->text();
     e.kindRow = m_그래픽_아이템종류_콤보->currentIndex();
     e.power = m_그래픽_아이템파워->value();

@@ -1,13 +1,14 @@
 #pragma once
 // The item editor of the graphics panel's tab "아이템": the item list, the item's picture, and the boxes
-// for its name, kind, power and specialty. It shows a record and hands back the player's edits; the panel
-// decides when a change is asked about and saved.
+// for its name, kind, power and specialty. It shows a record, tells every change the player makes and
+// hands back the values on show; the graphics editor decides what a change marks, the panel when it is
+// asked about and saved.
 
 #include <QFrame>
 #include <vector>
 
 #include "gamefiles/item_table.h"
-#include "graphics/item_edit.h"
+#include "graphics/graphics_editor.h"
 
 class EditBox;
 class FindBox;
@@ -28,13 +29,16 @@ public:
     void showRecord(const ItemRecord& record);
     // The list row on show, changed without running the list's handler.
     void selectRowQuietly(int row);
-    ItemEdits edits() const;
+    graphics::ItemEdits edits() const;
 
 signals:
-    void rowChosen(int row);  // a row chosen by the player, in the list or by Enter
-    void edited();            // the player changed a field
+    void rowChosen(int row);               // a row chosen by the player, in the list or by Enter
+    void edited(graphics::Action action);  // the player changed a field (never a record being shown)
 
 private:
+    void tell(graphics::Action action);
+
+    bool m_showing = false;               // showRecord is filling the boxes
     PictureDisplay* m_picture = nullptr;  // 이미지_사진(0)
     FindBox* m_그래픽_아이템리스트_콤보 = nullptr;
     EditBox* m_그래픽_아이템이름 = nullptr;

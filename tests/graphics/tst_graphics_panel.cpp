@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "common/fail_device.h"
 #include "common/mini_folder.h"
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
@@ -26,6 +27,7 @@
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
+#include "gamefiles/record_io_device.h"
 #include "graphics/graphics_panel.h"
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
@@ -183,6 +185,31 @@ QByteArray bytesAt(const QString& path, qint64 offset, qint64 size) {
     return file.read(size);
 }
 
+// Writes in place that fail for the named files. Each file has a list of its openings for writing, in
+// order: true for one that takes no byte at all; the last entry holds for every later opening. Other files
+// are written as usual.
+class FailingFiles {
+public:
+    explicit FailingFiles(QMap<QString, QList<bool>> plan) {
+        recordio::setWriteDeviceOpener([plan = std::move(plan)](const QString& path) mutable {
+            QList<bool>& openings = plan[QFileInfo(path).fileName()];
+            const bool fails = !openings.isEmpty() && openings.first();
+            if (openings.size() > 1) openings.removeFirst();
+            std::unique_ptr<QIODevice> device;
+            if (fails)
+                device = std::make_unique<testutil::FailDevice>(path, 0);
+            else
+                device = std::make_unique<QFile>(path);
+            if (!device->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+                return std::unique_ptr<QIODevice>();
+            return device;
+        });
+    }
+    ~FailingFiles() { recordio::setWriteDeviceOpener({}); }
+    FailingFiles(const FailingFiles&) = delete;
+    FailingFiles& operator=(const FailingFiles&) = delete;
+};
+
 }  // namespace
 
 class TstGraphicsPanel : public QObject {
@@ -199,9 +226,14 @@ private slots:
     void faceImportEndToEnd_data();
     void faceImportEndToEnd();
     void saveBeforePreviewThenSaveAgain();
+    void anotherFileAfterAConversion_data();
+    void anotherFileAfterAConversion();
     void tabChangeDropsUnconvertedImage();
     void leavingAConversionAsks_data();
     void leavingAConversionAsks();
+    void leavingEditedItemAsks_data();
+    void leavingEditedItemAsks();
+    void findWithoutMatchKeepsTheEntry();
     void conversionIsSavedAsItsOwnTab_data();
     void conversionIsSavedAsItsOwnTab();
     void unreadableImageChangesNothing();
@@ -226,6 +258,8 @@ private slots:
     void itemSaveRefusals();
     void itemNameStopsAtItsField_data();
     void itemNameStopsAtItsField();
+    void itemSaveFailingOnTheRecord_data();
+    void itemSaveFailingOnTheRecord();
     void itemFind_data();
     void itemFind();
     void itemChoiceAsksToSave();
@@ -239,10 +273,12 @@ private:
     }
     QString makeFolder(bool copyStore);
     void openPanel(bool copyStore);
-    void chooseFile(const QString& name);
+    void clickFile(const QString& name);   // a click on the file's row of 그래픽_파일
+    void chooseFile(const QString& name);  // the same click, and the file is the list's current row
     void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void save() { click(QStringLiteral("그래픽저장_버튼")); }
-    void selectTab(int tab);
+    void clickTab(int tab);   // a click on the tab's title
+    void selectTab(int tab);  // the same click, and the tab is shown
     void enterFace(const QString& text);
     void selectItem(int n);
     QString store() const { return gamefolder::filePath(m_folder, gamefolder::kPictures); }
@@ -266,7 +302,7 @@ private:
     GraphicsPanel* m_panel = nullptr;
     QStringList m_messages;
     int m_questions = 0;
-    bool m_answer = false;
+    SaveAnswer m_answer = SaveAnswer::Discard;
 };
 
 void TstGraphicsPanel::initTestCase() {
@@ -313,14 +349,14 @@ void TstGraphicsPanel::initTestCase() {
     setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
     setSaveQuestionHook([this] {
         ++m_questions;
-        return m_answer ? SaveAnswer::Save : SaveAnswer::Discard;
+        return m_answer;
     });
 }
 
 void TstGraphicsPanel::init() {
     m_messages.clear();
     m_questions = 0;
-    m_answer = false;
+    m_answer = SaveAnswer::Discard;
 }
 
 void TstGraphicsPanel::cleanup() {
@@ -355,19 +391,28 @@ void TstGraphicsPanel::openPanel(bool copyStore) {
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
-void TstGraphicsPanel::chooseFile(const QString& name) {
+void TstGraphicsPanel::clickFile(const QString& name) {
     auto* list = child<QListWidget>(QStringLiteral("그래픽_파일"));
     const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
     QVERIFY2(items.size() == 1, qPrintable(name));
     list->scrollToItem(items.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    QCOMPARE(list->currentItem(), items.first());
+}
+
+void TstGraphicsPanel::chooseFile(const QString& name) {
+    clickFile(name);
+    auto* list = child<QListWidget>(QStringLiteral("그래픽_파일"));
+    QCOMPARE(list->currentItem()->text(), name);
+}
+
+void TstGraphicsPanel::clickTab(int tab) {
+    auto* tabs = child<QTabWidget>(QStringLiteral("이미지변경_탭"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
 }
 
 void TstGraphicsPanel::selectTab(int tab) {
-    auto* tabs = child<QTabWidget>(QStringLiteral("이미지변경_탭"));
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
-    QCOMPARE(tabs->currentIndex(), tab);
+    clickTab(tab);
+    QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), tab);
 }
 
 void TstGraphicsPanel::enterFace(const QString& text) {
@@ -412,7 +457,7 @@ void TstGraphicsPanel::opensOnFirstOfficersSmallFaceAndItemZero() {
     // The face on screen is the one the preview file holds, at its own size in the middle of the frame.
     QCOMPARE(testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(64, 80)),
              QImage(preview()).convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
 
     // 658 originals less the unnamed one, two separators and six custom officers.
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->count(), 657 + 2 + 6);
@@ -528,21 +573,21 @@ void TstGraphicsPanel::faceImportEndToEnd() {
     QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
 
     chooseFile(file);
-    QCOMPARE(state(), int(GraphicsPanel::FileChosen));
+    QCOMPARE(state(), int(graphics::EditState::FileChosen));
     // The file is shown as it is, not yet scaled or converted; the preview file is untouched.
     const QImage shown = child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().toImage();
     QCOMPARE(shown.size(), QImage(image(file)).size());
     QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
 
     click(QStringLiteral("BMP가져오기(%1)").arg(type));
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
     const QByteArray expected = expectedImport(image(file), type, facePalette());
     QCOMPARE(previewPixels(type), expected);
     QCOMPARE(child<QLabel>(QStringLiteral("가상사진"))->pixmap().size(), pictureSize(type));
     QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().size(), pictureSize(type));
 
     save();
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     QCOMPARE(bytesAt(store(), pictureOffset(type, face.toInt()), pictureBytes(type)), expected);
     QVERIFY(storeChangedOnlyIn(type, face.toInt()));
@@ -555,25 +600,81 @@ void TstGraphicsPanel::faceImportEndToEnd() {
 void TstGraphicsPanel::saveBeforePreviewThenSaveAgain() {
     openPanel(true);
     enterFace(QStringLiteral("5"));
-    chooseFile(QStringLiteral("face.bmp"));
-    click(QStringLiteral("BMP가져오기(1)"));
-    const QByteArray converted = previewPixels(kSmall);
-    QCOMPARE(converted, expectedImport(image(QStringLiteral("face.bmp")), kSmall, facePalette()));
-
-    // Another file chosen but not converted: the save refuses and writes nothing.
+    // A file chosen but not converted: the save refuses and writes nothing.
     chooseFile(QStringLiteral("photo.jpg"));
-    QCOMPARE(state(), int(GraphicsPanel::FileChosen));
+    QCOMPARE(state(), int(graphics::EditState::FileChosen));
     save();
     QCOMPARE(m_messages, QStringList{QStringLiteral("먼저 미리보기버튼을 클릭하세요")});
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(readAll(store()), m_storeBytes);
 
-    // A second save stores the picture that was on show before the file was chosen.
+    // A second save stores the picture that was on show before the file was chosen: the stored face.
     save();
     QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 5), 5120), converted);
-    QVERIFY(storeChangedOnlyIn(kSmall, 5));
+    QCOMPARE(readAll(store()), m_storeBytes);
     QCOMPARE(m_questions, 0);
+}
+
+void TstGraphicsPanel::anotherFileAfterAConversion_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<SaveAnswer>("answer");
+    for (int tab : {kSmallTab, kItemTab}) {
+        const char* where = tab == kItemTab ? "item" : "face";
+        QTest::addRow("%s, yes", where) << tab << SaveAnswer::Save;
+        QTest::addRow("%s, no", where) << tab << SaveAnswer::Discard;
+        QTest::addRow("%s, cancel", where) << tab << SaveAnswer::Cancel;
+    }
+}
+
+void TstGraphicsPanel::anotherFileAfterAConversion() {
+    // Another image file replaces a conversion that is not stored: the player is asked first. 예 stores
+    // the conversion, 아니오 drops it (the stored picture is shown and saved again), 취소 keeps it on show
+    // with the file it came from.
+    QFETCH(int, tab);
+    QFETCH(SaveAnswer, answer);
+    openPanel(true);
+    enterFace(QStringLiteral("12"));
+    if (tab == kItemTab) {
+        selectTab(kItemTab);
+        selectItem(57);
+    }
+    const int type = tab == kItemTab ? kItem : kSmall;
+    const int number = tab == kItemTab ? 57 : 12;
+    chooseFile(QStringLiteral("face.GIF"));
+    click(QStringLiteral("BMP가져오기(%1)").arg(type));
+    const QByteArray converted = previewPixels(type);
+    QVERIFY(converted != fixturePixels(type, number));
+
+    m_answer = answer;
+    auto* files = child<QListWidget>(QStringLiteral("그래픽_파일"));
+    const QListWidgetItem* before = files->currentItem();
+    clickFile(QStringLiteral("face.bmp"));
+    QCOMPARE(m_questions, 1);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    if (answer == SaveAnswer::Cancel) {
+        QCOMPARE(files->currentItem(), before);
+        QCOMPARE(state(), int(graphics::EditState::Changed));
+        QCOMPARE(previewPixels(type), converted);
+        QCOMPARE(readAll(store()), m_storeBytes);
+        save();
+        QCOMPARE(bytesAt(store(), pictureOffset(type, number), pictureBytes(type)), converted);
+        QVERIFY(storeChangedOnlyIn(type, number));
+        return;
+    }
+    QCOMPARE(files->currentItem()->text(), QStringLiteral("face.bmp"));
+    QCOMPARE(state(), int(graphics::EditState::FileChosen));
+    if (answer == SaveAnswer::Save) {
+        QCOMPARE(bytesAt(store(), pictureOffset(type, number), pictureBytes(type)), converted);
+        QVERIFY(storeChangedOnlyIn(type, number));
+    } else {
+        QCOMPARE(readAll(store()), m_storeBytes);
+        // The discarded conversion is gone from the preview file: the refused save and the one after it
+        // store nothing new.
+        if (tab != kItemTab) QCOMPARE(previewPixels(type), fixturePixels(type, number));
+        save();
+        save();
+        QCOMPARE(readAll(store()), m_storeBytes);
+    }
 }
 
 void TstGraphicsPanel::tabChangeDropsUnconvertedImage() {
@@ -582,58 +683,169 @@ void TstGraphicsPanel::tabChangeDropsUnconvertedImage() {
     selectTab(kBigTab);
     QCOMPARE(m_messages, QStringList{QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다.")});
     QCOMPARE(m_questions, 0);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(previewPixels(kBig), fixturePixels(kBig, 0));
     // Choosing a file and then an officer drops it without a word.
     chooseFile(QStringLiteral("face.bmp"));
     auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
     testutil::chooseRow(officers, 4);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(readAll(store()), m_storeBytes);
 }
 
 void TstGraphicsPanel::leavingAConversionAsks_data() {
     QTest::addColumn<QString>("leave");
-    QTest::addColumn<bool>("answer");
-    for (const char* leave : {"officer", "step", "enter", "close", "tab"}) {
-        QTest::addRow("%s, yes", leave) << leave << true;
-        QTest::addRow("%s, no", leave) << leave << false;
+    QTest::addColumn<SaveAnswer>("answer");
+    for (const char* leave : {"officer", "find", "step", "enter", "close", "window", "tab"}) {
+        QTest::addRow("%s, yes", leave) << leave << SaveAnswer::Save;
+        QTest::addRow("%s, no", leave) << leave << SaveAnswer::Discard;
+        QTest::addRow("%s, cancel", leave) << leave << SaveAnswer::Cancel;
     }
 }
 
 void TstGraphicsPanel::leavingAConversionAsks() {
+    // Every way of leaving the face in use asks once. 예 stores the conversion as face 12, 아니오 drops it,
+    // 취소 stays on face 12 with the conversion on show, still to be saved.
     QFETCH(QString, leave);
-    QFETCH(bool, answer);
+    QFETCH(SaveAnswer, answer);
     openPanel(true);
     enterFace(QStringLiteral("12"));
     chooseFile(QStringLiteral("face.GIF"));
     click(QStringLiteral("BMP가져오기(1)"));
     const QByteArray converted = previewPixels(kSmall);
+    auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+    const int officerBefore = officers->currentData().toInt();
 
     m_answer = answer;
     if (leave == "officer") {
-        auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
         testutil::chooseRow(officers, 40);
+    } else if (leave == "find") {
+        // A row's whole text and Enter: one question, never a second one from the combo box itself.
+        QVERIFY(testutil::clickInto(officers));
+        testutil::retype(officers->itemText(40));
+        testutil::pressKey(Qt::Key_Return);
     } else if (leave == "step") {
         click(QStringLiteral("그래픽_얼굴이동(5)"));
     } else if (leave == "enter") {
         enterFace(QStringLiteral("123"));
     } else if (leave == "close") {
         click(QStringLiteral("그래픽닫음_버튼"));
-        QVERIFY(!m_panel->isVisible());
+    } else if (leave == "window") {
+        m_window->close();
     } else {
-        selectTab(kBigTab);
+        clickTab(kBigTab);
     }
     QCOMPARE(m_questions, 1);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
-    QVERIFY(m_messages.isEmpty());
-    if (answer) {
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const bool leaves = leave == "close" || leave == "window";
+    if (answer == SaveAnswer::Cancel) {
+        QVERIFY(m_panel->isVisible());
+        QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), kSmallTab);
+        QCOMPARE(m_panel->faceNumber(), qint16(12));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_얼굴번호"))->text(), QStringLiteral("12"));
+        QCOMPARE(officers->currentData().toInt(), officerBefore);
+        QCOMPARE(state(), int(graphics::EditState::Changed));
+        QCOMPARE(previewPixels(kSmall), converted);
+        QCOMPARE(readAll(store()), m_storeBytes);
+        save();
         QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 12), 5120), converted);
         QVERIFY(storeChangedOnlyIn(kSmall, 12));
+        return;
+    }
+    QCOMPARE(m_panel->isVisible(), !leaves);
+    QCOMPARE(state(), int(graphics::EditState::Clean));
+    if (answer == SaveAnswer::Save) {
+        QCOMPARE(bytesAt(store(), pictureOffset(kSmall, 12), 5120), converted);
+        QVERIFY(storeChangedOnlyIn(kSmall, 12));
+        QVERIFY(
+            child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("G_MAINDY.T8")));
     } else {
         QCOMPARE(readAll(store()), m_storeBytes);
     }
+}
+
+void TstGraphicsPanel::leavingEditedItemAsks_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<SaveAnswer>("answer");
+    for (const char* leave : {"list", "find", "tab", "file then tab", "close"}) {
+        QTest::addRow("%s, yes", leave) << leave << SaveAnswer::Save;
+        QTest::addRow("%s, no", leave) << leave << SaveAnswer::Discard;
+        QTest::addRow("%s, cancel", leave) << leave << SaveAnswer::Cancel;
+    }
+}
+
+void TstGraphicsPanel::leavingEditedItemAsks() {
+    // A power typed into item 10, then the item left: one question. 예 writes item 10's record only (and
+    // its picture as read), 아니오 writes nothing, 취소 keeps item 10 and the typed power on show.
+    QFETCH(QString, leave);
+    QFETCH(SaveAnswer, answer);
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(10);
+    auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+    QVERIFY(testutil::clickInto(power));
+    testutil::retype(QStringLiteral("99"));
+    auto* list = child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"));
+
+    m_answer = answer;
+    if (leave == "list") {
+        selectItem(30);
+    } else if (leave == "find") {
+        QVERIFY(testutil::clickInto(list));
+        testutil::retype(QStringLiteral("보물30"));
+        testutil::pressKey(Qt::Key_Return);
+    } else if (leave == "tab") {
+        clickTab(kBigTab);
+    } else if (leave == "file then tab") {
+        // An image chosen and not converted keeps the typed power marked: leaving still asks.
+        chooseFile(QStringLiteral("item.Bmp"));
+        QCOMPARE(state(), int(graphics::EditState::FileChosen));
+        clickTab(kBigTab);
+    } else {
+        click(QStringLiteral("그래픽닫음_버튼"));
+    }
+    QCOMPARE(m_questions, 1);
+    const QByteArray after = readAll(scenario());
+    if (answer == SaveAnswer::Cancel) {
+        QVERIFY(m_panel->isVisible());
+        QCOMPARE(child<QTabWidget>(QStringLiteral("이미지변경_탭"))->currentIndex(), kItemTab);
+        QCOMPARE(list->currentIndex(), 10);
+        QCOMPARE(power->text(), QStringLiteral("99"));
+        QCOMPARE(state(), int(leave == "file then tab" ? graphics::EditState::FileChosen
+                                                       : graphics::EditState::Changed));
+        QCOMPARE(after, m_scenario);
+    } else if (answer == SaveAnswer::Save) {
+        QVERIFY(testutil::changedOnlyInside(m_scenario, after, itemOffset(10), kItemSize));
+        QCOMPARE(quint8(after[itemOffset(10) + 17]), quint8(99));
+        QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("D_sce.t8")));
+    } else {
+        QCOMPARE(after, m_scenario);
+    }
+    QCOMPARE(readAll(store()), m_storeBytes);
+    const QStringList expected =
+        leave == "file then tab" && answer != SaveAnswer::Cancel
+            ? QStringList{QStringLiteral("미리보기가 안된 이미지는 저장되지 않습니다.")}
+            : QStringList{};
+    QCOMPARE(m_messages, expected);
+}
+
+void TstGraphicsPanel::findWithoutMatchKeepsTheEntry() {
+    // Enter on a text no officer has is no choice: the converted face stays without a question.
+    openPanel(true);
+    enterFace(QStringLiteral("12"));
+    chooseFile(QStringLiteral("face.GIF"));
+    click(QStringLiteral("BMP가져오기(1)"));
+    const QByteArray converted = previewPixels(kSmall);
+    auto* officers = child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"));
+    const int officer = officers->currentData().toInt();
+    QVERIFY(testutil::clickInto(officers));
+    testutil::retype(QStringLiteral("zzz"));
+    testutil::pressKey(Qt::Key_Return);
+    QCOMPARE(m_questions, 0);
+    QCOMPARE(officers->currentData().toInt(), officer);
+    QCOMPARE(state(), int(graphics::EditState::Changed));
+    QCOMPARE(previewPixels(kSmall), converted);
 }
 
 void TstGraphicsPanel::conversionIsSavedAsItsOwnTab_data() {
@@ -656,7 +868,7 @@ void TstGraphicsPanel::conversionIsSavedAsItsOwnTab() {
     click(QStringLiteral("BMP가져오기(%1)").arg(type));
     const QByteArray converted = previewPixels(type);
 
-    m_answer = true;
+    m_answer = SaveAnswer::Save;
     selectTab(to);
     QCOMPARE(m_questions, 1);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
@@ -706,7 +918,7 @@ void TstGraphicsPanel::busySignWhileButtonHeld() {
     QTest::mousePress(button, Qt::LeftButton);
     QVERIFY(!busy->isVisible());
     QTest::mouseRelease(button, Qt::LeftButton);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
     QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
 
     chooseFile(QStringLiteral("face.bmp"));
@@ -714,7 +926,7 @@ void TstGraphicsPanel::busySignWhileButtonHeld() {
     QVERIFY(busy->isVisible());
     QTest::mouseRelease(button, Qt::LeftButton);
     QVERIFY(!busy->isVisible());
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
 }
 
 // --- Choosing a face
@@ -889,12 +1101,12 @@ void TstGraphicsPanel::itemSaveWritesRecordAndPicture() {
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_특기_콤보"))->currentIndex(), 57 % 26);
     QCOMPARE(child<QLineEdit>(QStringLiteral("그래픽_아이템파워"))->text(), QStringLiteral("57"));
     QCOMPARE(previewPixels(kItem), fixturePixels(kItem, 57));
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
 
     auto* name = child<QLineEdit>(QStringLiteral("그래픽_아이템이름"));
     name->clear();
     testutil::commitText(name, QStringLiteral("청룡언월도"));
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
     auto* kind = child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"));
     testutil::chooseRow(kind, 1);
     auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
@@ -930,7 +1142,7 @@ void TstGraphicsPanel::itemSaveWritesRecordAndPicture() {
     QCOMPARE(name->text(), QStringLiteral("보물0"));
     QCOMPARE(kind->count(), 12);
     QCOMPARE(specialty->count(), 27);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));
+    QCOMPARE(state(), int(graphics::EditState::Clean));
 }
 
 void TstGraphicsPanel::itemFieldsSavedAsRead_data() {
@@ -1001,10 +1213,10 @@ void TstGraphicsPanel::powerBox() {
     auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
     box->setText(typed);
     QCOMPARE(box->text(), shown);
-    QCOMPARE(state(), int(GraphicsPanel::Clean));  // only a key press marks the item changed
+    QCOMPARE(state(), int(graphics::EditState::Clean));  // only a key press marks the item changed
     QVERIFY(testutil::clickInto(box));
     testutil::pressKey(Qt::Key_End);
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
 }
 
 void TstGraphicsPanel::itemSaveRefusals_data() {
@@ -1062,17 +1274,74 @@ void TstGraphicsPanel::itemSaveRefusals() {
     // Nothing is written, and the edits stay on show to be mended.
     QCOMPARE(readAll(scenario()), m_scenario);
     QCOMPARE(readAll(store()), m_storeBytes);
-    QCOMPARE(state(), int(GraphicsPanel::Changed));
+    QCOMPARE(state(), int(graphics::EditState::Changed));
     QCOMPARE(box->text(), name);
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
 
     // Leaving the item asks; a save that is refused again keeps the item on show.
-    m_answer = true;
+    m_answer = SaveAnswer::Save;
     selectItem(20);
     QCOMPARE(m_questions, 1);
     QCOMPARE(m_messages.size(), 2);
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
     QCOMPARE(readAll(scenario()), m_scenario);
+}
+
+void TstGraphicsPanel::itemSaveFailingOnTheRecord_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("scenario file shorter than its item table")
+        << "short" << QStringLiteral("아무것도 저장되지 않았습니다");
+    QTest::newRow("record write fails, the picture is put back")
+        << "record" << QStringLiteral("아이템 그림을 되돌렸습니다. 아무것도 저장되지 않았습니다");
+    QTest::newRow("record write and the picture's put-back fail")
+        << "record and put-back" << QStringLiteral("아이템 그림은 G_MAINDY.T8에 저장되었지만");
+}
+
+void TstGraphicsPanel::itemSaveFailingOnTheRecord() {
+    // The item save writes two files, the picture first. When the record cannot be written, the picture
+    // store is put back byte for byte and the player is told that nothing was saved; when even the put-back
+    // fails, the message says which file holds the new picture. The edits stay on show either way.
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    openPanel(true);
+    selectTab(kItemTab);
+    selectItem(57);
+    chooseFile(QStringLiteral("item.Bmp"));
+    click(QStringLiteral("BMP가져오기(3)"));
+    const QByteArray converted = previewPixels(kItem);
+    auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
+    QVERIFY(testutil::clickInto(power));
+    testutil::retype(QStringLiteral("88"));
+    QByteArray scenarioBefore = m_scenario;
+    std::unique_ptr<FailingFiles> failing;
+    if (failure == "short") {
+        scenarioBefore = m_scenario.left(itemOffset(57) + 10);
+        QVERIFY(writeAll(scenario(), scenarioBefore));
+    } else if (failure == "record") {
+        failing.reset(new FailingFiles({{gamefolder::kScenario, {true, false}}}));
+    } else {
+        // The picture's own write goes through; the record and every later write of the store fail.
+        failing.reset(
+            new FailingFiles({{gamefolder::kScenario, {true}}, {gamefolder::kPictures, {false, true}}}));
+    }
+    save();
+    failing.reset();
+
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(told), qPrintable(m_messages.first()));
+    QCOMPARE(readAll(scenario()), scenarioBefore);
+    QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))->text().isEmpty());
+    QCOMPARE(state(), int(graphics::EditState::Changed));
+    QCOMPARE(power->text(), QStringLiteral("88"));
+    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 57);
+    if (failure == "record and put-back") {
+        QCOMPARE(bytesAt(store(), pictureOffset(kItem, 57), 14400), converted);
+        QVERIFY(storeChangedOnlyIn(kItem, 57));
+        return;
+    }
+    QCOMPARE(readAll(store()), m_storeBytes);
+    QCOMPARE(previewPixels(kItem), converted);
 }
 
 void TstGraphicsPanel::itemFind_data() {
@@ -1108,7 +1377,7 @@ void TstGraphicsPanel::itemChoiceAsksToSave() {
     auto* power = child<QLineEdit>(QStringLiteral("그래픽_아이템파워"));
     QVERIFY(testutil::clickInto(power));
     testutil::retype(QStringLiteral("99"));
-    m_answer = false;
+    m_answer = SaveAnswer::Discard;
     selectItem(30);
     QCOMPARE(m_questions, 1);
     QCOMPARE(readAll(scenario()), m_scenario);
@@ -1117,7 +1386,7 @@ void TstGraphicsPanel::itemChoiceAsksToSave() {
     selectItem(10);
     QVERIFY(testutil::clickInto(power));
     testutil::retype(QStringLiteral("99"));
-    m_answer = true;
+    m_answer = SaveAnswer::Save;
     selectItem(30);
     QCOMPARE(m_questions, 2);
     const QByteArray after = readAll(scenario());
