@@ -158,14 +158,14 @@ void NewOfficerDialog::buildHeader() {
     for (int i = 0; i < 3; ++i) {
         auto* box = new EditBox(indexedName(u"바꿀이름", i + 1), this);
         box->setToolTip(QStringLiteral("이름을 바꾸세요"));
-        box->setByteLimit(kNamePartBytes);
+        box->setNamePartLimit();
         box->setFixedWidth(64);
         connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
         m_바꿀이름[i] = box;
     }
-    // A change of sex alone does not mark the officer as changed.
     m_성별_콤보 = new QComboBox(this);
     m_성별_콤보->setObjectName(QStringLiteral("성별_콤보"));
+    connect(m_성별_콤보, &QComboBox::activated, this, [this] { mark(Action::ChooseSex); });
     m_출생 = new NumberBox(QStringLiteral("출생"), kBirthYearMax, kBirthYearMax, this);
     m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
     m_출생->setFixedWidth(64);
@@ -327,6 +327,7 @@ bool NewOfficerDialog::saveOfficerOnShow() {
         return false;
     }
     SinJangsuEditing = 0;
+    m_host.reportSaved({saved.fileName});
     // The entry takes the saved name (the name table's column 0 already has it) and is selected again,
     // which shows the officer as stored.
     const int row = rowOf(n);
@@ -346,8 +347,8 @@ void NewOfficerDialog::closeDialog() {
                     [this, &saved] { return saved = saveOfficerOnShow(); }))
         return;  // 취소 or refused: the dialog stays open with the edits on show
     if (!saved) {
-        // Edits that are not saved (a declined question, or a change of sex, which asks nothing) are dropped
-        // here: the officer is shown again as stored, so that a later save cannot write them after all.
+        // Edits the player declined to save are dropped here: the officer is shown again as stored, so that
+        // a later save cannot write them after all.
         SinJangsuEditing = 0;
         const int row = rowOf(m_officer);
         if (row >= 0) selectRow(row);

@@ -7,8 +7,7 @@
 #include <array>
 
 #include "gamefiles/item_table.h"
-#include "officer/affiliation.h"
-#include "officer/officer_io.h"
+#include "officer/officer_editor.h"
 #include "widgets/editor_host.h"
 #include "widgets/skill_pages.h"
 
@@ -44,9 +43,9 @@ public:
     void 서브_세이브장수_세력미리일기_루틴(qint16 counter);
     const std::vector<qint16>& itemOwners() const;
 
-    bool isEditing() const { return JangsuEditing; }
-    int officerOnShow() const { return m_officer; }
-    qint16 faceNumber() const { return Ch_FaceNo; }
+    bool isEditing() const { return m_editor.modified(); }
+    int officerOnShow() const { return m_editor.officer(); }
+    qint16 faceNumber() const { return m_editor.face(); }
 
 private:
     void buildHeader();
@@ -66,22 +65,15 @@ private:
     void allSpecialties();
     void showTactic(int k);
     void showSpecialty(int k);
-    void affiliationChosen(int box, int row);
+    void affiliationChosen(officer::AffiliationBox box, int row);
     void pickOnMap(CityPick purpose);  // 세력글자 or 소재글자 clicked
     void showAffiliation();
-    void markEdited() { JangsuEditing = true; }
+    void mark(officer::Action action) { m_editor.mark(action); }
     OfficerValues valuesOnShow() const;
     int listColumn() const;
 
     EditorHost& m_host;
-    bool JangsuEditing = false;
-    int m_officer = -1;  // the officer on show (the number in 장수번호)
-    qint16 Ch_FaceNo = 0;
-    OfficerRecords m_records;
-    QList<int> m_forceCodes;
-    AffiliationEditor m_affiliation;
-    std::array<int, 15> TacticLevels{};
-    std::array<bool, 26> SpecialtyFlags{};
+    officer::OfficerEditor m_editor;  // the officer on show (the number in 장수번호) and his edits
     bool m_faceErrorShown = false;
 
     FindBox* m_장수리스트_콤보 = nullptr;

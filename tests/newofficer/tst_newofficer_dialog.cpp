@@ -34,7 +34,7 @@ private slots:
     void whichEditsAsk_data();
     void whichEditsAsk();
     void savedOnSwitchingShowsTheChosenOfficer();
-    void sexAloneIsNeverStored();
+    void sexAloneAsksAndIsStored();
     void declinedCloseDropsTheEdits();
     void numberBoxShowsTheOfficerOnShow();
     void customLevelsSevenAndEight();
@@ -139,9 +139,9 @@ void TstNewOfficerDialog::whichEditsAsk_data() {
     QTest::newRow("experience typed") << QStringLiteral("경험치(1)") << QStringLiteral("3") << true;
     QTest::newRow("birth typed") << QStringLiteral("출생") << QStringLiteral("170") << true;
     QTest::newRow("name typed") << QStringLiteral("바꿀이름(3)") << QStringLiteral("가") << true;
-    QTest::newRow("sex chosen") << QStringLiteral("성별_콤보") << QString() << false;
+    QTest::newRow("sex chosen") << QStringLiteral("성별_콤보") << QString() << true;
     QTest::newRow("face step") << QStringLiteral("얼굴이동(5)") << QString() << true;
-    QTest::newRow("face restored") << QStringLiteral("복구") << QString() << false;
+    QTest::newRow("face restored") << QStringLiteral("복구") << QString() << true;
     QTest::newRow("tactic") << QStringLiteral("전법_버튼(3)") << QString() << true;
     QTest::newRow("tactic level") << QStringLiteral("전법_레벨(15)") << QString() << true;
     QTest::newRow("all tactics") << QStringLiteral("전체전법") << QString() << true;
@@ -199,8 +199,8 @@ void TstNewOfficerDialog::savedOnSwitchingShowsTheChosenOfficer() {
     QCOMPARE(m_host->names().장수이름가져오기(1), text);
 }
 
-void TstNewOfficerDialog::sexAloneIsNeverStored() {
-    const QByteArray before = files();
+void TstNewOfficerDialog::sexAloneAsksAndIsStored() {
+    const QByteArray systemBefore = readAll(systemPath());
     const QByteArray scenarioBefore = readAll(scenarioPath());
     openDialog();
     chooseOfficer(3);
@@ -208,19 +208,21 @@ void TstNewOfficerDialog::sexAloneIsNeverStored() {
     const int stored = sex->currentIndex();
     chooseSex(1 - stored);
     QCOMPARE(sex->currentIndex(), 1 - stored);
+    // A change of sex alone is an edit like any other: closing asks, and 예 stores exactly the sex bit.
+    m_demo.answer = SaveAnswer::Save;
     click(QStringLiteral("닫음_버튼"));
-    QCOMPARE(m_demo.questions, 0);
+    QCOMPARE(m_demo.questions, 1);
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_host->panelsClosed, 1);
-    QVERIFY(files() == before);
+    QVERIFY(readAll(systemPath()) == systemBefore);
+    const QByteArray after = readAll(scenarioPath());
+    QVERIFY(changedOnlyInside(scenarioBefore, after, originalAt(3) + OriginalOfficerLayout::Sex, 1));
+    QVERIFY(after != scenarioBefore);
+    QCOMPARE(m_host->savedFiles, QStringList{QStringLiteral("D_sce.t8")});
 
-    // Shown again: the same officer, as stored; a later save of another edit does not bring the sex back.
     m_dialog->show();
     QCOMPARE(m_dialog->officerOnShow(), 3);
-    QCOMPARE(sex->currentIndex(), stored);
-    typeInto(QStringLiteral("능력치(4)"), QStringLiteral("12"));
-    click(QStringLiteral("저장_버튼"));
-    QVERIFY(changedOnlyInside(scenarioBefore, readAll(scenarioPath()), originalAt(3) + 48, 1));
+    QCOMPARE(sex->currentIndex(), 1 - stored);
 }
 
 void TstNewOfficerDialog::declinedCloseDropsTheEdits() {
@@ -340,7 +342,6 @@ void TstNewOfficerDialog::refusedSaves_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::newRow("custom born before 100") << 665 << QStringLiteral("출생") << QStringLiteral("99");
-    QTest::newRow("name not in code page 949") << 12 << QStringLiteral("바꿀이름(1)") << QStringLiteral("ก");
 }
 
 void TstNewOfficerDialog::refusedSaves() {

@@ -199,17 +199,14 @@ void TstOfficerRecord::unchangedSaveRewritesOnlyTheDocumentedBits() {
     QCOMPARE(after.location.bytes.left(3), before.location.bytes.left(3));
     QCOMPARE(after.location.bytes.at(3), '\0');
 
-    // Name record: only the name parts, the full name and the face change.
+    // Name record: the names were left as loaded, so they keep their bytes (padding and all); only the
+    // face changes.
     const auto ranges = testutil::diffRanges(before.name.bytes, after.name.bytes);
-    for (const auto& range : ranges) {
-        const bool allowed =
-            (range.first >= 0 && range.second <= 3) || (range.first >= 5 && range.second <= 8) ||
-            (range.first >= 10 && range.second <= 13) || (range.first >= 26 && range.second <= 35) ||
-            (range.first >= 48 && range.second <= 49);
-        QVERIFY2(allowed, qPrintable(QStringLiteral("byte %1..%2").arg(range.first).arg(range.second)));
-    }
+    for (const auto& range : ranges)
+        QVERIFY2(range.first >= 48 && range.second <= 49,
+                 qPrintable(QStringLiteral("byte %1..%2").arg(range.first).arg(range.second)));
     QCOMPARE(after.name.face(), qint16(77));
-    QCOMPARE(after.name.bytes.mid(0, 4), QByteArray("\xC1\xB6\0\0", 4));
+    QCOMPARE(after.name.bytes.mid(0, 4), QByteArray("\xC1\xB6  ", 4));
 }
 
 void TstOfficerRecord::valuesThatDoNotFitAreRefused_data() {
@@ -291,10 +288,10 @@ void TstOfficerRecord::statusDecode() {
 void TstOfficerRecord::encodeIsInverseForTheTablePairs() {
     const QList<int> codes{5, 9};
     for (int force : {5, 68}) {
-        const int kind = force == 68 ? Kind::NoForce : Kind::Force;
+        const int kind = force == 68 ? officer::AffiliationKind::NoForce : officer::AffiliationKind::Force;
         for (int row = 0; row < statusRows(kind).size(); ++row) {
-            const int v = kind == Kind::Force ? row / 4 : (row + 1) / 4 + 1;
-            const int s = kind == Kind::Force ? row % 4 : (row + 1) % 4;
+            const int v = kind == officer::AffiliationKind::Force ? row / 4 : (row + 1) / 4 + 1;
+            const int s = kind == officer::AffiliationKind::Force ? row % 4 : (row + 1) % 4;
             OfficerRecord o;
             o.bytes.fill('\xAA');
             o.setByte(0, force);
@@ -365,7 +362,7 @@ void TstOfficerRecord::strategistWithoutForceBecomesRonin() {
     editor.load(decodeAffiliation({5, 9}, o, loc), 3);
     QCOMPARE(editor.statusList().at(editor.statusRow()), QStringLiteral("군사"));
     editor.pickForce(2);  // "없음"
-    QCOMPARE(editor.kind(), int(Kind::NoForce));
+    QCOMPARE(editor.kind(), int(officer::AffiliationKind::NoForce));
     QCOMPARE(editor.statusList().at(editor.statusRow()), QStringLiteral("재야"));
     QCOMPARE(editor.rankRow(), kNoRankRow);
     QVERIFY(!editor.rankEnabled());
@@ -411,7 +408,7 @@ void TstOfficerRecord::rulerAndEmperorKeepTheirBits() {
     editor.encode({5}, &saved, &savedLoc);
     QCOMPARE(saved.bytes, emperor.bytes);  // force code, status and rank as read
     editor.pickForce(0);                   // a force the player chose is written
-    QCOMPARE(editor.kind(), int(Kind::Emperor));
+    QCOMPARE(editor.kind(), int(officer::AffiliationKind::Emperor));
     editor.encode({5}, &saved, &savedLoc);
     QCOMPARE(int(saved.byte(0)), 5);
 }
