@@ -44,6 +44,7 @@ private slots:
     void refusedSaves_data();
     void refusedSaves();
     void findOnEnterAndByteLimit();
+    void leavingByEnterCancelAndEscape();
     void captionsAndToolTips_data();
     void captionsAndToolTips();
     void mainWindowKeepsTheDialogAndColumnZeroFollows();
@@ -372,6 +373,45 @@ void TstNewOfficerDialog::findOnEnterAndByteLimit() {
     QCOMPARE(m_dialog->officerOnShow(), demo::kZhugeLiang);
     typeInto(QStringLiteral("바꿀이름(2)"), QStringLiteral("가나다"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("바꿀이름(2)"))->text(), QStringLiteral("가나"));
+}
+
+void TstNewOfficerDialog::leavingByEnterCancelAndEscape() {
+    const QByteArray systemBefore = readAll(systemPath());
+    const QByteArray scenarioBefore = readAll(scenarioPath());
+    openDialog();
+    chooseOfficer(661);
+    typeInto(QStringLiteral("능력치(1)"), QStringLiteral("42"));
+    auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+    const int row661 = list->currentIndex();
+    // 취소: by the whole text of another row and Enter, by Escape and by the close box; the officer and his
+    // edit stay, the list shows him again.
+    m_demo.answer = SaveAnswer::Cancel;
+    QVERIFY(clickInto(list));
+    retype(list->itemText(row661 + 1));
+    pressKey(Qt::Key_Return);
+    QVERIFY(clickInto(child(QStringLiteral("능력치(2)"))));
+    pressKey(Qt::Key_Escape);
+    m_dialog->close();
+    QCOMPARE(m_demo.questions, 3);
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(m_dialog->officerOnShow(), 661);
+    QCOMPARE(list->currentIndex(), row661);
+    QCOMPARE(list->currentText(), list->itemText(row661));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(1)"))->text(), QStringLiteral("42"));
+    QVERIFY(readAll(systemPath()) == systemBefore);
+    // 예 on Enter with a row's whole text: asked once, only officer 661 written, then the row chosen.
+    m_demo.answer = SaveAnswer::Save;
+    QVERIFY(clickInto(list));
+    retype(list->itemText(row661 + 1));
+    pressKey(Qt::Key_Return);
+    QCOMPARE(m_demo.questions, 4);
+    QCOMPARE(list->currentIndex(), row661 + 1);
+    QVERIFY(readAll(scenarioPath()) == scenarioBefore);
+    const QByteArray after = readAll(systemPath());
+    QVERIFY(after != systemBefore);
+    for (const auto& [first, last] : diffRanges(systemBefore, after))
+        QVERIFY(first >= customAt(661) && last < customAt(662));
+    QCOMPARE(m_host->savedFiles, QStringList{QStringLiteral("svd_sys.sav")});
 }
 
 void TstNewOfficerDialog::captionsAndToolTips_data() {

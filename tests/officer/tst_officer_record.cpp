@@ -7,6 +7,7 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/sections.h"
 #include "officer/affiliation.h"
+#include "officer/officer_editor.h"
 #include "officer/officer_io.h"
 
 namespace {
@@ -33,6 +34,8 @@ OfficerRecords sampleRecords() {
 class TstOfficerRecord : public QObject {
     Q_OBJECT
 private slots:
+    void whichActionsMark_data();
+    void whichActionsMark();
     void appointment_data();
     void appointment();
     void wordsAndMoney();
@@ -579,6 +582,39 @@ void TstOfficerRecord::saveOfficerRefusals() {
     QVERIFY(!saveOfficer(path, request, 200, nullptr, &full, &error));
     QVERIFY2(error.contains(part), qPrintable(error));
     QCOMPARE(testutil::readAll(path), slot);
+}
+
+void TstOfficerRecord::whichActionsMark_data() {
+    using officer::Action;
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("marks");
+    const QList<std::pair<const char*, Action>> marking{{"typed", Action::TypeInBox},
+                                                        {"sex", Action::ChooseSex},
+                                                        {"health", Action::ChooseHealth},
+                                                        {"privilege", Action::ChoosePrivilege},
+                                                        {"strategy", Action::ChooseStrategy},
+                                                        {"실행", Action::ToggleRun},
+                                                        {"affiliation", Action::ChooseAffiliation},
+                                                        {"rank list", Action::OpenRankList},
+                                                        {"face step", Action::StepFace},
+                                                        {"복구", Action::RestoreFace},
+                                                        {"tactic", Action::ClickTactic},
+                                                        {"all tactics", Action::AllTactics},
+                                                        {"specialty", Action::ClickSpecialty},
+                                                        {"all specialties", Action::AllSpecialties},
+                                                        {"items", Action::EditItems}};
+    for (const auto& [name, action] : marking) QTest::newRow(name) << int(action) << true;
+    QTest::newRow("box limit") << int(Action::LimitByBox) << false;
+}
+
+void TstOfficerRecord::whichActionsMark() {
+    QFETCH(int, action);
+    QFETCH(bool, marks);
+    QCOMPARE(officer::marksChanged(officer::Action(action)), marks);
+    // The editor follows the table, and shows nothing modified before an officer is loaded.
+    officer::OfficerEditor editor;
+    editor.mark(officer::Action(action));
+    QVERIFY(!editor.modified());
 }
 
 QTEST_GUILESS_MAIN(TstOfficerRecord)
