@@ -14,6 +14,10 @@
 namespace {
 // The characters of text that code page 949 cannot hold.
 QString unstorableCharacters(const QString& text) {
+    // Most texts hold nothing the code page lacks: one conversion (none for plain ASCII) settles that.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }) ||
+        cp949::canEncode(text))
+        return QString();
     QString found;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -71,14 +75,24 @@ int EditBox::storedLength(const QString& text) const {
     return m_namePart ? namefields::storedNamePartLength(text) : cp949::encodedLength(text);
 }
 
+void EditBox::measure(const QString& shown) {
+    if (shown == m_measured && !m_measured.isNull()) return;  // a text set by code is measured once
+    m_measured = shown;
+    QByteArray bytes;
+    if (cp949::encode(shown, &bytes)) {
+        // One conversion serves both counts; a name part's spaces (one byte each) are not stored.
+        m_bytesShown = int(bytes.size()) - (m_namePart ? int(shown.count(QLatin1Char(' '))) : 0);
+        m_unstorableShown = 0;
+        return;
+    }
+    m_bytesShown = storedLength(shown);
+    m_unstorableShown = unstorableCount(shown);
+}
+
 void EditBox::setByteLimit(int bytes) {
     m_byteLimit = bytes;
-    m_bytesShown = storedLength(text());
-    m_unstorableShown = unstorableCount(text());
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
-        m_bytesShown = storedLength(shown);
-        m_unstorableShown = unstorableCount(shown);
-    });
+    measure(text());
+    connect(this, &QLineEdit::textChanged, this, &EditBox::measure);
     setValidator(new ByteLimitValidator(
         this, bytes, [this](const QString& input) { return storedLength(input); }, &m_bytesShown,
         &m_unstorableShown));
@@ -90,10 +104,7 @@ void EditBox::setNamePartLimit() {
 }
 
 void EditBox::setText(const QString& text) {
-    if (m_byteLimit >= 0) {
-        m_bytesShown = storedLength(text);
-        m_unstorableShown = unstorableCount(text);
-    }
+    if (m_byteLimit >= 0) measure(text);
     QLineEdit::setText(text);
 }
 

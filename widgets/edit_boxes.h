@@ -36,10 +36,12 @@ protected:
 
 private:
     int storedLength(const QString& text) const;
+    void measure(const QString& shown);  // the byte count and unstorable characters of the text on show
     int m_byteLimit = -1;
     bool m_namePart = false;
     int m_bytesShown = 0;       // stored bytes of the text on show, for the byte limit
     int m_unstorableShown = 0;  // characters of the text on show that code page 949 cannot hold
+    QString m_measured;         // the text the two counts above were taken from
 };
 
 class NumberBox : public EditBox {
