@@ -18,11 +18,11 @@
 #include <functional>
 
 #include "gamefiles/name_tables.h"
-#include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_items_tab.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
+#include "widgets/face_display.h"
 #include "widgets/face_steps.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
@@ -30,7 +30,6 @@
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/officer_pictures.h"
-#include "widgets/picture_display.h"
 #include "widgets/skill_pages.h"
 
 using officer::Action;
@@ -163,9 +162,7 @@ void OfficerPanel::buildHeader() {
     });
 
     // The small face at twice its size inside a one-pixel frame.
-    m_사진 = new PictureDisplay(QStringLiteral("이미지_사진(3)"), QSize(130, 162),
-                                PictureDisplay::Mode::Stretch, this);
-    m_사진->setFrameShape(QFrame::Box);
+    m_사진 = new FaceDisplay(QStringLiteral("이미지_사진(3)"), m_host, this);
     m_임시얼굴번호_라벨 = new QLabel(this);
     m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
     const FaceStepButtons faceButtons = makeFaceStepButtons(
@@ -341,7 +338,7 @@ void OfficerPanel::fillFixedLists() {
 void OfficerPanel::open() {
     m_editor.reset();
     m_보물->reset();
-    m_faceErrorShown = false;
+    m_사진->resetErrorReport();  // once per opening: every officer would show the same message
     fillFixedLists();
     const int column = listColumn();
     const NameTables& names = m_host.names();
@@ -379,12 +376,8 @@ bool OfficerPanel::leave() {
 
 void OfficerPanel::showOfficerRow() {
     // The list goes back to the officer still on show.
-    const QSignalBlocker blocker(m_장수리스트_콤보);
     for (int r = 0; r < m_장수리스트_콤보->count(); ++r)
-        if (m_host.names().officerAtRow(r, listColumn()) == officerOnShow()) {
-            m_장수리스트_콤보->setCurrentIndex(r);
-            m_장수리스트_콤보->setEditText(m_장수리스트_콤보->itemText(r));
-        }
+        if (m_host.names().officerAtRow(r, listColumn()) == officerOnShow()) m_장수리스트_콤보->showRow(r);
 }
 
 void OfficerPanel::selectOfficerRow(int row) {
@@ -521,19 +514,9 @@ void OfficerPanel::closeClicked() {
     if (leave()) m_host.closePanels();
 }
 
-void OfficerPanel::BmpMake(qint16 FaceNo) {
-    QString error;
-    PictureConverter& pictures = m_host.pictures();
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, 80, &error) && !m_faceErrorShown) {
-        m_faceErrorShown = true;  // once per opening: every officer would show the same message
-        showError(this, error);
-    }
-    m_사진->showImage(pictures.renderedImage());
-}
-
 void OfficerPanel::showFace() {
     m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
-    BmpMake(faceNumber());
+    m_사진->BmpMake(faceNumber());
 }
 
 void OfficerPanel::moveFace(int button) {

@@ -24,7 +24,7 @@ class PopupComboBox;
 class ToggleStore;
 class FindBox;
 class OfficerItemsTab;
-class PictureDisplay;
+class FaceDisplay;
 
 class OfficerPanel : public QWidget, public EditorPanel {
     Q_OBJECT
@@ -56,7 +56,6 @@ private:
     void selectOfficerRow(int row);  // the one path for the list's choice, by the player or by code
     void showOfficerRow();           // the list shows the officer on show again
     void showFace();
-    void BmpMake(qint16 FaceNo);
     void moveFace(int button);
     void restoreFace();
     void clickTactic(int k);
@@ -74,13 +73,12 @@ private:
 
     EditorHost& m_host;
     officer::OfficerEditor m_editor;  // the officer on show (the number in 장수번호) and his edits
-    bool m_faceErrorShown = false;
 
     FindBox* m_장수리스트_콤보 = nullptr;
     QLabel* m_장수이름_라벨 = nullptr;
     QLineEdit* m_장수번호 = nullptr;
     QLineEdit* m_십육진수 = nullptr;
-    PictureDisplay* m_사진 = nullptr;  // element 3 of 이미지_사진
+    FaceDisplay* m_사진 = nullptr;  // element 3 of 이미지_사진
     QLabel* m_임시얼굴번호_라벨 = nullptr;
     std::array<QPushButton*, 8> m_얼굴이동{};
     QPushButton* m_복구 = nullptr;
