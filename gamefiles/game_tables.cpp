@@ -15,6 +15,14 @@ const std::array<QString, kTacticCount> kTacticNames{
     QStringLiteral("난사"), QStringLiteral("질풍"), QStringLiteral("격류"),   QStringLiteral("열화"),
     QStringLiteral("낙석"), QStringLiteral("요술"), QStringLiteral("공성")};
 
+const std::array<QString, kAbilityCount> kAbilityNames{QStringLiteral("무력"), QStringLiteral("지력"),
+                                                       QStringLiteral("정치력"), QStringLiteral("매력")};
+const std::array<QString, kAbilityCount> kAbilityCaptions{QStringLiteral("무력"), QStringLiteral("지력"),
+                                                          QStringLiteral("정치"), QStringLiteral("매력")};
+const std::array<QString, kAbilityCount> kExperienceNames{
+    QStringLiteral("무력경험치"), QStringLiteral("지력경험치"), QStringLiteral("정치력경험치"),
+    QStringLiteral("매력경험치")};
+
 int steppedFace(int face, int button) {
     constexpr int kSteps[8] = {-1, -10, -100, 0, 1, 10, 100, 0};
     if (button == 4) return 0;

@@ -30,6 +30,21 @@ inline constexpr std::array<int, kSpecialtyCount> SpecialtyButtonOfGame{
 extern const std::array<QString, kSpecialtyCount> kSpecialtyNames;
 extern const std::array<QString, kTacticCount> kTacticNames;
 
+// The four abilities in box order: their names (also in refusals and tool tips), the short captions beside
+// the boxes, and the names of their experience.
+constexpr int kAbilityCount = 4;
+extern const std::array<QString, kAbilityCount> kAbilityNames;     // "무력" "지력" "정치력" "매력"
+extern const std::array<QString, kAbilityCount> kAbilityCaptions;  // "무력" "지력" "정치" "매력"
+extern const std::array<QString, kAbilityCount> kExperienceNames;  // "무력경험치" ...
+
+// Tactic levels as the editors cycle them: a click raises a level by one, from 6 back to 0 (a level 7 or 8
+// read from a file also goes to 0); 전체전법 sets every tactic to 6, also where a higher one was stored.
+constexpr int kHighestClickedLevel = 6;
+constexpr int nextTacticLevel(int level) {
+    return level >= kHighestClickedLevel || level < 0 ? 0 : level + 1;
+}
+constexpr int kAllTacticsLevel = kHighestClickedLevel;
+
 // The eight face-step buttons of every panel that chooses a face (1 ... 8: one back, ten back, a hundred
 // back, the first face, one on, ten on, a hundred on, the last face): the face they lead to from `face`,
 // kept within 0 ... 845. Any other button leaves the face as it is.

@@ -14,20 +14,30 @@ QString shownText(QByteArrayView field) {
     return textBeforeNul(field).trimmed();
 }
 
+const std::array<QString, 3> kNamePartLabels{QStringLiteral("성"), QStringLiteral("이름"),
+                                             QStringLiteral("자")};
+
+QString storedNamePart(const QString& text) {
+    QString stored = text;
+    stored.remove(QLatin1Char(' '));
+    return stored;
+}
+
+int storedNamePartLength(const QString& text) {
+    return cp949::encodedLength(storedNamePart(text));
+}
+
 bool encodeNamePart(const QString& text, QByteArray* out) {
-    QString four;
-    for (int i = 0; i < kPartWidth; ++i) {
-        if (i >= text.size())
-            four += QChar(0);
-        else if (text[i] != QLatin1Char(' '))
-            four += text[i];
-    }
+    const QString stored = storedNamePart(text);
+    QString four = stored.left(kPartWidth);
+    while (four.size() < kPartWidth) four += QChar(0);
     // encodeField pads with spaces and never keeps half of a two-byte character at the cut.
     return cp949::encodeField(four, kPartWidth, out);
 }
 
 bool encodeFullName(const QString& surname, const QString& given, QByteArray* out) {
-    return cp949::encodeField(surname.trimmed() + given.trimmed() + QChar(0), kFullNameWidth, out);
+    return cp949::encodeField(storedNamePart(surname) + storedNamePart(given) + QChar(0), kFullNameWidth,
+                              out);
 }
 
 bool encodeEndedText(const QString& text, int width, QByteArray* out) {
@@ -70,6 +80,24 @@ bool patchNames(QByteArray* record, const std::array<int, 3>& parts, int fullNam
         }
     if (!patchFullName(&patched, fullName, names[0], names[1], changed[0] || changed[1])) {
         if (refused) *refused = names[0] + names[1];
+        return false;
+    }
+    *record = patched;
+    return true;
+}
+
+bool storeNames(QByteArray* record, const std::array<int, 3>& parts, int fullName,
+                const std::array<QString, 3>& names, QString* error) {
+    QByteArray patched = *record;
+    std::array<bool, 3> changed{};
+    for (int p = 0; p < 3; ++p)
+        if (!patchNamePart(&patched, parts[p], names[p], &changed[p])) {
+            if (error) *error = unstorableTextMessage(kNamePartLabels[p], names[p].trimmed());
+            return false;
+        }
+    if (fullName >= 0 && !patchFullName(&patched, fullName, names[0], names[1], changed[0] || changed[1])) {
+        if (error)
+            *error = unstorableTextMessage(kNamePartLabels[0], names[0].trimmed() + names[1].trimmed());
         return false;
     }
     *record = patched;

@@ -23,13 +23,21 @@ QString shownText(QByteArrayView field);
 // The text of a NUL-ended field up to its first NUL, spaces kept.
 QString textBeforeNul(QByteArrayView field);
 
-// The name-part rule: each of the first four characters of text with spaces dropped, a NUL for each
-// character the text lacks, encoded and padded with spaces to 4 bytes, cut at 4 bytes ("조" gives the two
-// bytes of 조 and two NUL bytes). False for text that code page 949 cannot hold.
+// The labels of the three name parts (성, 이름, 자), as their boxes are captioned and refusals name them.
+extern const std::array<QString, 3> kNamePartLabels;
+
+// The stored form of a name part: the text with every space dropped (what is written, before padding).
+QString storedNamePart(const QString& text);
+// Bytes the stored form of a name part takes in code page 949 (a character it cannot hold counts two).
+int storedNamePartLength(const QString& text);
+
+// The name-part rule: the first four characters of the stored form, a NUL for each character it lacks,
+// encoded and padded with spaces to 4 bytes, cut at 4 bytes ("조" gives the two bytes of 조 and two NUL
+// bytes; "자 룡" the four bytes of 자룡). False for text that code page 949 cannot hold.
 bool encodeNamePart(const QString& text, QByteArray* out);
 
-// Bytes of the full name: surname and given name (each trimmed), one NUL, padded with spaces, cut at 10
-// bytes.
+// Bytes of the full name: surname and given name (each in its stored form, spaces dropped), one NUL, padded
+// with spaces, cut at 10 bytes.
 bool encodeFullName(const QString& surname, const QString& given, QByteArray* out);
 
 // A free text field: the text, one NUL, padded with spaces and cut at width bytes (a text of width bytes or
@@ -50,6 +58,13 @@ bool patchFullName(QByteArray* record, int offset, const QString& surname, const
 // character code page 949 cannot store.
 bool patchNames(QByteArray* record, const std::array<int, 3>& parts, int fullName,
                 const std::array<QString, 3>& names, QString* refused);
+
+// The name rule of every officer-like record in one call: each part stored at parts[p] only when its text
+// changed (surrounding spaces aside), the full name at fullName (-1: the record has none) only when 성 or
+// 이름 changed. False, record unchanged and *error a Korean refusal naming the part's box ("자에 ..."),
+// when a changed part holds a character code page 949 cannot store.
+bool storeNames(QByteArray* record, const std::array<int, 3>& parts, int fullName,
+                const std::array<QString, 3>& names, QString* error);
 
 // The Korean refusal for a name or text that holds a character code page 949 cannot store.
 QString unstorableTextMessage(const QString& field, const QString& text);

@@ -33,8 +33,8 @@ QString CustomOfficerRecord::namePart(int part) const {
     return namefields::shownText(QByteArrayView(bytes).sliced(Parts[part - 1], namefields::kPartWidth));
 }
 
-bool CustomOfficerRecord::setNames(const std::array<QString, 3>& parts, QString* refused) {
-    return namefields::patchNames(&bytes, Parts, FullName, parts, refused);
+bool CustomOfficerRecord::setNames(const std::array<QString, 3>& parts, QString* error) {
+    return namefields::storeNames(&bytes, Parts, FullName, parts, error);
 }
 
 void CustomOfficerRecord::setAbility(int i, int value) {

@@ -37,9 +37,9 @@ struct CustomOfficerRecord {
     // Name part 1..3 as a name box shows it: up to the first NUL, surrounding spaces removed.
     QString namePart(int part) const;
     // Stores the three name parts by the name-part rule and, when 성 or 이름 changed, the full name. A part
-    // whose text is what the field shows keeps its stored bytes. False (record untouched, *refused = the
-    // text) when a changed part holds a character that code page 949 cannot store.
-    bool setNames(const std::array<QString, 3>& parts, QString* refused = nullptr);
+    // whose text is what the field shows keeps its stored bytes. False (record untouched, *error the refusal
+    // naming the box) when a changed part holds a character that code page 949 cannot store.
+    bool setNames(const std::array<QString, 3>& parts, QString* error = nullptr);
 
     int birthCode() const { return quint8(bytes.at(CustomOfficerLayout::Birth)); }
     void setBirthCode(int code) { bytes[CustomOfficerLayout::Birth] = char(quint8(code)); }

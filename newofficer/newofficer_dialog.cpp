@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "gamefiles/name_tables.h"
-#include "gamefiles/picture_store.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
+#include "widgets/face_display.h"
 #include "widgets/face_steps.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
@@ -22,7 +22,6 @@
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/officer_pictures.h"
-#include "widgets/picture_display.h"
 #include "widgets/skill_pages.h"
 
 using namespace newofficer;
@@ -158,22 +157,21 @@ void NewOfficerDialog::buildHeader() {
     for (int i = 0; i < 3; ++i) {
         auto* box = new EditBox(indexedName(u"바꿀이름", i + 1), this);
         box->setToolTip(QStringLiteral("이름을 바꾸세요"));
-        box->setByteLimit(kNamePartBytes);
+        box->setNamePartLimit();
         box->setFixedWidth(64);
         connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
         m_바꿀이름[i] = box;
     }
-    // A change of sex alone does not mark the officer as changed.
     m_성별_콤보 = new QComboBox(this);
     m_성별_콤보->setObjectName(QStringLiteral("성별_콤보"));
+    connect(m_성별_콤보, &QComboBox::activated, this, [this] { mark(Action::ChooseSex); });
     m_출생 = new NumberBox(QStringLiteral("출생"), kBirthYearMax, kBirthYearMax, this);
     m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
     m_출생->setFixedWidth(64);
     connect(m_출생, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
 
     // The small face at twice its size inside a one-pixel frame.
-    m_사진 = new PictureDisplay(QStringLiteral("사진"), QSize(130, 162), PictureDisplay::Mode::Stretch, this);
-    m_사진->setFrameShape(QFrame::Box);
+    m_사진 = new FaceDisplay(QStringLiteral("사진"), m_host, this);
     m_임시얼굴번호_라벨 = new QLabel(this);
     m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
     m_임시얼굴번호_라벨->setMinimumWidth(32);
@@ -238,17 +236,14 @@ void NewOfficerDialog::selectRow(int row) {
     if (row < 0 || row >= m_entries.size()) return;
     if (!leaveEntry(this, SinJangsuEditing == 1 && m_officer >= 0, [this] { return saveOfficerOnShow(); })) {
         // 취소, or a refused save: that officer and its edits stay on show.
-        const QSignalBlocker blocker(m_장수리스트_콤보);
-        m_장수리스트_콤보->setCurrentIndex(rowOf(m_officer));
-        m_장수리스트_콤보->setEditText(m_장수리스트_콤보->itemText(rowOf(m_officer)));
+        m_장수리스트_콤보->showRow(rowOf(m_officer));
         return;
     }
     SinJangsuEditing = 0;
     const int n = m_entries[row].officer;
     if (!loadOfficer(n)) {
         // The officer could not be read: the list goes back to the officer still on show.
-        const QSignalBlocker blocker(m_장수리스트_콤보);
-        m_장수리스트_콤보->setCurrentIndex(rowOf(m_officer));
+        m_장수리스트_콤보->showRow(rowOf(m_officer));
         return;
     }
     {
@@ -295,8 +290,7 @@ void NewOfficerDialog::showValues(const Values& v) {
     for (int k = 1; k <= kTacticCount; ++k) showTactic(k);
     Ch_FaceNo = v.face;
     m_얼굴번호->setText(QString::number(v.face));
-    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
-    BmpMake(Ch_FaceNo);
+    showFace();
 }
 
 Values NewOfficerDialog::valuesOnShow() const {
@@ -327,6 +321,7 @@ bool NewOfficerDialog::saveOfficerOnShow() {
         return false;
     }
     SinJangsuEditing = 0;
+    m_host.reportSaved({saved.fileName});
     // The entry takes the saved name (the name table's column 0 already has it) and is selected again,
     // which shows the officer as stored.
     const int row = rowOf(n);
@@ -346,8 +341,8 @@ void NewOfficerDialog::closeDialog() {
                     [this, &saved] { return saved = saveOfficerOnShow(); }))
         return;  // 취소 or refused: the dialog stays open with the edits on show
     if (!saved) {
-        // Edits that are not saved (a declined question, or a change of sex, which asks nothing) are dropped
-        // here: the officer is shown again as stored, so that a later save cannot write them after all.
+        // Edits the player declined to save are dropped here: the officer is shown again as stored, so that
+        // a later save cannot write them after all.
         SinJangsuEditing = 0;
         const int row = rowOf(m_officer);
         if (row >= 0) selectRow(row);
@@ -360,28 +355,21 @@ void NewOfficerDialog::reject() {
     closeDialog();
 }
 
-void NewOfficerDialog::BmpMake(qint16 FaceNo) {
-    QString error;
-    PictureConverter& pictures = m_host.pictures();
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, 80, &error) && !m_faceErrorShown) {
-        m_faceErrorShown = true;  // once: every officer would show the same message
-        showError(this, error);
-    }
-    m_사진->showImage(pictures.renderedImage());
+void NewOfficerDialog::showFace() {
+    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    m_사진->BmpMake(Ch_FaceNo);
 }
 
 void NewOfficerDialog::moveFace(int button) {
     mark(Action::StepFace);
     Ch_FaceNo = qint16(steppedFace(Ch_FaceNo, button));
-    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
-    BmpMake(Ch_FaceNo);
+    showFace();
 }
 
 void NewOfficerDialog::restoreFace() {
     mark(Action::RestoreFace);
     Ch_FaceNo = m_records.storedFace(qint16(m_officer));
-    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
-    BmpMake(Ch_FaceNo);
+    showFace();
 }
 
 void NewOfficerDialog::showTactic(int k) {

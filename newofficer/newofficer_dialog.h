@@ -24,7 +24,7 @@ class ImageButton;
 class ImageStore;
 class NumberBox;
 class PictureButton;
-class PictureDisplay;
+class FaceDisplay;
 class ToggleStore;
 
 class NewOfficerDialog : public QDialog {
@@ -60,7 +60,7 @@ private:
     void showValues(const newofficer::Values& v);
     newofficer::Values valuesOnShow() const;
     void leaveOfficer();  // the save question for a changed officer, before another is shown or on closing
-    void BmpMake(qint16 FaceNo);
+    void showFace();
     void moveFace(int button);
     void restoreFace();
     void clickTactic(int k);
@@ -78,7 +78,6 @@ private:
     int m_officer = -1;                      // the officer on show (the number in 장수번호)
     std::array<int, kTacticCount> TacticLevels{};
     std::array<bool, kSpecialtyCount> SpecialtyFlags{};
-    bool m_faceErrorShown = false;
 
     FindBox* m_장수리스트_콤보 = nullptr;
     QLabel* m_장수이름 = nullptr;
@@ -86,7 +85,7 @@ private:
     std::array<EditBox*, 3> m_바꿀이름{};
     QComboBox* m_성별_콤보 = nullptr;
     NumberBox* m_출생 = nullptr;
-    PictureDisplay* m_사진 = nullptr;
+    FaceDisplay* m_사진 = nullptr;
     QLabel* m_임시얼굴번호_라벨 = nullptr;
     QLineEdit* m_얼굴번호 = nullptr;
     std::array<QPushButton*, 8> m_얼굴이동{};

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "gamefiles/field_checks.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
@@ -9,26 +10,10 @@
 
 namespace newofficer {
 
-const std::array<QString, kAbilityCount> kAbilityNames{QStringLiteral("무력"), QStringLiteral("지력"),
-                                                       QStringLiteral("정치력"), QStringLiteral("매력")};
-const std::array<QString, kAbilityCount> kExperienceNames{
-    QStringLiteral("무력경험치"), QStringLiteral("지력경험치"), QStringLiteral("정치력경험치"),
-    QStringLiteral("매력경험치")};
-
 namespace {
 const QString kBirthName = QStringLiteral("출생");
 
-struct Check {
-    QString field;
-    int value, low, high;
-};
-
-QString outOfRange(const Check& c) {
-    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
-        .arg(c.field)
-        .arg(c.low)
-        .arg(c.high);
-}
+using fieldchecks::Check;
 
 // Checks shared by both families; the birth year and the highest tactic level differ.
 bool checkValues(const Values& v, bool withExperience, int lowestBirth, int highestLevel, QString* error) {
@@ -42,18 +27,7 @@ bool checkValues(const Values& v, bool withExperience, int lowestBirth, int high
     checks.append({QStringLiteral("얼굴 번호"), v.face, 0, kHighestFace});
     for (int k = 0; k < kTacticCount; ++k)
         checks.append({QStringLiteral("%1 전법 레벨").arg(kTacticNames[k]), v.tactics[k], 0, highestLevel});
-    for (const Check& c : checks) {
-        if (c.value < c.low || c.value > c.high) {
-            if (error) *error = outOfRange(c);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool refuseName(const QString& text, QString* error) {
-    if (error) *error = namefields::unstorableTextMessage(QStringLiteral("이름"), text);
-    return false;
+    return fieldchecks::checkAll(checks, error);
 }
 
 QString separatorMessage() {
@@ -123,8 +97,7 @@ bool applyCustomValues(const Values& v, CustomOfficerRecord* record, QString* er
     using namespace CustomOfficerLayout;
     if (!checkValues(v, true, BirthBase, HighestLevel, error)) return false;
     CustomOfficerRecord r = *record;
-    QString refused;
-    if (!r.setNames(v.nameParts, &refused)) return refuseName(refused, error);
+    if (!r.setNames(v.nameParts, error)) return false;
     r.setSex(v.sexRow);
     for (int i = 0; i < kAbilityCount; ++i) {
         r.setAbility(i, v.abilities[i]);
@@ -142,8 +115,7 @@ bool applyOriginalValues(const Values& v, OriginalOfficerRecord* record, QString
     using namespace OriginalOfficerLayout;
     if (!checkValues(v, false, 0, HighestLevel, error)) return false;
     OriginalOfficerRecord r = *record;
-    QString refused;
-    if (!r.setNames(v.nameParts, &refused)) return refuseName(refused, error);
+    if (!r.setNames(v.nameParts, error)) return false;
     for (int i = 0; i < kAbilityCount; ++i) r.setAbility(i, v.abilities[i]);
     r.setBirthYear(v.birthYear);
     r.setSex(v.sexRow);
@@ -223,7 +195,8 @@ bool WorkingRecords::SaveSinJangsuRTN(qint16 n, const Values& values, NameTables
     if (!recordio::writeRecord(customPath(m_folder), customOffset(n), r.bytes, error)) return false;
     m_custom = r;
     m_customOfficer = n;
-    Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face()};
+    Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face(),
+            gamefolder::kSystemSave};
     if (names) names->장수구조_이름바꾸기(s.listText, s.officer, s.face);
     if (saved) *saved = s;
     return true;
@@ -243,7 +216,7 @@ bool WorkingRecords::SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables
     if (!recordio::writeRecord(originalPath(m_folder), originalOffset(n), r.bytes, error)) return false;
     m_original = r;
     m_originalOfficer = n;
-    Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face()};
+    Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face(), gamefolder::kScenario};
     if (names) names->장수구조_이름바꾸기(s.listText, s.officer, s.face);
     if (saved) *saved = s;
     return true;
@@ -268,15 +241,16 @@ qint16 WorkingRecords::storedFace(qint16 n) const {
 bool marksChanged(Action action) {
     switch (action) {
         case Action::TypeInBox:
+        case Action::ChooseSex:
         case Action::StepFace:
+        case Action::RestoreFace:
         case Action::ClickSpecialty:
         case Action::AllSpecialties:
         case Action::ClickTactic:
         case Action::AllTactics:
             return true;
         case Action::LimitByBox:
-        case Action::ChooseSex:
-        case Action::RestoreFace:
+            // A limit applied to a loaded value is shown, not an edit.
             return false;
     }
     return false;

@@ -41,10 +41,10 @@ inline bool canSave(int officer) {
 constexpr int kAbilityMax = 100, kExperienceMax = 100, kBirthYearMax = 255;
 // Bytes a name box may hold in code page 949 (each name part is a 4-byte field).
 constexpr int kNamePartBytes = namefields::kPartWidth;
-constexpr int kAbilityCount = 4;
-// Names of the four ability boxes and the four experience boxes, in box order (also used in refusals).
-extern const std::array<QString, kAbilityCount> kAbilityNames;     // "무력" "지력" "정치력" "매력"
-extern const std::array<QString, kAbilityCount> kExperienceNames;  // "무력경험치" ...
+// The ability names (kAbilityNames, kExperienceNames, kAbilityCount) are those of gamefiles/game_tables.h.
+using ::kAbilityCount;
+using ::kAbilityNames;
+using ::kExperienceNames;
 
 // ---- Values on show ------------------------------------------------------------------------------------
 struct Values {
@@ -94,6 +94,7 @@ struct Saved {
     qint16 officer = 0;
     QString listText;  // the entry's new text
     qint16 face = 0;
+    QString fileName;  // the file written: svd_sys.sav or D_sce.t8
 };
 
 // The dialog's two working copies: the custom record and the original record read by the last load of each
@@ -141,13 +142,10 @@ qint64 customOffset(int officer);    // 660..759
 qint64 originalOffset(int officer);  // 0..657
 
 // ---- Editing rules -------------------------------------------------------------------------------------
-// A click on a tactic: the level goes up by one, from 6 back to 0; a level 7 or 8 read from a custom record
-// also goes to 0.
-constexpr int nextTacticLevel(int level) {
-    return level >= OriginalOfficerLayout::HighestLevel || level < 0 ? 0 : level + 1;
-}
-// 전체전법 sets every tactic to this level, also where a higher one was stored.
-constexpr int kAllTacticsLevel = OriginalOfficerLayout::HighestLevel;
+// The tactic-level cycle (nextTacticLevel, kAllTacticsLevel) is the one of gamefiles/game_tables.h.
+using ::kAllTacticsLevel;
+using ::nextTacticLevel;
+static_assert(kAllTacticsLevel == OriginalOfficerLayout::HighestLevel);
 
 // The face step buttons 얼굴이동(1..8) follow steppedFace and kFaceStepCaptions of gamefiles/game_tables.h.
 
@@ -163,8 +161,8 @@ enum class Action {
     ClickTactic,     // 전법_버튼 or 전법_레벨
     AllTactics,      // 전체전법
 };
-// True when the action sets SinJangsuEditing. A change of sex alone does not: choosing another officer or
-// closing the dialog then asks nothing and the new sex is not stored.
+// True when the action sets SinJangsuEditing: every edit of the player does, so that leaving the officer
+// asks first; only a box limiting a loaded value does not.
 bool marksChanged(Action action);
 
 }  // namespace newofficer

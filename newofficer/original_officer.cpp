@@ -25,16 +25,8 @@ QString OriginalOfficerRecord::namePart(int part) const {
     return namefields::shownText(QByteArrayView(bytes).sliced(Parts[part - 1], namefields::kPartWidth));
 }
 
-bool OriginalOfficerRecord::setNames(const std::array<QString, 3>& parts, QString* refused) {
-    QByteArray patched = bytes;
-    bool changed = false;
-    for (int p = 0; p < 3; ++p)
-        if (!namefields::patchNamePart(&patched, Parts[p], parts[p], &changed)) {
-            if (refused) *refused = parts[p];
-            return false;
-        }
-    bytes = patched;
-    return true;
+bool OriginalOfficerRecord::setNames(const std::array<QString, 3>& parts, QString* error) {
+    return namefields::storeNames(&bytes, Parts, -1, parts, error);  // this record keeps no full name
 }
 
 int OriginalOfficerRecord::birthYear() const {

@@ -34,9 +34,9 @@ struct OriginalOfficerRecord {
     // Name part 1..3 as a name box shows it: up to the first NUL, surrounding spaces removed.
     QString namePart(int part) const;
     // Stores the three name parts by the name-part rule; a part whose text is what the field shows keeps its
-    // stored bytes. False (record untouched, *refused = the text) when a changed part holds a character code
-    // page 949 cannot store.
-    bool setNames(const std::array<QString, 3>& parts, QString* refused = nullptr);
+    // stored bytes. False (record untouched, *error the refusal naming the box) when a changed part holds a
+    // character code page 949 cannot store.
+    bool setNames(const std::array<QString, 3>& parts, QString* error = nullptr);
 
     int birthYear() const;
     void setBirthYear(int year);

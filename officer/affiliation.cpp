@@ -5,10 +5,10 @@
 
 QStringList statusRows(int kind) {
     switch (kind) {
-        case Kind::Force:
+        case officer::AffiliationKind::Force:
             return {QStringLiteral("군주"), QStringLiteral("군단장"), QStringLiteral("태수"),
                     QStringLiteral("군사"), QStringLiteral("일반")};
-        case Kind::NoForce:
+        case officer::AffiliationKind::NoForce:
             return {QStringLiteral("두령"),   QStringLiteral("동지"),   QStringLiteral("재야"),
                     QStringLiteral("미발견"), QStringLiteral("미등장"), QStringLiteral("사망"),
                     QStringLiteral("N.P.C")};
@@ -51,16 +51,16 @@ QString forceRowText(int code) {
 OfficerAffiliation decodeAffiliation(const QList<int>& forceCodes, const OfficerRecord& officer,
                                      const OfficerLocationRecord& location) {
     OfficerAffiliation a;
-    a.AffiliationKind = Kind::Emperor;
+    a.AffiliationKind = officer::AffiliationKind::Emperor;
     const int code = officer.byte(OfficerLayout::ForceCode);
     const int row = forceCodes.indexOf(code);
     if (row >= 0) {
         a.ForceRow = qint16(row);
-        a.AffiliationKind = Kind::Force;
+        a.AffiliationKind = officer::AffiliationKind::Force;
     }
     if (code == OfficerLayout::NoForce) {
         a.ForceRow = qint16(forceCodes.size());  // "없음"
-        a.AffiliationKind = Kind::NoForce;
+        a.AffiliationKind = officer::AffiliationKind::NoForce;
     }
 
     const int v = officer.statusClass();
@@ -68,20 +68,21 @@ OfficerAffiliation decodeAffiliation(const QList<int>& forceCodes, const Officer
     qint16& kind = a.AffiliationKind;
     if (v == 0) {
         a.StatusRow = qint16(s);
-    } else if (v == 1 && kind == Kind::Force) {
+    } else if (v == 1 && kind == officer::AffiliationKind::Force) {
         a.StatusRow = 4;
-    } else if (v == 1 && kind == Kind::NoForce) {
+    } else if (v == 1 && kind == officer::AffiliationKind::NoForce) {
         a.StatusRow = qint16(s - 1);
-    } else if (v == 2 && kind == Kind::NoForce) {
+    } else if (v == 2 && kind == officer::AffiliationKind::NoForce) {
         a.StatusRow = qint16(s + 3);
     } else {  // v = 1 or 2 with an emperor, v = 2 in a force, v = 3
         a.StatusRow = 0;
-        kind = Kind::Emperor;
+        kind = officer::AffiliationKind::Emperor;
     }
-    if (kind == Kind::Emperor) a.StatusRow = 0;
+    if (kind == officer::AffiliationKind::Emperor) a.StatusRow = 0;
 
     a.RankRow = qint16(officer.rankBits());
-    if ((kind == Kind::Force && a.StatusRow == 0) || kind == Kind::NoForce || kind == Kind::Emperor)
+    if ((kind == officer::AffiliationKind::Force && a.StatusRow == 0) ||
+        kind == officer::AffiliationKind::NoForce || kind == officer::AffiliationKind::Emperor)
         a.RankRow = kNoRankRow;
     a.PlaceRow = qint16(location.place());
     return a;
@@ -96,8 +97,8 @@ void AffiliationEditor::load(const OfficerAffiliation& decoded, int forceRowCoun
     m_remembered = decoded;
     m_forceRows = forceRowCount;
     fillStatus(decoded.AffiliationKind);
-    if (decoded.AffiliationKind == Kind::Emperor) m_remembered.StatusRow = 0;
-    m_force = decoded.AffiliationKind == Kind::Emperor ? -1 : decoded.ForceRow;
+    if (decoded.AffiliationKind == officer::AffiliationKind::Emperor) m_remembered.StatusRow = 0;
+    m_force = decoded.AffiliationKind == officer::AffiliationKind::Emperor ? -1 : decoded.ForceRow;
     m_place = decoded.PlaceRow >= 0 && decoded.PlaceRow < kCityCount ? decoded.PlaceRow : -1;
     m_status = m_remembered.StatusRow >= 0 && m_remembered.StatusRow < m_statusList.size()
                    ? m_remembered.StatusRow
@@ -164,35 +165,35 @@ void AffiliationEditor::ChoiseSosok(int ClickButtonNo) {
     qint16& kind = m_remembered.AffiliationKind;
     switch (ClickButtonNo) {
         case 1:
-            if (kind == Kind::Emperor) {
-                fillStatus(Kind::Emperor);
+            if (kind == officer::AffiliationKind::Emperor) {
+                fillStatus(officer::AffiliationKind::Emperor);
                 selectStatus(0);
             } else if (!forceIsNone()) {
-                fillStatus(Kind::Force);
-                kind = Kind::Force;
+                fillStatus(officer::AffiliationKind::Force);
+                kind = officer::AffiliationKind::Force;
                 selectStatus(4);
             } else {
-                fillStatus(Kind::NoForce);
-                kind = Kind::NoForce;
+                fillStatus(officer::AffiliationKind::NoForce);
+                kind = officer::AffiliationKind::NoForce;
                 selectStatus(2);
             }
             m_remembered.ForceRow = qint16(m_force);
             [[fallthrough]];
         case 3:
             m_rankEnabled = true;
-            if (kind == Kind::Force && m_status == 0) {
+            if (kind == officer::AffiliationKind::Force && m_status == 0) {
                 selectRank(kNoRankRow);
                 m_rankEnabled = false;
             }
-            if (kind == Kind::NoForce) {
+            if (kind == officer::AffiliationKind::NoForce) {
                 selectRank(kNoRankRow);
                 m_rankEnabled = false;
             }
-            if (kind == Kind::Force && m_status > 0 && m_rank == kNoRankRow) {
+            if (kind == officer::AffiliationKind::Force && m_status > 0 && m_rank == kNoRankRow) {
                 selectRank(0);
                 m_rankEnabled = true;
             }
-            if (kind == Kind::Emperor) {
+            if (kind == officer::AffiliationKind::Emperor) {
                 selectRank(kNoRankRow);
                 m_rankEnabled = false;
                 selectStatus(0);
@@ -200,7 +201,7 @@ void AffiliationEditor::ChoiseSosok(int ClickButtonNo) {
             m_remembered.StatusRow = qint16(m_status);
             break;
         case 2:
-            if (kind == Kind::Force && m_status > 0) selectStatus(4);
+            if (kind == officer::AffiliationKind::Force && m_status > 0) selectStatus(4);
             m_remembered.PlaceRow = qint16(m_place);
             break;
         case 4:
@@ -221,9 +222,9 @@ void AffiliationEditor::encode(const QList<int>& forceCodes, OfficerRecord* offi
     if (m_rank >= 0 && m_rank < kNoRankRow) officer->setRankBits(m_rank);
 
     const int kind = m_remembered.AffiliationKind;
-    if (m_status >= 0 && kind == Kind::Force)
+    if (m_status >= 0 && kind == officer::AffiliationKind::Force)
         officer->setStatus(m_status / 4, m_status % 4);
-    else if (m_status >= 0 && kind == Kind::NoForce)
+    else if (m_status >= 0 && kind == officer::AffiliationKind::NoForce)
         officer->setStatus((m_status + 1) / 4 + 1, (m_status + 1) % 4);
 
     if (m_place >= 0) location->setPlace(m_place);

@@ -20,7 +20,7 @@ constexpr int Code = 3;
 constexpr int OfficerEditorEntries = 60;
 }  // namespace ForceEntryLayout
 
-namespace Kind {
+namespace officer::AffiliationKind {
 constexpr qint16 NoForce = 10, Force = 20, Emperor = 30;
 }
 
@@ -52,7 +52,7 @@ struct OfficerAffiliation {
     qint16 PlaceRow = -1;
     qint16 StatusRow = -1;
     qint16 RankRow = kNoRankRow;
-    qint16 AffiliationKind = Kind::Emperor;
+    qint16 AffiliationKind = officer::AffiliationKind::Emperor;
 };
 
 // Decodes the affiliation of a loaded officer (force, status, rank and location).

@@ -2,7 +2,8 @@
 
 #include <QtEndian>
 
-#include "gamefiles/cp949.h"
+#include "gamefiles/field_checks.h"
+#include "gamefiles/name_fields.h"
 #include "gamefiles/sections.h"
 #include "officer/item_owners.h"
 
@@ -17,17 +18,7 @@ qint64 nameOffset(int n) {
     return SlotLayout::NameOffset + SlotLayout::NameSize * n;
 }
 
-QString outOfRange(const QString& field, int low, int high) {
-    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
-        .arg(field)
-        .arg(low)
-        .arg(high);
-}
-
-struct Check {
-    QString field;
-    int value, low, high;
-};
+using fieldchecks::Check;
 }  // namespace
 
 bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records, QString* error) {
@@ -72,12 +63,10 @@ OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 f
 
 bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
     using namespace OfficerLayout;
-    static const QStringList abilityNames{QStringLiteral("무력"), QStringLiteral("지력"),
-                                          QStringLiteral("정치"), QStringLiteral("매력")};
     QList<Check> checks;
     for (int i = 0; i < AbilityCount; ++i) {
-        checks.append({abilityNames[i], v.abilities[i], 0, 255});
-        checks.append({abilityNames[i] + QStringLiteral("경험치"), v.experience[i], 0, 255});
+        checks.append({kAbilityNames[i], v.abilities[i], 0, 255});
+        checks.append({kExperienceNames[i], v.experience[i], 0, 255});
     }
     checks.append({QStringLiteral("충성"), v.loyalty, 0, 255});
     checks.append({QStringLiteral("행동력"), v.actionPoints, 0, 255});
@@ -88,12 +77,7 @@ bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* rec
     checks.append({QStringLiteral("출생"), v.birthYear, OfficerNameLayout::BirthBase,
                    OfficerNameLayout::BirthBase + 255});
     checks.append({QStringLiteral("얼굴 번호"), v.face, 0, kHighestFace});
-    for (const Check& c : checks) {
-        if (c.value < c.low || c.value > c.high) {
-            if (error) *error = outOfRange(c.field, c.low, c.high);
-            return false;
-        }
-    }
+    if (!fieldchecks::checkAll(checks, error)) return false;
     const int appointment = appointmentCode(v.appointment, curYear);
     if (appointment < 0 || appointment > 255) {
         if (error)
@@ -127,16 +111,10 @@ bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* rec
     r.name.setBirthCode(v.birthYear - OfficerNameLayout::BirthBase);
     r.name.setFace(v.face);
     r.name.setSex(v.sexRow);
-    for (int p = 0; p < 3; ++p) {
-        if (!cp949::canEncode(v.nameParts[p]) || !r.name.setNamePart(p + 1, v.nameParts[p])) {
-            if (error)
-                *error =
-                    QStringLiteral("이름에 게임에서 쓸 수 없는 글자가 있습니다: %1\n저장하지 않았습니다.")
-                        .arg(v.nameParts[p]);
-            return false;
-        }
-    }
-    r.name.setFullName(v.nameParts[0], v.nameParts[1]);
+    // A name left as loaded keeps its bytes, also bytes the code page cannot decode.
+    if (!namefields::storeNames(&r.name.bytes, OfficerNameLayout::Parts, OfficerNameLayout::FullName,
+                                v.nameParts, error))
+        return false;
     *records = r;
     return true;
 }
@@ -194,7 +172,8 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
         result += itemOwnerPatches(request.itemOwners);
     const AffiliationEditor& a = request.affiliation;
     const bool listed =
-        a.kind() == Kind::Force || (a.kind() == Kind::NoForce && a.statusRow() >= 0 && a.statusRow() < 3);
+        a.kind() == officer::AffiliationKind::Force ||
+        (a.kind() == officer::AffiliationKind::NoForce && a.statusRow() >= 0 && a.statusRow() < 3);
     if (listed) {
         std::optional<recordio::Patch> active;
         if (!activeOfficerPatch(slotPath, n, &active, activeTableFull, error)) return false;

@@ -182,4 +182,5 @@ void OfficerItemsTab::ItemBuyRtn(qint16 Item_ListIndex) {
 void OfficerItemsTab::restoreItems() {
     ItemOwner = ItemOwnerOriginal;
     selectItemRow(0);
+    emit edited();
 }

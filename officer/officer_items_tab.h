@@ -36,7 +36,7 @@ public:
     const std::vector<qint16>& itemOwners() const { return ItemOwner; }
 
 signals:
-    void edited();  // an item was given to the officer
+    void edited();  // an item was given to the officer, or every owner put back as read
 
 private:
     void selectItemRow(int row);  // the one path of every item choice

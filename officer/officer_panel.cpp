@@ -18,11 +18,11 @@
 #include <functional>
 
 #include "gamefiles/name_tables.h"
-#include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_items_tab.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
+#include "widgets/face_display.h"
 #include "widgets/face_steps.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
@@ -30,17 +30,12 @@
 #include "widgets/message.h"
 #include "widgets/names.h"
 #include "widgets/officer_pictures.h"
-#include "widgets/picture_display.h"
 #include "widgets/skill_pages.h"
 
+using officer::Action;
+using officer::AffiliationBox;
+
 namespace {
-const QStringList kAbilityLabels{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치"),
-                                 QStringLiteral("매력")};
-const QStringList kAbilityTips{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"),
-                               QStringLiteral("매력")};
-const QStringList kExperienceTips{QStringLiteral("무력경험치"), QStringLiteral("지력경험치"),
-                                  QStringLiteral("정치력경험치"), QStringLiteral("매력경험치")};
-constexpr int kForceBox = 1, kPlaceBox = 2, kStatusBox = 3, kRankBox = 4;
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -130,7 +125,7 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     m_장수변경_탭->addTab(m_specialtyPage.page, QStringLiteral("특기"));
     m_보물 = new OfficerItemsTab(
         m_host, [this](int button) { return m_skills.specialties[button - 1]->on(); }, this);
-    connect(m_보물, &OfficerItemsTab::edited, this, &OfficerPanel::markEdited);
+    connect(m_보물, &OfficerItemsTab::edited, this, [this] { mark(Action::EditItems); });
     m_장수변경_탭->addTab(m_보물, QStringLiteral("보물"));
     connect(m_장수변경_탭, &QTabWidget::currentChanged, this, [this](int tab) {
         // The face preview may have overwritten the preview file since the item was shown.
@@ -167,9 +162,7 @@ void OfficerPanel::buildHeader() {
     });
 
     // The small face at twice its size inside a one-pixel frame.
-    m_사진 = new PictureDisplay(QStringLiteral("이미지_사진(3)"), QSize(130, 162),
-                                PictureDisplay::Mode::Stretch, this);
-    m_사진->setFrameShape(QFrame::Box);
+    m_사진 = new FaceDisplay(QStringLiteral("이미지_사진(3)"), m_host, this);
     m_임시얼굴번호_라벨 = new QLabel(this);
     m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
     const FaceStepButtons faceButtons = makeFaceStepButtons(
@@ -188,8 +181,8 @@ QWidget* OfficerPanel::buildAbilityTab() {
     for (int i = 0; i < 3; ++i) {
         m_바꿀이름[i] = new EditBox(indexedName(u"바꿀이름", i + 1), page);
         m_바꿀이름[i]->setFixedWidth(70);
-        m_바꿀이름[i]->setByteLimit(OfficerNameLayout::PartWidth);
-        connect(m_바꿀이름[i], &EditBox::keyTyped, this, &OfficerPanel::markEdited);
+        m_바꿀이름[i]->setNamePartLimit();
+        connect(m_바꿀이름[i], &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
         grid->addWidget(caption(nameLabels[i], page), 0, i * 2);
         grid->addWidget(m_바꿀이름[i], 0, i * 2 + 1);
     }
@@ -199,21 +192,23 @@ QWidget* OfficerPanel::buildAbilityTab() {
     grid->addWidget(experienceTitle, 1, 3);
     for (int i = 0; i < 4; ++i) {
         m_능력치[i] = new NumberBox(indexedName(u"능력치", i + 1), 100, 100, page);
-        m_능력치[i]->setToolTip(kAbilityTips[i]);
+        m_능력치[i]->setToolTip(kAbilityNames[i]);
         m_경험치[i] = new NumberBox(indexedName(u"경험치", i + 1), 100, 100, page);
-        m_경험치[i]->setToolTip(kExperienceTips[i]);
+        m_경험치[i]->setToolTip(kExperienceNames[i]);
         for (NumberBox* box : {m_능력치[i], m_경험치[i]}) {
             box->setFixedWidth(70);
-            connect(box, &EditBox::keyTyped, this, &OfficerPanel::markEdited);
+            connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
         }
-        grid->addWidget(caption(kAbilityLabels[i], page), i + 2, 0);
+        grid->addWidget(caption(kAbilityCaptions[i], page), i + 2, 0);
         grid->addWidget(m_능력치[i], i + 2, 1);
         grid->addWidget(m_경험치[i], i + 2, 3);
     }
     m_출생 = new NumberBox(QStringLiteral("출생"), 255, 255, page);
     m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
     m_출생->setFixedWidth(70);
+    connect(m_출생, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
     m_성별_콤보 = combo(QStringLiteral("성별_콤보"), page);
+    connect(m_성별_콤보, &QComboBox::activated, this, [this] { mark(Action::ChooseSex); });
     grid->addWidget(caption(QStringLiteral("출생"), page), 6, 0);
     grid->addWidget(m_출생, 6, 1);
     grid->addWidget(caption(QStringLiteral("성별"), page), 6, 2);
@@ -234,7 +229,7 @@ QWidget* OfficerPanel::buildInfoTab() {
                             std::function<int(double)> replacement) {
         box = new NumberBox(name, std::move(limit), std::move(replacement), page);
         box->setFixedWidth(72);
-        connect(box, &EditBox::keyTyped, this, &OfficerPanel::markEdited);
+        connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
     };
     const auto fixed = [](int v) { return [v] { return double(v); }; };
     const auto same = [](int v) { return [v](double) { return v; }; };
@@ -303,12 +298,20 @@ QWidget* OfficerPanel::buildInfoTab() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    connect(m_세력_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kForceBox, row); });
-    connect(m_소재_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kPlaceBox, row); });
+    connect(m_세력_콤보, &QComboBox::activated, this,
+            [this](int row) { affiliationChosen(AffiliationBox::Force, row); });
+    connect(m_소재_콤보, &QComboBox::activated, this,
+            [this](int row) { affiliationChosen(AffiliationBox::Place, row); });
     connect(m_신분_콤보, &QComboBox::activated, this,
-            [this](int row) { affiliationChosen(kStatusBox, row); });
-    connect(m_직위_콤보, &QComboBox::activated, this, [this](int row) { affiliationChosen(kRankBox, row); });
-    connect(m_직위_콤보, &PopupComboBox::popupOpened, this, &OfficerPanel::markEdited);
+            [this](int row) { affiliationChosen(AffiliationBox::Status, row); });
+    connect(m_직위_콤보, &QComboBox::activated, this,
+            [this](int row) { affiliationChosen(AffiliationBox::Rank, row); });
+    connect(m_직위_콤보, &PopupComboBox::popupOpened, this, [this] { mark(Action::OpenRankList); });
+    connect(m_건강_콤보, &QComboBox::activated, this, [this] { mark(Action::ChooseHealth); });
+    connect(m_특권_콤보, &QComboBox::activated, this, [this] { mark(Action::ChoosePrivilege); });
+    connect(m_전략_콤보, &QComboBox::activated, this, [this] { mark(Action::ChooseStrategy); });
+    // clicked, not toggled: a check set by a load is no edit.
+    connect(m_실행_체크, &QCheckBox::clicked, this, [this] { mark(Action::ToggleRun); });
     return page;
 }
 
@@ -333,9 +336,9 @@ void OfficerPanel::fillFixedLists() {
 }
 
 void OfficerPanel::open() {
-    JangsuEditing = false;
+    m_editor.reset();
     m_보물->reset();
-    m_faceErrorShown = false;
+    m_사진->resetErrorReport();  // once per opening: every officer would show the same message
     fillFixedLists();
     const int column = listColumn();
     const NameTables& names = m_host.names();
@@ -351,36 +354,30 @@ void OfficerPanel::open() {
             playerRow = r;
             break;
         }
-    m_officer = -1;
     if (!rows.isEmpty()) selectOfficerRow(playerRow);
     m_장수변경_탭->setCurrentIndex(0);
 }
 
 void OfficerPanel::서브_세이브장수_세력미리일기_루틴(qint16) {
     QString error;
-    m_forceCodes.clear();
-    if (!readForceCodes(m_host.openedSaveFile(), &m_forceCodes, &error)) showError(this, error);
+    if (!m_editor.readForces(m_host.openedSaveFile(), &error)) showError(this, error);
     QStringList rows;
-    for (int code : m_forceCodes) rows << forceRowText(code);
+    for (int code : m_editor.forceCodes()) rows << forceRowText(code);
     rows << QStringLiteral("없음");
     fillQuietly(m_세력_콤보, rows);
 }
 
 bool OfficerPanel::leave() {
     return leaveEntry(
-        this, JangsuEditing && m_officer >= 0,
-        [this] { return 서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer)); },
-        [this] { JangsuEditing = false; });
+        this, m_editor.modified(),
+        [this] { return 서브_세이브장수_장수데이터_저장_루틴(qint16(officerOnShow())); },
+        [this] { m_editor.clearModified(); });
 }
 
 void OfficerPanel::showOfficerRow() {
     // The list goes back to the officer still on show.
-    const QSignalBlocker blocker(m_장수리스트_콤보);
     for (int r = 0; r < m_장수리스트_콤보->count(); ++r)
-        if (m_host.names().officerAtRow(r, listColumn()) == m_officer) {
-            m_장수리스트_콤보->setCurrentIndex(r);
-            m_장수리스트_콤보->setEditText(m_장수리스트_콤보->itemText(r));
-        }
+        if (m_host.names().officerAtRow(r, listColumn()) == officerOnShow()) m_장수리스트_콤보->showRow(r);
 }
 
 void OfficerPanel::selectOfficerRow(int row) {
@@ -400,21 +397,18 @@ void OfficerPanel::selectOfficerRow(int row) {
     }
     m_장수이름_라벨->setText(m_장수리스트_콤보->itemText(row));
     m_장수번호->setText(QString::number(n));
-    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
 }
 
 bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex) {
     const int n = Jangsu_ListIndex;
     QString error;
-    OfficerRecords records;
-    if (!readOfficerRecords(m_host.openedSaveFile(), n, &records, &error)) {
+    OfficerValues v;
+    if (!m_editor.load(m_host.openedSaveFile(), n, m_host.names().officerFace(n, listColumn()),
+                       m_host.currentYear(), &v, &error)) {
         showError(this, error);
         return false;
     }
-    m_records = records;
-    m_officer = n;
-    Ch_FaceNo = m_host.names().officerFace(n, listColumn());
-    const OfficerValues v = officerValues(records, m_host.currentYear(), Ch_FaceNo);
 
     m_임관_값->setValue(v.appointment);
     for (int i = 0; i < 4; ++i) {
@@ -430,10 +424,8 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
     m_실행_체크->setChecked(v.실행);
     selectQuietly(m_특권_콤보, v.privilegeRow);
     selectQuietly(m_전략_콤보, v.strategyRow);
-    SpecialtyFlags = v.specialties;
-    for (int k = 1; k <= 26; ++k) showSpecialty(k);
-    TacticLevels = v.tactics;
-    for (int k = 1; k <= 15; ++k) showTactic(k);
+    for (int k = 1; k <= kSpecialtyCount; ++k) showSpecialty(k);
+    for (int k = 1; k <= kTacticCount; ++k) showTactic(k);
     m_소지금_값->setValue(v.money);
     m_출생->setEnabled(true);
     m_출생->setValue(v.birthYear);
@@ -447,8 +439,6 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
     m_임시얼굴번호_라벨->setVisible(true);
     showFace();
 
-    m_affiliation.load(decodeAffiliation(m_forceCodes, records.officer, records.location),
-                       m_세력_콤보->count());
     showAffiliation();
     return true;
 }
@@ -473,31 +463,20 @@ OfficerValues OfficerPanel::valuesOnShow() const {
     v.strategyRow = qMax(0, m_전략_콤보->currentIndex());
     v.실행 = m_실행_체크->isChecked();
     for (int p = 0; p < 3; ++p) v.nameParts[p] = m_바꿀이름[p]->text();
-    v.tactics = TacticLevels;
-    v.specialties = SpecialtyFlags;
-    v.face = Ch_FaceNo;
     return v;
 }
 
 bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 Jangsu_ListIndex) {
     const int n = Jangsu_ListIndex;
-    const bool wasEditing = JangsuEditing;
-    JangsuEditing = false;
-    if (n < 0 || n >= kOfficerCount || n != m_officer) return false;
+    if (n < 0 || n >= kOfficerCount || n != officerOnShow()) return false;
     // A syllable still in the input method's composition belongs to the name being saved.
     QGuiApplication::inputMethod()->commit();
 
-    OfficerSaveRequest request;
-    request.officer = n;
-    request.read = m_records;
-    request.values = valuesOnShow();
-    request.affiliation = m_affiliation;
-    request.forceCodes = m_forceCodes;
-    request.itemOwners = m_보물->itemOwners();
     QString error;
     bool tableFull = false;
-    if (!saveOfficer(m_host.openedSaveFile(), request, m_host.currentYear(), nullptr, &tableFull, &error)) {
-        JangsuEditing = wasEditing;
+    if (!m_editor.save(m_host.openedSaveFile(), valuesOnShow(), m_보물->itemOwners(), m_host.currentYear(),
+                       &tableFull, &error)) {
+        // Nothing was written: the officer and his edits stay on show, still unsaved.
         showError(this, error);
         return false;
     }
@@ -513,21 +492,21 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
     int row = -1;
     for (int r = 0; r < m_장수리스트_콤보->count() && row < 0; ++r)
         if (m_host.names().officerAtRow(r, listColumn()) == n) row = r;
-    m_host.names().setOfficerName(n, listColumn(), display, Ch_FaceNo);
+    m_host.names().setOfficerName(n, listColumn(), display, faceNumber());
     if (row >= 0) {
         const QSignalBlocker blocker(m_장수리스트_콤보);
         m_장수리스트_콤보->setItemText(row, display);
         if (m_장수리스트_콤보->currentIndex() == row) m_장수이름_라벨->setText(display);
     }
     서브_세이브장수_장수데이터_로드_루틴(qint16(n));  // also shows item 0 again
-    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
+    m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
     m_장수리스트_콤보->setFocus();
     return true;
 }
 
 void OfficerPanel::saveClicked() {
-    if (m_officer < 0) return;
-    서브_세이브장수_장수데이터_저장_루틴(qint16(m_officer));
+    if (officerOnShow() < 0) return;
+    서브_세이브장수_장수데이터_저장_루틴(qint16(officerOnShow()));
     m_장수리스트_콤보->setFocus();
 }
 
@@ -535,93 +514,60 @@ void OfficerPanel::closeClicked() {
     if (leave()) m_host.closePanels();
 }
 
-void OfficerPanel::BmpMake(qint16 FaceNo) {
-    QString error;
-    PictureConverter& pictures = m_host.pictures();
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, 80, &error) && !m_faceErrorShown) {
-        m_faceErrorShown = true;  // once per opening: every officer would show the same message
-        showError(this, error);
-    }
-    m_사진->showImage(pictures.renderedImage());
-}
-
 void OfficerPanel::showFace() {
-    m_임시얼굴번호_라벨->setText(QString::number(Ch_FaceNo));
-    BmpMake(Ch_FaceNo);
+    m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
+    m_사진->BmpMake(faceNumber());
 }
 
 void OfficerPanel::moveFace(int button) {
-    JangsuEditing = true;
-    Ch_FaceNo = qint16(steppedFace(Ch_FaceNo, button));
+    m_editor.stepFace(button);
     showFace();
 }
 
 void OfficerPanel::restoreFace() {
-    Ch_FaceNo = m_host.names().officerFace(m_장수번호->text().toInt(), listColumn());
+    m_editor.restoreFace(m_host.names().officerFace(officerOnShow(), listColumn()));
     showFace();
 }
 
 void OfficerPanel::showTactic(int k) {
-    showTacticLevel(m_skills, m_tactics, k, TacticLevels[k - 1]);
+    showTacticLevel(m_skills, m_tactics, k, m_editor.tacticLevel(k));
 }
 
 void OfficerPanel::showSpecialty(int k) {
-    showSpecialtyFlag(m_skills, m_specialtyPage, k, SpecialtyFlags[k - 1]);
+    showSpecialtyFlag(m_skills, m_specialtyPage, k, m_editor.specialty(k));
 }
 
 void OfficerPanel::clickTactic(int k) {
-    JangsuEditing = true;
-    int& level = TacticLevels[k - 1];
-    level = level + 1 > OfficerLayout::MaxLevel ? 0 : level + 1;
+    m_editor.clickTactic(k);
     showTactic(k);
 }
 
 void OfficerPanel::allTactics() {
-    JangsuEditing = true;
-    for (int k = 1; k <= 15; ++k) {
-        TacticLevels[k - 1] = OfficerLayout::MaxLevel;
-        showTactic(k);
-    }
+    m_editor.allTactics();
+    for (int k = 1; k <= kTacticCount; ++k) showTactic(k);
 }
 
 void OfficerPanel::clickSpecialty(int k) {
-    JangsuEditing = true;
-    SpecialtyFlags[k - 1] = !SpecialtyFlags[k - 1];
+    m_editor.clickSpecialty(k);
     showSpecialty(k);
 }
 
 void OfficerPanel::allSpecialties() {
-    JangsuEditing = true;
-    for (int k = 1; k <= 26; ++k) {
-        SpecialtyFlags[k - 1] = true;
-        showSpecialty(k);
-    }
+    m_editor.allSpecialties();
+    for (int k = 1; k <= kSpecialtyCount; ++k) showSpecialty(k);
 }
 
-void OfficerPanel::affiliationChosen(int box, int row) {
-    switch (box) {
-        case kForceBox:
-            m_affiliation.pickForce(row);
-            break;
-        case kPlaceBox:
-            m_affiliation.pickPlace(row);
-            break;
-        case kStatusBox:
-            m_affiliation.pickStatus(row);
-            break;
-        default:
-            m_affiliation.pickRank(row);
-            break;
-    }
-    if (m_affiliation.changed()) JangsuEditing = true;
+void OfficerPanel::affiliationChosen(AffiliationBox box, int row) {
+    m_editor.pickAffiliation(box, row);
     showAffiliation();
 }
 
 void OfficerPanel::showAffiliation() {
-    const AffiliationEditor& a = m_affiliation;
-    const quint8 code = m_records.officer.byte(OfficerLayout::ForceCode);
+    const AffiliationEditor& a = m_editor.affiliation();
+    const OfficerRecords& records = m_editor.records();
+    const quint8 code = records.officer.byte(OfficerLayout::ForceCode);
     selectQuietly(m_세력_콤보, a.forceRow(), forceRowText(code));
-    selectQuietly(m_소재_콤보, a.placeRow(), QStringLiteral("(%1)").arg(m_records.location.place()));
+    selectQuietly(m_소재_콤보, a.placeRow(), QStringLiteral("(%1)").arg(records.location.place()));
     if (m_신분_콤보->count() != a.statusList().size() || [&] {
             for (int i = 0; i < m_신분_콤보->count(); ++i)
                 if (m_신분_콤보->itemText(i) != a.statusList()[i]) return true;
@@ -629,7 +575,7 @@ void OfficerPanel::showAffiliation() {
         }())
         fillQuietly(m_신분_콤보, a.statusList());
     selectQuietly(m_신분_콤보, a.statusRow(), QStringLiteral("-"));
-    selectQuietly(m_직위_콤보, a.rankRow(), QStringLiteral("(%1)").arg(m_records.officer.rankBits()));
+    selectQuietly(m_직위_콤보, a.rankRow(), QStringLiteral("(%1)").arg(records.officer.rankBits()));
     m_직위_콤보->setEnabled(a.rankEnabled());
 }
 
@@ -638,20 +584,20 @@ const std::vector<qint16>& OfficerPanel::itemOwners() const {
 }
 
 void OfficerPanel::pickOnMap(CityPick purpose) {
-    if (m_officer < 0) return;
+    if (officerOnShow() < 0) return;
     // The map opens on the officer's city; a location without a row keeps the map's current city.
     const int placeRow = m_소재_콤보->currentIndex();
     m_host.pickCity(purpose, placeRow >= 0 ? placeRow + 1 : 0, [this, purpose](const PickedCity& picked) {
         if (purpose == CityPick::Place) {
-            affiliationChosen(kPlaceBox, placeRowOfCity(picked.city));
+            affiliationChosen(AffiliationBox::Place, placeRowOfCity(picked.city));
             return;
         }
-        const std::optional<int> row = forceRowOfCode(m_forceCodes, picked.forceCode);
+        const std::optional<int> row = forceRowOfCode(m_editor.forceCodes(), picked.forceCode);
         if (!row) {
             showInformation(this, QStringLiteral("이 도시의 세력은 장수의 세력 목록에 없습니다.\n"
                                                  "세력을 바꾸지 않았습니다."));
             return;
         }
-        affiliationChosen(kForceBox, *row);
+        affiliationChosen(AffiliationBox::Force, *row);
     });
 }

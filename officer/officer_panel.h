@@ -7,8 +7,7 @@
 #include <array>
 
 #include "gamefiles/item_table.h"
-#include "officer/affiliation.h"
-#include "officer/officer_io.h"
+#include "officer/officer_editor.h"
 #include "widgets/editor_host.h"
 #include "widgets/skill_pages.h"
 
@@ -25,7 +24,7 @@ class PopupComboBox;
 class ToggleStore;
 class FindBox;
 class OfficerItemsTab;
-class PictureDisplay;
+class FaceDisplay;
 
 class OfficerPanel : public QWidget, public EditorPanel {
     Q_OBJECT
@@ -44,9 +43,9 @@ public:
     void 서브_세이브장수_세력미리일기_루틴(qint16 counter);
     const std::vector<qint16>& itemOwners() const;
 
-    bool isEditing() const { return JangsuEditing; }
-    int officerOnShow() const { return m_officer; }
-    qint16 faceNumber() const { return Ch_FaceNo; }
+    bool isEditing() const { return m_editor.modified(); }
+    int officerOnShow() const { return m_editor.officer(); }
+    qint16 faceNumber() const { return m_editor.face(); }
 
 private:
     void buildHeader();
@@ -57,7 +56,6 @@ private:
     void selectOfficerRow(int row);  // the one path for the list's choice, by the player or by code
     void showOfficerRow();           // the list shows the officer on show again
     void showFace();
-    void BmpMake(qint16 FaceNo);
     void moveFace(int button);
     void restoreFace();
     void clickTactic(int k);
@@ -66,29 +64,21 @@ private:
     void allSpecialties();
     void showTactic(int k);
     void showSpecialty(int k);
-    void affiliationChosen(int box, int row);
+    void affiliationChosen(officer::AffiliationBox box, int row);
     void pickOnMap(CityPick purpose);  // 세력글자 or 소재글자 clicked
     void showAffiliation();
-    void markEdited() { JangsuEditing = true; }
+    void mark(officer::Action action) { m_editor.mark(action); }
     OfficerValues valuesOnShow() const;
     int listColumn() const;
 
     EditorHost& m_host;
-    bool JangsuEditing = false;
-    int m_officer = -1;  // the officer on show (the number in 장수번호)
-    qint16 Ch_FaceNo = 0;
-    OfficerRecords m_records;
-    QList<int> m_forceCodes;
-    AffiliationEditor m_affiliation;
-    std::array<int, 15> TacticLevels{};
-    std::array<bool, 26> SpecialtyFlags{};
-    bool m_faceErrorShown = false;
+    officer::OfficerEditor m_editor;  // the officer on show (the number in 장수번호) and his edits
 
     FindBox* m_장수리스트_콤보 = nullptr;
     QLabel* m_장수이름_라벨 = nullptr;
     QLineEdit* m_장수번호 = nullptr;
     QLineEdit* m_십육진수 = nullptr;
-    PictureDisplay* m_사진 = nullptr;  // element 3 of 이미지_사진
+    FaceDisplay* m_사진 = nullptr;  // element 3 of 이미지_사진
     QLabel* m_임시얼굴번호_라벨 = nullptr;
     std::array<QPushButton*, 8> m_얼굴이동{};
     QPushButton* m_복구 = nullptr;

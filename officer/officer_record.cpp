@@ -3,7 +3,7 @@
 #include <QtEndian>
 
 #include "gamefiles/bits.h"
-#include "gamefiles/cp949.h"
+#include "gamefiles/name_fields.h"
 
 using namespace OfficerLayout;
 
@@ -128,30 +128,19 @@ QString shownText(const QString& field) {
 
 QString OfficerNameRecord::namePart(int part) const {
     const int at = OfficerNameLayout::Parts[part - 1];
-    return shownText(cp949::decode(QByteArrayView(bytes).sliced(at, OfficerNameLayout::PartWidth)));
+    return namefields::shownText(QByteArrayView(bytes).sliced(at, OfficerNameLayout::PartWidth));
 }
 
 bool OfficerNameRecord::setNamePart(int part, const QString& text) {
-    QString four;
-    for (int k = 0; k < 4; ++k) {
-        if (k >= text.size())
-            four += QChar(0);
-        else if (text[k] != QLatin1Char(' '))
-            four += text[k];
-    }
-    while (four.size() < 4) four += QLatin1Char(' ');
     QByteArray field;
-    // The field takes the first four bytes; a syllable cut in half is left out (its place padded).
-    if (!cp949::encodeField(four, OfficerNameLayout::PartWidth, &field)) return false;
+    if (!namefields::encodeNamePart(text, &field)) return false;
     bytes.replace(OfficerNameLayout::Parts[part - 1], OfficerNameLayout::PartWidth, field);
     return true;
 }
 
 bool OfficerNameRecord::setFullName(const QString& family, const QString& given) {
-    QString text = family.trimmed() + given.trimmed() + QChar(0);
-    while (text.size() < OfficerNameLayout::FullNameWidth) text += QLatin1Char(' ');
     QByteArray field;
-    if (!cp949::encodeField(text, OfficerNameLayout::FullNameWidth, &field)) return false;
+    if (!namefields::encodeFullName(family, given, &field)) return false;
     bytes.replace(OfficerNameLayout::FullName, OfficerNameLayout::FullNameWidth, field);
     return true;
 }

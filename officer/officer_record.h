@@ -87,11 +87,10 @@ struct OfficerNameRecord {
     QByteArray bytes = QByteArray(OfficerNameLayout::Size, '\0');
     // Name part 1..3 as shown: up to the first NUL, leading and trailing spaces removed.
     QString namePart(int part) const;
-    // The name-part rule: each of the first four characters of text, spaces dropped, past the end a NUL;
-    // padded with spaces to four characters; the first four encoded bytes. False for text the code page
+    // Stores part 1..3 by the name-part rule of namefields::encodeNamePart. False for text the code page
     // cannot hold.
     bool setNamePart(int part, const QString& text);
-    // Bytes 26..35: family and given name (trimmed) and a NUL, padded with spaces, first ten bytes.
+    // Bytes 26..35 by namefields::encodeFullName: family and given name, a NUL, spaces, first ten bytes.
     bool setFullName(const QString& family, const QString& given);
     int birthCode() const { return quint8(bytes.at(OfficerNameLayout::Birth)); }
     void setBirthCode(int code) { bytes[OfficerNameLayout::Birth] = char(quint8(code)); }

@@ -18,7 +18,10 @@ public:
     // A box for a text field of `bytes` bytes: typing stops once the text fills the field in code page 949
     // bytes, so a name is never cut or refused after the fact. Text set by code (a name as stored) is shown
     // as it is; a text already longer than the field can still be shortened.
+    // A character code page 949 cannot hold is refused as it is typed, with a tool tip at the box saying why.
     void setByteLimit(int bytes);
+    // A box for a 4-byte name part: the limit counts the stored form, spaces dropped, so "자 룡" fits.
+    void setNamePartLimit();
     int byteLimit() const { return m_byteLimit; }
     // Shows a text set by code (hides QLineEdit::setText, so that the byte limit knows the text's width
     // before the line edit checks it).
@@ -32,8 +35,13 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    int storedLength(const QString& text) const;
+    void measure(const QString& shown);  // the byte count and unstorable characters of the text on show
     int m_byteLimit = -1;
-    int m_bytesShown = 0;  // code-page bytes of the text on show, for the byte limit
+    bool m_namePart = false;
+    int m_bytesShown = 0;       // stored bytes of the text on show, for the byte limit
+    int m_unstorableShown = 0;  // characters of the text on show that code page 949 cannot hold
+    QString m_measured;         // the text the two counts above were taken from
 };
 
 class NumberBox : public EditBox {

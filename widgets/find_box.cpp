@@ -31,6 +31,12 @@ int FindBox::findRow(const QString& text) const {
     return -1;
 }
 
+void FindBox::showRow(int row) {
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(row);
+    if (row >= 0) setEditText(itemText(row));
+}
+
 void FindBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QComboBox::keyPressEvent(event);

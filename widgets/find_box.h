@@ -14,6 +14,9 @@ public:
 
     // The first row containing text (any letter case), or -1. An empty text matches the first row.
     int findRow(const QString& text) const;
+    // Shows row (its text in the text part too) without choosing it: the list showing the entry on show
+    // again after the player stayed (취소, a refused save) or a load failed.
+    void showRow(int row);
 
 signals:
     // The player chose a row: by Enter on a typed text, or in the drop-down list.

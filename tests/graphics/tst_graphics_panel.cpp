@@ -1258,33 +1258,26 @@ void TstGraphicsPanel::itemNameStopsAtItsField() {
 }
 
 void TstGraphicsPanel::itemSaveRefusals() {
+    // A character code page 949 cannot hold never reaches the save: the name box refuses it as it is
+    // committed, so the save writes the name the box shows. (A save that fails keeps the item on show: see
+    // itemSaveFailingOnTheRecord.)
     QFETCH(QString, name);
     QFETCH(QString, part);
     openPanel(true);
     selectTab(kItemTab);
     selectItem(3);
-    chooseFile(QStringLiteral("item.Bmp"));
-    click(QStringLiteral("BMP가져오기(3)"));
     auto* box = child<QLineEdit>(QStringLiteral("그래픽_아이템이름"));
-    box->clear();
+    QVERIFY(testutil::clickInto(box));
+    testutil::pressKey(Qt::Key_A, Qt::ControlModifier);
+    testutil::pressKey(Qt::Key_Delete);
     testutil::commitText(box, name);
+    const QString shown = box->text();
+    QVERIFY2(!shown.contains(part), qPrintable(shown));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(readAll(scenario()), m_scenario);
     save();
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().contains(part), qPrintable(m_messages.first()));
-    // Nothing is written, and the edits stay on show to be mended.
-    QCOMPARE(readAll(scenario()), m_scenario);
-    QCOMPARE(readAll(store()), m_storeBytes);
-    QCOMPARE(state(), int(graphics::EditState::Changed));
-    QCOMPARE(box->text(), name);
-    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
-
-    // Leaving the item asks; a save that is refused again keeps the item on show.
-    m_answer = SaveAnswer::Save;
-    selectItem(20);
-    QCOMPARE(m_questions, 1);
-    QCOMPARE(m_messages.size(), 2);
-    QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템리스트_콤보"))->currentIndex(), 3);
-    QCOMPARE(readAll(scenario()), m_scenario);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QCOMPARE(readAll(scenario()).mid(itemOffset(3) + 1, 13), nameField(shown));
 }
 
 void TstGraphicsPanel::itemSaveFailingOnTheRecord_data() {

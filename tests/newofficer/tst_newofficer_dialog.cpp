@@ -34,7 +34,7 @@ private slots:
     void whichEditsAsk_data();
     void whichEditsAsk();
     void savedOnSwitchingShowsTheChosenOfficer();
-    void sexAloneIsNeverStored();
+    void sexAloneAsksAndIsStored();
     void declinedCloseDropsTheEdits();
     void numberBoxShowsTheOfficerOnShow();
     void customLevelsSevenAndEight();
@@ -44,6 +44,7 @@ private slots:
     void refusedSaves_data();
     void refusedSaves();
     void findOnEnterAndByteLimit();
+    void leavingByEnterCancelAndEscape();
     void captionsAndToolTips_data();
     void captionsAndToolTips();
     void mainWindowKeepsTheDialogAndColumnZeroFollows();
@@ -139,9 +140,9 @@ void TstNewOfficerDialog::whichEditsAsk_data() {
     QTest::newRow("experience typed") << QStringLiteral("경험치(1)") << QStringLiteral("3") << true;
     QTest::newRow("birth typed") << QStringLiteral("출생") << QStringLiteral("170") << true;
     QTest::newRow("name typed") << QStringLiteral("바꿀이름(3)") << QStringLiteral("가") << true;
-    QTest::newRow("sex chosen") << QStringLiteral("성별_콤보") << QString() << false;
+    QTest::newRow("sex chosen") << QStringLiteral("성별_콤보") << QString() << true;
     QTest::newRow("face step") << QStringLiteral("얼굴이동(5)") << QString() << true;
-    QTest::newRow("face restored") << QStringLiteral("복구") << QString() << false;
+    QTest::newRow("face restored") << QStringLiteral("복구") << QString() << true;
     QTest::newRow("tactic") << QStringLiteral("전법_버튼(3)") << QString() << true;
     QTest::newRow("tactic level") << QStringLiteral("전법_레벨(15)") << QString() << true;
     QTest::newRow("all tactics") << QStringLiteral("전체전법") << QString() << true;
@@ -199,8 +200,8 @@ void TstNewOfficerDialog::savedOnSwitchingShowsTheChosenOfficer() {
     QCOMPARE(m_host->names().장수이름가져오기(1), text);
 }
 
-void TstNewOfficerDialog::sexAloneIsNeverStored() {
-    const QByteArray before = files();
+void TstNewOfficerDialog::sexAloneAsksAndIsStored() {
+    const QByteArray systemBefore = readAll(systemPath());
     const QByteArray scenarioBefore = readAll(scenarioPath());
     openDialog();
     chooseOfficer(3);
@@ -208,19 +209,21 @@ void TstNewOfficerDialog::sexAloneIsNeverStored() {
     const int stored = sex->currentIndex();
     chooseSex(1 - stored);
     QCOMPARE(sex->currentIndex(), 1 - stored);
+    // A change of sex alone is an edit like any other: closing asks, and 예 stores exactly the sex bit.
+    m_demo.answer = SaveAnswer::Save;
     click(QStringLiteral("닫음_버튼"));
-    QCOMPARE(m_demo.questions, 0);
+    QCOMPARE(m_demo.questions, 1);
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_host->panelsClosed, 1);
-    QVERIFY(files() == before);
+    QVERIFY(readAll(systemPath()) == systemBefore);
+    const QByteArray after = readAll(scenarioPath());
+    QVERIFY(changedOnlyInside(scenarioBefore, after, originalAt(3) + OriginalOfficerLayout::Sex, 1));
+    QVERIFY(after != scenarioBefore);
+    QCOMPARE(m_host->savedFiles, QStringList{QStringLiteral("D_sce.t8")});
 
-    // Shown again: the same officer, as stored; a later save of another edit does not bring the sex back.
     m_dialog->show();
     QCOMPARE(m_dialog->officerOnShow(), 3);
-    QCOMPARE(sex->currentIndex(), stored);
-    typeInto(QStringLiteral("능력치(4)"), QStringLiteral("12"));
-    click(QStringLiteral("저장_버튼"));
-    QVERIFY(changedOnlyInside(scenarioBefore, readAll(scenarioPath()), originalAt(3) + 48, 1));
+    QCOMPARE(sex->currentIndex(), 1 - stored);
 }
 
 void TstNewOfficerDialog::declinedCloseDropsTheEdits() {
@@ -340,7 +343,6 @@ void TstNewOfficerDialog::refusedSaves_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::newRow("custom born before 100") << 665 << QStringLiteral("출생") << QStringLiteral("99");
-    QTest::newRow("name not in code page 949") << 12 << QStringLiteral("바꿀이름(1)") << QStringLiteral("ก");
 }
 
 void TstNewOfficerDialog::refusedSaves() {
@@ -371,6 +373,45 @@ void TstNewOfficerDialog::findOnEnterAndByteLimit() {
     QCOMPARE(m_dialog->officerOnShow(), demo::kZhugeLiang);
     typeInto(QStringLiteral("바꿀이름(2)"), QStringLiteral("가나다"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("바꿀이름(2)"))->text(), QStringLiteral("가나"));
+}
+
+void TstNewOfficerDialog::leavingByEnterCancelAndEscape() {
+    const QByteArray systemBefore = readAll(systemPath());
+    const QByteArray scenarioBefore = readAll(scenarioPath());
+    openDialog();
+    chooseOfficer(661);
+    typeInto(QStringLiteral("능력치(1)"), QStringLiteral("42"));
+    auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+    const int row661 = list->currentIndex();
+    // 취소: by the whole text of another row and Enter, by Escape and by the close box; the officer and his
+    // edit stay, the list shows him again.
+    m_demo.answer = SaveAnswer::Cancel;
+    QVERIFY(clickInto(list));
+    retype(list->itemText(row661 + 1));
+    pressKey(Qt::Key_Return);
+    QVERIFY(clickInto(child(QStringLiteral("능력치(2)"))));
+    pressKey(Qt::Key_Escape);
+    m_dialog->close();
+    QCOMPARE(m_demo.questions, 3);
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(m_dialog->officerOnShow(), 661);
+    QCOMPARE(list->currentIndex(), row661);
+    QCOMPARE(list->currentText(), list->itemText(row661));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(1)"))->text(), QStringLiteral("42"));
+    QVERIFY(readAll(systemPath()) == systemBefore);
+    // 예 on Enter with a row's whole text: asked once, only officer 661 written, then the row chosen.
+    m_demo.answer = SaveAnswer::Save;
+    QVERIFY(clickInto(list));
+    retype(list->itemText(row661 + 1));
+    pressKey(Qt::Key_Return);
+    QCOMPARE(m_demo.questions, 4);
+    QCOMPARE(list->currentIndex(), row661 + 1);
+    QVERIFY(readAll(scenarioPath()) == scenarioBefore);
+    const QByteArray after = readAll(systemPath());
+    QVERIFY(after != systemBefore);
+    for (const auto& [first, last] : diffRanges(systemBefore, after))
+        QVERIFY(first >= customAt(661) && last < customAt(662));
+    QCOMPARE(m_host->savedFiles, QStringList{QStringLiteral("svd_sys.sav")});
 }
 
 void TstNewOfficerDialog::captionsAndToolTips_data() {

@@ -576,10 +576,10 @@ void TstNewOfficerRecords::whichEditsMarkAChange() {
     QVERIFY(marksChanged(Action::AllSpecialties));
     QVERIFY(marksChanged(Action::ClickTactic));
     QVERIFY(marksChanged(Action::AllTactics));
-    // A change of sex alone asks nothing when the officer is left; neither a restored face nor a box that
-    // limits its own text marks the officer.
-    QVERIFY(!marksChanged(Action::ChooseSex));
-    QVERIFY(!marksChanged(Action::RestoreFace));
+    // Every edit of the player marks the officer, a change of sex and a restored face too; only a box that
+    // limits its own text does not.
+    QVERIFY(marksChanged(Action::ChooseSex));
+    QVERIFY(marksChanged(Action::RestoreFace));
     QVERIFY(!marksChanged(Action::LimitByBox));
 }
 

@@ -51,6 +51,12 @@ private slots:
     void governorMovedAndStrategistWithoutForce();
     void refusedSaves_data();
     void refusedSaves();
+    void wholeRowTextAndEnterAsksOnce();
+    void cancelStaysWithTheEdits();
+    void refusedSaveOnLeavingStays_data();
+    void refusedSaveOnLeavingStays();
+    void undecodableNameKeptAfterAbilityChange();
+    void spacedNameIsStoredWithoutSpaces();
     void shortenedSlotKeepsOfficerOnShow();
     void itemDisplay();
     void facesShownWithinOneSecond();
@@ -265,12 +271,14 @@ void TstOfficerPanel::whichEditsAskOnSwitching_data() {
     QTest::newRow("specialty") << "특기_버튼(7)" << true;
     QTest::newRow("all specialties") << "전체특기" << true;
     QTest::newRow("location") << "소재_콤보" << true;
-    QTest::newRow("birth year") << "출생" << false;
-    QTest::newRow("sex") << "성별_콤보" << false;
-    QTest::newRow("health") << "건강_콤보" << false;
-    QTest::newRow("privilege") << "특권_콤보" << false;
-    QTest::newRow("strategy") << "전략_콤보" << false;
-    QTest::newRow("실행") << "실행_체크" << false;
+    QTest::newRow("birth year") << "출생" << true;
+    QTest::newRow("sex") << "성별_콤보" << true;
+    QTest::newRow("health") << "건강_콤보" << true;
+    QTest::newRow("privilege") << "특권_콤보" << true;
+    QTest::newRow("strategy") << "전략_콤보" << true;
+    QTest::newRow("실행") << "실행_체크" << true;
+    QTest::newRow("loyalty") << "충성_값" << true;
+    QTest::newRow("given name") << "바꿀이름(2)" << true;
 }
 
 void TstOfficerPanel::whichEditsAskOnSwitching() {
@@ -288,7 +296,7 @@ void TstOfficerPanel::whichEditsAskOnSwitching() {
         else if (auto* check = qobject_cast<QCheckBox*>(w))
             QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
         else if (qobject_cast<QLineEdit*>(w))
-            typeInto(edit, QStringLiteral("55"));
+            typeInto(edit, QStringLiteral("155"));
         else
             QTest::mouseClick(qobject_cast<QAbstractButton*>(w), Qt::LeftButton);
         m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
@@ -451,8 +459,14 @@ void TstOfficerPanel::refusedSaves() {
     } else {
         chooseOfficer(5);
         if (reason == QStringLiteral("name")) {
-            child<QLineEdit>(QStringLiteral("바꿀이름(2)"))->clear();
-            testutil::commitText(child(QStringLiteral("바꿀이름(2)")), QStringLiteral("😀"));
+            // A stored name with a byte the code page cannot decode, lengthened by a typed syllable.
+            setBytes(nameAt(5) + 5, QByteArray("\xC9\x41\0\0", 4));
+            chooseOfficer(6);
+            chooseOfficer(5);
+            QVERIFY(testutil::clickInto(child(QStringLiteral("바꿀이름(2)"))));
+            testutil::pressKey(Qt::Key_End);
+            testutil::typeKeys(QStringLiteral("가"));
+            QVERIFY(m_panel->isEditing());
         } else if (reason == QStringLiteral("negative")) {
             child<QLineEdit>(QStringLiteral("능력치(2)"))->setText(QStringLiteral("-5"));  // as pasted
             QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(2)"))->text(), QStringLiteral("-5"));
@@ -462,9 +476,129 @@ void TstOfficerPanel::refusedSaves() {
                 QSKIP("permissions are not enforced for this user");
         }
     }
+    const QByteArray stored = testutil::readAll(slotPath());
     click(QStringLiteral("장수저장_버튼"));
     QCOMPARE(m_demo.messages.size(), 1);
+    if (reason == QStringLiteral("name"))  // the refusal names the box
+        QVERIFY2(m_demo.messages.first().startsWith(QStringLiteral("이름에 ")),
+                 qPrintable(m_demo.messages.first()));
+    QCOMPARE(testutil::readAll(slotPath()), reason == QStringLiteral("name") ? stored : before);
+}
+
+void TstOfficerPanel::wholeRowTextAndEnterAsksOnce() {
+    // Officer 5 edited; the whole text of officer 6's row typed into the find box and Enter: one question,
+    // and 예 writes officer 5 only, then shows officer 6.
+    openPanel();
+    chooseOfficer(5);
+    const QByteArray before = testutil::readAll(slotPath());
+    typeInto(QStringLiteral("능력치(1)"), QStringLiteral("77"));
+    auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+    int row6 = -1;
+    for (int r = 0; r < list->count(); ++r)
+        if (m_window->names().officerAtRow(r, 1) == 6) row6 = r;
+    QVERIFY(row6 >= 0);
+    QCOMPARE(list->findText(list->itemText(row6)), row6);  // the text finds officer 6 first
+    m_demo.answer = SaveAnswer::Save;
+    QVERIFY(testutil::clickInto(list));
+    testutil::retype(list->itemText(row6));
+    testutil::pressKey(Qt::Key_Return);
+    QCOMPARE(m_demo.questions, 1);
+    QCOMPARE(m_panel->officerOnShow(), 6);
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(quint8(after[officerAt(5) + OfficerLayout::Abilities]), quint8(77));
+    for (const auto& [first, last] : testutil::diffRanges(before, after))
+        QVERIFY2((first >= officerAt(5) && last < officerAt(6)) ||
+                     (first >= locationAt(5) && last < locationAt(6)) ||
+                     (first >= nameAt(5) && last < nameAt(6)) ||
+                     (first >= SlotLayout::ActiveOfficerOffset &&
+                      last < SlotLayout::ActiveOfficerOffset + 2 * 824),
+                 qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+    QVERIFY(m_demo.messages.isEmpty());
+}
+
+void TstOfficerPanel::cancelStaysWithTheEdits() {
+    openPanel();
+    chooseOfficer(5);
+    const QByteArray before = testutil::readAll(slotPath());
+    typeInto(QStringLiteral("출생"), QStringLiteral("180"));
+    auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+    const int row5 = list->currentIndex();
+    m_demo.answer = SaveAnswer::Cancel;
+    // By a click in the list, then by the whole text of another row and Enter, then by 닫기.
+    testutil::chooseRow(list, (row5 + 3) % list->count());
+    QVERIFY(testutil::clickInto(list));
+    testutil::retype(list->itemText((row5 + 4) % list->count()));
+    testutil::pressKey(Qt::Key_Return);
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_demo.questions, 3);
+    QCOMPARE(m_panel->officerOnShow(), 5);
+    QVERIFY(m_panel->isVisible());
+    QVERIFY(m_panel->isEditing());
+    QCOMPARE(child<QLineEdit>(QStringLiteral("출생"))->text(), QStringLiteral("180"));
+    QCOMPARE(list->currentIndex(), row5);
+    QCOMPARE(list->currentText(), list->itemText(row5));
     QCOMPARE(testutil::readAll(slotPath()), before);
+}
+
+void TstOfficerPanel::refusedSaveOnLeavingStays_data() {
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("another officer") << false;
+    QTest::newRow("닫기") << true;
+}
+
+void TstOfficerPanel::refusedSaveOnLeavingStays() {
+    QFETCH(bool, closing);
+    openPanel();
+    chooseOfficer(5);
+    const QByteArray before = testutil::readAll(slotPath());
+    typeInto(QStringLiteral("능력치(2)"), QStringLiteral("66"));
+    typeInto(QStringLiteral("출생"), QStringLiteral("50"));  // below 100: the save is refused
+    m_demo.answer = SaveAnswer::Save;
+    if (closing) {
+        click(QStringLiteral("장수닫음_버튼"));
+    } else {
+        auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
+        testutil::chooseRow(list, (list->currentIndex() + 1) % list->count());
+    }
+    QCOMPARE(m_demo.questions, 1);
+    QCOMPARE(m_demo.messages.size(), 1);
+    QVERIFY(m_panel->isVisible());
+    QCOMPARE(m_panel->officerOnShow(), 5);
+    QVERIFY(m_panel->isEditing());
+    QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(2)"))->text(), QStringLiteral("66"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("출생"))->text(), QStringLiteral("50"));
+    QCOMPARE(testutil::readAll(slotPath()), before);
+}
+
+void TstOfficerPanel::undecodableNameKeptAfterAbilityChange() {
+    // The pair C9 41 is no character of code page 949: the name is shown as well as it decodes and written
+    // back as stored, because only 무력 changed.
+    setBytes(nameAt(5), QByteArray("\xC1\xB6\xC9\x41", 4));
+    setBytes(nameAt(5) + OfficerNameLayout::FullName, QByteArray("\xC1\xB6\xC9\x41\xC1\xB6\0   ", 10));
+    const QByteArray before = testutil::readAll(slotPath());
+    openPanel();
+    chooseOfficer(5);
+    typeInto(QStringLiteral("능력치(1)"), QStringLiteral("81"));
+    click(QStringLiteral("장수저장_버튼"));
+    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(quint8(after[officerAt(5) + OfficerLayout::Abilities]), quint8(81));
+    QCOMPARE(after.mid(nameAt(5), 36), before.mid(nameAt(5), 36));
+    QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))
+                ->text()
+                .startsWith(QStringLiteral("저장했습니다: svd_00.sav ")));
+}
+
+void TstOfficerPanel::spacedNameIsStoredWithoutSpaces() {
+    openPanel();
+    chooseOfficer(7);
+    typeInto(QStringLiteral("바꿀이름(3)"), QStringLiteral("자 룡"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("바꿀이름(3)"))->text(), QStringLiteral("자 룡"));
+    click(QStringLiteral("장수저장_버튼"));
+    QVERIFY(m_demo.messages.isEmpty());
+    const QByteArray after = testutil::readAll(slotPath());
+    QCOMPARE(after.mid(nameAt(7) + 10, 4), QByteArray("\xC0\xDA\xB7\xE6"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("바꿀이름(3)"))->text(), QStringLiteral("자룡"));
 }
 
 void TstOfficerPanel::shortenedSlotKeepsOfficerOnShow() {

@@ -7,6 +7,7 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/sections.h"
 #include "officer/affiliation.h"
+#include "officer/officer_editor.h"
 #include "officer/officer_io.h"
 
 namespace {
@@ -33,6 +34,8 @@ OfficerRecords sampleRecords() {
 class TstOfficerRecord : public QObject {
     Q_OBJECT
 private slots:
+    void whichActionsMark_data();
+    void whichActionsMark();
     void appointment_data();
     void appointment();
     void wordsAndMoney();
@@ -199,17 +202,14 @@ void TstOfficerRecord::unchangedSaveRewritesOnlyTheDocumentedBits() {
     QCOMPARE(after.location.bytes.left(3), before.location.bytes.left(3));
     QCOMPARE(after.location.bytes.at(3), '\0');
 
-    // Name record: only the name parts, the full name and the face change.
+    // Name record: the names were left as loaded, so they keep their bytes (padding and all); only the
+    // face changes.
     const auto ranges = testutil::diffRanges(before.name.bytes, after.name.bytes);
-    for (const auto& range : ranges) {
-        const bool allowed =
-            (range.first >= 0 && range.second <= 3) || (range.first >= 5 && range.second <= 8) ||
-            (range.first >= 10 && range.second <= 13) || (range.first >= 26 && range.second <= 35) ||
-            (range.first >= 48 && range.second <= 49);
-        QVERIFY2(allowed, qPrintable(QStringLiteral("byte %1..%2").arg(range.first).arg(range.second)));
-    }
+    for (const auto& range : ranges)
+        QVERIFY2(range.first >= 48 && range.second <= 49,
+                 qPrintable(QStringLiteral("byte %1..%2").arg(range.first).arg(range.second)));
     QCOMPARE(after.name.face(), qint16(77));
-    QCOMPARE(after.name.bytes.mid(0, 4), QByteArray("\xC1\xB6\0\0", 4));
+    QCOMPARE(after.name.bytes.mid(0, 4), QByteArray("\xC1\xB6  ", 4));
 }
 
 void TstOfficerRecord::valuesThatDoNotFitAreRefused_data() {
@@ -291,10 +291,10 @@ void TstOfficerRecord::statusDecode() {
 void TstOfficerRecord::encodeIsInverseForTheTablePairs() {
     const QList<int> codes{5, 9};
     for (int force : {5, 68}) {
-        const int kind = force == 68 ? Kind::NoForce : Kind::Force;
+        const int kind = force == 68 ? officer::AffiliationKind::NoForce : officer::AffiliationKind::Force;
         for (int row = 0; row < statusRows(kind).size(); ++row) {
-            const int v = kind == Kind::Force ? row / 4 : (row + 1) / 4 + 1;
-            const int s = kind == Kind::Force ? row % 4 : (row + 1) % 4;
+            const int v = kind == officer::AffiliationKind::Force ? row / 4 : (row + 1) / 4 + 1;
+            const int s = kind == officer::AffiliationKind::Force ? row % 4 : (row + 1) % 4;
             OfficerRecord o;
             o.bytes.fill('\xAA');
             o.setByte(0, force);
@@ -365,7 +365,7 @@ void TstOfficerRecord::strategistWithoutForceBecomesRonin() {
     editor.load(decodeAffiliation({5, 9}, o, loc), 3);
     QCOMPARE(editor.statusList().at(editor.statusRow()), QStringLiteral("군사"));
     editor.pickForce(2);  // "없음"
-    QCOMPARE(editor.kind(), int(Kind::NoForce));
+    QCOMPARE(editor.kind(), int(officer::AffiliationKind::NoForce));
     QCOMPARE(editor.statusList().at(editor.statusRow()), QStringLiteral("재야"));
     QCOMPARE(editor.rankRow(), kNoRankRow);
     QVERIFY(!editor.rankEnabled());
@@ -411,7 +411,7 @@ void TstOfficerRecord::rulerAndEmperorKeepTheirBits() {
     editor.encode({5}, &saved, &savedLoc);
     QCOMPARE(saved.bytes, emperor.bytes);  // force code, status and rank as read
     editor.pickForce(0);                   // a force the player chose is written
-    QCOMPARE(editor.kind(), int(Kind::Emperor));
+    QCOMPARE(editor.kind(), int(officer::AffiliationKind::Emperor));
     editor.encode({5}, &saved, &savedLoc);
     QCOMPARE(int(saved.byte(0)), 5);
 }
@@ -582,6 +582,39 @@ void TstOfficerRecord::saveOfficerRefusals() {
     QVERIFY(!saveOfficer(path, request, 200, nullptr, &full, &error));
     QVERIFY2(error.contains(part), qPrintable(error));
     QCOMPARE(testutil::readAll(path), slot);
+}
+
+void TstOfficerRecord::whichActionsMark_data() {
+    using officer::Action;
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("marks");
+    const QList<std::pair<const char*, Action>> marking{{"typed", Action::TypeInBox},
+                                                        {"sex", Action::ChooseSex},
+                                                        {"health", Action::ChooseHealth},
+                                                        {"privilege", Action::ChoosePrivilege},
+                                                        {"strategy", Action::ChooseStrategy},
+                                                        {"실행", Action::ToggleRun},
+                                                        {"affiliation", Action::ChooseAffiliation},
+                                                        {"rank list", Action::OpenRankList},
+                                                        {"face step", Action::StepFace},
+                                                        {"복구", Action::RestoreFace},
+                                                        {"tactic", Action::ClickTactic},
+                                                        {"all tactics", Action::AllTactics},
+                                                        {"specialty", Action::ClickSpecialty},
+                                                        {"all specialties", Action::AllSpecialties},
+                                                        {"items", Action::EditItems}};
+    for (const auto& [name, action] : marking) QTest::newRow(name) << int(action) << true;
+    QTest::newRow("box limit") << int(Action::LimitByBox) << false;
+}
+
+void TstOfficerRecord::whichActionsMark() {
+    QFETCH(int, action);
+    QFETCH(bool, marks);
+    QCOMPARE(officer::marksChanged(officer::Action(action)), marks);
+    // The editor follows the table, and shows nothing modified before an officer is loaded.
+    officer::OfficerEditor editor;
+    editor.mark(officer::Action(action));
+    QVERIFY(!editor.modified());
 }
 
 QTEST_GUILESS_MAIN(TstOfficerRecord)

@@ -304,8 +304,7 @@ void TstChildrenTab::refusedSaves_data() {
     QTest::addColumn<QString>("typed");
     // In the year 105 a child of 14 would be born in 92, which byte 36 (year - 100) cannot hold.
     QTest::newRow("birth before 100") << 105 << QStringLiteral("육아_나이") << QStringLiteral("14");
-    QTest::newRow("not in code page 949")
-        << 0 << QStringLiteral("육아_바꿀육아이름(2)") << QStringLiteral("ก");
+    // A character code page 949 cannot hold is refused by the name box as it is typed (widget tests).
 }
 
 void TstChildrenTab::refusedSaves() {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "common/widget_util.h"
@@ -37,6 +38,8 @@ private slots:
     void byteLimit_data();
     void byteLimit();
     void byteLimitKeepsStoredText();
+    void namePartLimit_data();
+    void namePartLimit();
     void pictureDisplayShowsFileRewrittenWithinASecond();
 
 private:
@@ -224,6 +227,34 @@ void TstWidgets::byteLimit() {
     typeKeys(typed);
     QCOMPARE(box->text(), kept);
     QVERIFY(cp949::encodedLength(box->text()) <= width);
+}
+
+void TstWidgets::namePartLimit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("refusedCharacter");  // a tool tip says why a character was refused
+    // Spaces are dropped from a stored name part, so they take no room.
+    QTest::newRow("자 룡") << QStringLiteral("자 룡") << QStringLiteral("자 룡") << false;
+    QTest::newRow("spaces around") << QStringLiteral(" 조 운 ") << QStringLiteral(" 조 운 ") << false;
+    QTest::newRow("three syllables") << QStringLiteral("제 갈 량") << QStringLiteral("제 갈 ") << false;
+    // A character code page 949 cannot hold is refused as it is typed; the rest of the text goes on.
+    QTest::newRow("Thai") << QStringLiteral("조ก운") << QStringLiteral("조운") << true;
+}
+
+void TstWidgets::namePartLimit() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(bool, refusedCharacter);
+    QToolTip::hideText();
+    auto* box = new EditBox(QStringLiteral("이름"), m_window);
+    m_window->layout()->addWidget(box);
+    box->setNamePartLimit();
+    QVERIFY(clickInto(box));
+    typeKeys(typed);
+    QCOMPARE(box->text(), kept);
+    QCOMPARE(QToolTip::isVisible(), refusedCharacter);
+    if (refusedCharacter) QVERIFY(QToolTip::text().contains(QStringLiteral("쓸 수 없는 글자")));
+    QToolTip::hideText();
 }
 
 void TstWidgets::byteLimitKeepsStoredText() {

@@ -1,0 +1,124 @@
+#include "officer/officer_editor.h"
+
+namespace officer {
+
+bool marksChanged(Action action) {
+    switch (action) {
+        case Action::TypeInBox:
+        case Action::ChooseSex:
+        case Action::ChooseHealth:
+        case Action::ChoosePrivilege:
+        case Action::ChooseStrategy:
+        case Action::ToggleRun:
+        case Action::ChooseAffiliation:
+        case Action::OpenRankList:
+        case Action::StepFace:
+        case Action::RestoreFace:
+        case Action::ClickTactic:
+        case Action::AllTactics:
+        case Action::ClickSpecialty:
+        case Action::AllSpecialties:
+        case Action::EditItems:
+            return true;
+        case Action::LimitByBox:
+            // A limit applied to a loaded value is shown, not an edit: it is written by the next save only.
+            return false;
+    }
+    return false;
+}
+
+bool OfficerEditor::readForces(const QString& slotPath, QString* error) {
+    m_forceCodes.clear();
+    return readForceCodes(slotPath, &m_forceCodes, error);
+}
+
+bool OfficerEditor::load(const QString& slotPath, int n, qint16 face, int curYear, OfficerValues* shown,
+                         QString* error) {
+    OfficerRecords records;
+    if (!readOfficerRecords(slotPath, n, &records, error)) return false;
+    m_records = records;
+    m_officer = n;
+    m_face = face;
+    const OfficerValues v = officerValues(records, curYear, face);
+    m_tactics = v.tactics;
+    m_specialties = v.specialties;
+    m_affiliation.load(decodeAffiliation(m_forceCodes, records.officer, records.location), forceRowCount());
+    m_modified = false;
+    if (shown) *shown = v;
+    return true;
+}
+
+void OfficerEditor::reset() {
+    m_officer = -1;
+    m_modified = false;
+}
+
+void OfficerEditor::stepFace(int button) {
+    mark(Action::StepFace);
+    m_face = qint16(steppedFace(m_face, button));
+}
+
+void OfficerEditor::restoreFace(qint16 storedFace) {
+    mark(Action::RestoreFace);
+    m_face = storedFace;
+}
+
+void OfficerEditor::clickTactic(int k) {
+    mark(Action::ClickTactic);
+    m_tactics[k - 1] = nextTacticLevel(m_tactics[k - 1]);
+}
+
+void OfficerEditor::allTactics() {
+    mark(Action::AllTactics);
+    m_tactics.fill(kAllTacticsLevel);
+}
+
+void OfficerEditor::clickSpecialty(int k) {
+    mark(Action::ClickSpecialty);
+    m_specialties[k - 1] = !m_specialties[k - 1];
+}
+
+void OfficerEditor::allSpecialties() {
+    mark(Action::AllSpecialties);
+    m_specialties.fill(true);
+}
+
+void OfficerEditor::pickAffiliation(AffiliationBox box, int row) {
+    switch (box) {
+        case AffiliationBox::Force:
+            m_affiliation.pickForce(row);
+            break;
+        case AffiliationBox::Place:
+            m_affiliation.pickPlace(row);
+            break;
+        case AffiliationBox::Status:
+            m_affiliation.pickStatus(row);
+            break;
+        case AffiliationBox::Rank:
+            m_affiliation.pickRank(row);
+            break;
+    }
+    if (m_affiliation.changed()) mark(Action::ChooseAffiliation);
+}
+
+bool OfficerEditor::save(const QString& slotPath, const OfficerValues& boxes,
+                         const std::vector<qint16>& itemOwners, int curYear, bool* activeTableFull,
+                         QString* error) {
+    OfficerSaveRequest request;
+    request.officer = m_officer;
+    request.read = m_records;
+    request.values = boxes;
+    request.values.face = m_face;
+    request.values.tactics = m_tactics;
+    request.values.specialties = m_specialties;
+    request.affiliation = m_affiliation;
+    request.forceCodes = m_forceCodes;
+    request.itemOwners = itemOwners;
+    OfficerRecords saved;
+    if (!saveOfficer(slotPath, request, curYear, &saved, activeTableFull, error)) return false;
+    m_records = saved;
+    m_modified = false;
+    return true;
+}
+
+}  // namespace officer
