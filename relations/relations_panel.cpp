@@ -427,6 +427,18 @@ void RelationsPanel::addRelationship() {
         showInformation(this, relations::kNoMoreRows);
         return;
     }
+    if (result == RelationshipTable::AddResult::Exists) {
+        // The line it has already is chosen in the list, where the player can see it.
+        const int kindRow = m_관계_장수관계_조정_콤보->currentIndex();
+        const int line = m_editor.existingRelationshipRow(kindRow);
+        if (line >= 0 && line < m_관계_장수관계_정보창->count()) {
+            m_관계_장수관계_정보창->clearSelection();
+            m_관계_장수관계_정보창->setCurrentRow(line);
+            m_관계_장수관계_정보창->scrollToItem(m_관계_장수관계_정보창->item(line));
+        }
+        showInformation(this, m_editor.existingRelationshipMessage(kindRow));
+        return;
+    }
     if (result == RelationshipTable::AddResult::Added) showRelationshipLines();
 }
 
