@@ -230,6 +230,8 @@ bool CityPanel::prepare() {
         m_세력번호_콤보->clear();
         m_세력번호_콤보->addItems(m_editor.forceRows());
     }
+    m_rowTips.clear();
+    m_mapTips.clear();
     showForces();
     // The editor has read city 1 already: it is shown as its selection shows it.
     showCityRow(1);
@@ -259,22 +261,33 @@ QString CityPanel::rulerName(int code) const {
 
 void CityPanel::showForces() {
     if (!m_editor.isPrepared()) return;
+    // Every city selection reads the cities' forces again; the texts are set only when they changed, so a
+    // click on the map costs no relayout of the force box.
     const city::ForceList& forces = m_editor.forces();
-    for (int row = 0; row < forces.rowCount() && row < m_세력번호_콤보->count(); ++row) {
+    QStringList rowTips;
+    for (int row = 0; row < forces.rowCount(); ++row) {
         const int code = forces.rowCodes[row];
         const QString name = rulerName(code);
-        const QString tip = code == city::kNeutral ? QStringLiteral("중립: 어느 세력에도 속하지 않은 도시")
-                            : name.isEmpty() ? QStringLiteral("세력 %1 · 군주 없음").arg(code)
-                                             : QStringLiteral("세력 %1 · 군주 %2").arg(code).arg(name);
-        m_세력번호_콤보->setItemData(row, tip, Qt::ToolTipRole);
+        rowTips << (code == city::kNeutral ? QStringLiteral("중립: 어느 세력에도 속하지 않은 도시")
+                    : name.isEmpty()       ? QStringLiteral("세력 %1 · 군주 없음").arg(code)
+                                           : QStringLiteral("세력 %1 · 군주 %2").arg(code).arg(name));
+    }
+    if (rowTips != m_rowTips) {
+        m_rowTips = rowTips;
+        for (int row = 0; row < rowTips.size() && row < m_세력번호_콤보->count(); ++row)
+            m_세력번호_콤보->setItemData(row, rowTips[row], Qt::ToolTipRole);
     }
     const std::array<int, kCityCount> codes = m_editor.cityCodes();
-    QStringList tips;
+    QStringList mapTips;
     for (int c = 1; c <= kCityCount; ++c) {
         const int code = codes[c - 1];
-        tips << city::cityMapToolTip(m_editor.cityToolTip(c), code, code < 0 ? QString() : rulerName(code));
+        mapTips << city::cityMapToolTip(m_editor.cityToolTip(c), code,
+                                        code < 0 ? QString() : rulerName(code));
     }
-    m_map->setToolTips(tips);
+    if (mapTips != m_mapTips) {
+        m_mapTips = mapTips;
+        m_map->setToolTips(mapTips);
+    }
     QList<ForceLegend::Entry> legend;
     for (const int code : m_editor.legendCodes())
         legend.append(

@@ -83,6 +83,7 @@ private:
     // The next click into the city box selects its whole text: set when a city is shown and when the box
     // loses the focus, so a click after a change of city lets the player type a name over it.
     bool m_selectNameOnClick = true;
+    QStringList m_rowTips, m_mapTips;  // the force rows' and the map's tool tips on show
 
     FindBox* m_도시이름_콤보 = nullptr;
     ForceComboBox* m_세력번호_콤보 = nullptr;
