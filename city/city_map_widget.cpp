@@ -96,8 +96,8 @@ QList<Ridge> ridges() {
     };
 }
 
-QPixmap drawBackdrop(QSize size) {
-    const qreal ratio = 2;
+// Drawn for the screen's pixel ratio, so that each repaint of the map copies it without scaling.
+QPixmap drawBackdrop(QSize size, qreal ratio) {
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     QPainter p(&pixmap);
@@ -379,11 +379,14 @@ void CityMapWidget::resizeEvent(QResizeEvent*) {
     m_도시버튼[kCurrentItem]->setPicture(drawMarker(side, true));
     showMarkers();
     m_임시도시이름->move(int(std::lround(60 * sx)), int(std::lround(60 * sy)));
-    m_backdrop = drawBackdrop(size());
+    m_backdrop = drawBackdrop(size(), devicePixelRatioF());
 }
 
 void CityMapWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // A window moved to a screen of another pixel ratio draws the landscape afresh for it.
+    if (!m_backdrop.isNull() && m_backdrop.devicePixelRatio() != devicePixelRatioF())
+        m_backdrop = drawBackdrop(size(), devicePixelRatioF());
     if (!m_backdrop.isNull()) p.drawPixmap(0, 0, m_backdrop);
 }
 
