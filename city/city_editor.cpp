@@ -9,13 +9,16 @@ bool CityEditor::prepare(const QString& slotPath, const std::array<QString, kCit
     ForceList forces;
     SupportTables support;
     CityLoad first;
+    QHash<int, int> rulers;
     if (!readForceList(slotPath, &forces, error) || !readSupportTables(slotPath, &support, error) ||
-        !readCity(slotPath, 1, &first, error))
+        !readCity(slotPath, 1, &first, error) || !readForceRulers(slotPath, &rulers, error))
         return false;
 
     m_slotPath = slotPath;
-    m_cityRows = QStringList(cityNames.begin(), cityNames.end());
+    m_cityRows.clear();
+    for (const QString& name : cityNames) m_cityRows.append(shownCityName(name));
     m_forces = forces;
+    m_rulers = rulers;
     m_supportWorking = support;
     m_supportBackup = support;
     m_supportRaised = false;
@@ -31,6 +34,27 @@ bool CityEditor::prepare(const QString& slotPath, const std::array<QString, kCit
 
 QString CityEditor::cityToolTip(int city) const {
     return city >= 1 && city <= m_cityRows.size() ? m_cityRows[city - 1] : QString();
+}
+
+QString shownCityName(const QString& stored) {
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1).isSpace()) --end;
+    return stored.left(end);
+}
+
+std::array<int, kCityCount> CityEditor::cityCodes() const {
+    std::array<int, kCityCount> codes;
+    for (int i = 0; i < kCityCount; ++i)
+        codes[i] = i < m_cityForces.size() ? m_forces.codeOfEntry(quint8(m_cityForces.at(i))) : -1;
+    return codes;
+}
+
+bool CityEditor::readRulers(QString* error) {
+    if (!isPrepared()) return false;
+    QHash<int, int> rulers;
+    if (!readForceRulers(m_slotPath, &rulers, error)) return false;
+    m_rulers = rulers;
+    return true;
 }
 
 std::optional<int> findCityByName(const QStringList& cityNames, const QString& typed) {

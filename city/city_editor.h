@@ -13,6 +13,7 @@
 
 #include "city/city_io.h"
 #include "city/force_colours.h"
+#include "city/force_rulers.h"
 
 namespace city {
 
@@ -31,6 +32,9 @@ enum class CityAction {
 // True when the action marks the city as changed (CityChanged): every edit of a value that a save writes.
 bool marksChanged(CityAction action);
 
+// A city name as the panel shows it: the stored 12-byte field without the spaces that pad it.
+QString shownCityName(const QString& stored);
+
 // The first city (in city order, row r for city r + 1) whose name contains the typed text, in any letter
 // case; an empty text finds city 1. None when no name contains it.
 std::optional<int> findCityByName(const QStringList& cityNames, const QString& typed);
@@ -45,7 +49,8 @@ public:
     bool isPrepared() const { return m_currentCity > 0; }
     const QString& slotPath() const { return m_slotPath; }
 
-    // Rows of the city list: the name of city c in row c - 1; also the tool tip of map button c.
+    // Rows of the city list: the name of city c in row c - 1 without its padding spaces; also the name
+    // the map shows for button c.
     const QStringList& cityRows() const { return m_cityRows; }
     QString cityToolTip(int city) const;
     // The city that typing part of its name and Enter selects (findCityByName on the city list).
@@ -66,6 +71,14 @@ public:
     const QByteArray& cityForces() const { return m_cityForces; }
     std::array<QColor, kCityCount> buttonColours() const { return mapColours(m_forces, m_cityForces); }
     BoxColours forceBoxColours(int row) const { return city::forceBoxColours(m_forces, row); }
+    // The force code of each city's entry (-1 for a damaged entry), and the codes the map's legend shows.
+    std::array<int, kCityCount> cityCodes() const;
+    QList<int> legendCodes() const { return codesHoldingCities(m_forces, m_cityForces); }
+
+    // The ruler of each force code, read from the officer records when the save is prepared and again by
+    // readRulers() (an officer edit may have made another officer ruler). -1: no ruler found.
+    bool readRulers(QString* error);
+    int rulerOf(int code) const { return m_rulers.value(code, -1); }
 
     // Saves the current city with the panel's values and writes the working copy of all eight support
     // tables. A refused value or a failed write leaves the file, the record and CityChanged as they were.
@@ -102,6 +115,7 @@ private:
     CityRecord m_buffer;
     QByteArray m_cityForces;
     CityValues m_shown;
+    QHash<int, int> m_rulers;
     bool CityChanged = false;
     bool m_supportRaised = false;
     SupportTables m_supportWorking, m_supportBackup;

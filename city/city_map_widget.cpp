@@ -96,8 +96,8 @@ QList<Ridge> ridges() {
     };
 }
 
-QPixmap drawBackdrop(QSize size) {
-    const qreal ratio = 2;
+// Drawn for the screen's pixel ratio, so that each repaint of the map copies it without scaling.
+QPixmap drawBackdrop(QSize size, qreal ratio) {
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     QPainter p(&pixmap);
@@ -292,8 +292,26 @@ CityButton* CityMapWidget::cityButton(int item) const {
 }
 
 void CityMapWidget::setCityNames(const QStringList& rows) {
+    m_names = rows;
+    setToolTips(rows);
+    showNamePlate();
+}
+
+void CityMapWidget::setToolTips(const QStringList& tips) {
     for (int c = 1; c <= kCityCount; ++c)
-        m_도시버튼[c]->setToolTip(c - 1 < rows.size() ? rows[c - 1] : QString());
+        m_도시버튼[c]->setToolTip(c - 1 < tips.size() ? tips[c - 1] : QString());
+}
+
+QString CityMapWidget::cityName(int city) const {
+    return city >= 1 && city <= m_names.size() ? m_names[city - 1] : QString();
+}
+
+void CityMapWidget::showNamePlate() {
+    // The city under the mouse, otherwise the current city: the plate follows every change of city.
+    const QString name = cityName(m_hover != 0 ? m_hover : m_current);
+    m_임시도시이름->setText(name);
+    m_임시도시이름->adjustSize();
+    m_임시도시이름->setVisible(!name.isEmpty());
 }
 
 void CityMapWidget::setColours(const std::array<QColor, kCityCount>& colours) {
@@ -304,15 +322,14 @@ void CityMapWidget::서브_도시_지도커서클리어_루틴(int city) {
     m_current = city;
     m_hover = 0;
     showMarkers();
+    showNamePlate();
 }
 
 void CityMapWidget::hoverOver(int city) {
-    m_임시도시이름->setText(m_도시버튼[city]->toolTip().trimmed());
-    m_임시도시이름->adjustSize();
-    m_임시도시이름->show();
     if (m_hover == city) return;
     m_hover = city;
     showMarkers();
+    showNamePlate();
 }
 
 void CityMapWidget::showMarkers() {
@@ -336,6 +353,7 @@ void CityMapWidget::mouseMoveEvent(QMouseEvent* event) {
     if (m_hover != 0) {
         m_hover = 0;
         showMarkers();
+        showNamePlate();
     }
     QWidget::mouseMoveEvent(event);
 }
@@ -344,6 +362,7 @@ void CityMapWidget::leaveEvent(QEvent* event) {
     if (m_hover != 0) {
         m_hover = 0;
         showMarkers();
+        showNamePlate();
     }
     QWidget::leaveEvent(event);
 }
@@ -360,10 +379,77 @@ void CityMapWidget::resizeEvent(QResizeEvent*) {
     m_도시버튼[kCurrentItem]->setPicture(drawMarker(side, true));
     showMarkers();
     m_임시도시이름->move(int(std::lround(60 * sx)), int(std::lround(60 * sy)));
-    m_backdrop = drawBackdrop(size());
+    m_backdrop = drawBackdrop(size(), devicePixelRatioF());
 }
 
 void CityMapWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // A window moved to a screen of another pixel ratio draws the landscape afresh for it.
+    if (!m_backdrop.isNull() && m_backdrop.devicePixelRatio() != devicePixelRatioF())
+        m_backdrop = drawBackdrop(size(), devicePixelRatioF());
     if (!m_backdrop.isNull()) p.drawPixmap(0, 0, m_backdrop);
+}
+
+namespace {
+constexpr int kSwatch = 12, kSwatchGap = 4, kEntryGap = 12, kRowGap = 3;
+}
+
+ForceLegend::ForceLegend(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("세력_범례"));
+    setToolTip(QStringLiteral("지도의 색: 도시를 가진 세력과 그 군주"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void ForceLegend::setEntries(const QList<Entry>& entries) {
+    bool same = entries.size() == m_entries.size();
+    for (int i = 0; same && i < entries.size(); ++i)
+        same = entries[i].colour == m_entries[i].colour && entries[i].text == m_entries[i].text;
+    if (same) return;
+    m_entries = entries;
+    updateGeometry();
+    update();
+}
+
+QList<QRect> ForceLegend::layoutEntries(int width, int* height) const {
+    const QFontMetrics metrics(font());
+    const int line = qMax(kSwatch, metrics.height());
+    QList<QRect> rects;
+    int x = 0, y = 0;
+    for (const Entry& entry : m_entries) {
+        const int w = kSwatch + kSwatchGap + metrics.horizontalAdvance(entry.text);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += line + kRowGap;
+        }
+        rects.append(QRect(x, y, w, line));
+        x += w + kEntryGap;
+    }
+    if (height) *height = m_entries.isEmpty() ? 0 : y + line;
+    return rects;
+}
+
+int ForceLegend::heightForWidth(int width) const {
+    int height = 0;
+    layoutEntries(width, &height);
+    return height;
+}
+
+QSize ForceLegend::sizeHint() const {
+    return {400, heightForWidth(400)};
+}
+
+void ForceLegend::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QList<QRect> rects = layoutEntries(width(), nullptr);
+    for (int i = 0; i < rects.size(); ++i) {
+        const QRect r = rects[i];
+        const QRect swatch(r.left(), r.center().y() - kSwatch / 2, kSwatch, kSwatch);
+        p.fillRect(swatch, QColor(24, 20, 16));
+        p.fillRect(swatch.adjusted(1, 1, -1, -1), m_entries[i].colour);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r.adjusted(kSwatch + kSwatchGap, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   m_entries[i].text);
+    }
 }

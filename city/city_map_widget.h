@@ -47,8 +47,12 @@ public:
 
     // Item 0..50 or 52; nullptr for any other.
     CityButton* cityButton(int item) const;
-    // City c's name, shown as the tool tip of its button and in 임시도시이름 while the mouse is over it.
+    // City c's name (rows[c - 1]), shown on the name plate 임시도시이름 for the city under the mouse and
+    // otherwise for the current city; also the tool tip of its button until setToolTips() names its force.
     void setCityNames(const QStringList& rows);
+    // The tool tips of the city buttons ("성도 · 유비군"), tips[c - 1] for city c.
+    void setToolTips(const QStringList& tips);
+    QString cityName(int city) const;
     void setColours(const std::array<QColor, kCityCount>& colours);
 
     // Clears every marker and marks `city` as the current city (the hover marker goes too).
@@ -68,10 +72,37 @@ protected:
 private:
     void hoverOver(int city);
     void showMarkers();
+    void showNamePlate();
 
     std::array<CityButton*, 53> m_도시버튼{};  // items 0..50 and 52; 51 is not used
     QLabel* m_임시도시이름 = nullptr;
+    QStringList m_names;
     QPixmap m_backdrop;
     int m_current = 0;
     int m_hover = 0;
+};
+
+// The legend of the map's colours: a swatch of each force's colour with the name of its ruler, in rows that
+// wrap at the widget's width.
+class ForceLegend : public QWidget {
+    Q_OBJECT
+public:
+    struct Entry {
+        QColor colour;
+        QString text;
+    };
+    explicit ForceLegend(QWidget* parent);
+    void setEntries(const QList<Entry>& entries);
+    const QList<Entry>& entries() const { return m_entries; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    // The rectangle of each entry for a given width, and the height they need.
+    QList<QRect> layoutEntries(int width, int* height) const;
+    QList<Entry> m_entries;
 };

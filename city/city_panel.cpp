@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -76,6 +78,8 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     m_도시이름_콤보 = new FindBox(QStringLiteral("도시이름_콤보"), this);
     m_도시이름_콤보->setMinimumWidth(150);
     connect(m_도시이름_콤보, &FindBox::rowChosen, this, [this](int row) { selectCity(row + 1); });
+    m_도시이름_콤보->installEventFilter(this);
+    m_도시이름_콤보->lineEdit()->installEventFilter(this);
 
     m_세력번호_콤보 = new ForceComboBox(this);
     m_세력번호_콤보->setObjectName(QStringLiteral("세력번호_콤보"));
@@ -85,6 +89,10 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
         selectForceRow(row);
         if (another) m_editor.note(city::CityAction::ChooseForce);
     });
+    m_세력군주_라벨 = new QLabel(this);
+    m_세력군주_라벨->setObjectName(QStringLiteral("세력군주_라벨"));
+    m_세력군주_라벨->setMinimumWidth(110);
+    m_세력군주_라벨->setStyleSheet(QStringLiteral("color: #4a3418;"));
 
     m_민심_버튼 = new QPushButton(city::kRaiseSupportCaption, this);
     m_민심_버튼->setObjectName(QStringLiteral("민심_버튼"));
@@ -117,6 +125,7 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     header->addWidget(m_도시이름_콤보, 0, 1);
     header->addWidget(caption(QStringLiteral("세력번호"), this), 0, 2);
     header->addWidget(m_세력번호_콤보, 0, 3);
+    header->addWidget(m_세력군주_라벨, 0, 4);
     header->setColumnStretch(4, 1);
     header->addWidget(m_민심_버튼, 0, 5);
     header->addWidget(m_cityHeading, 1, 1);
@@ -136,6 +145,16 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     m_도시변경_탭->setFixedHeight(mapArea.height());
     middle->addWidget(m_도시변경_탭, 0, Qt::AlignTop);
     layout->addLayout(middle);
+    // The legend of the map's colours, under the map.
+    m_세력_범례 = new ForceLegend(this);
+    m_세력_범례->setFixedWidth(mapArea.width());
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addSpacing(qMax(0, mapArea.left() - margin));
+    bottom->addWidget(m_세력_범례, 0, Qt::AlignTop);
+    bottom->addStretch();
+    layout->addSpacing(6);
+    layout->addLayout(bottom);
     layout->addStretch();
 }
 
@@ -211,6 +230,9 @@ bool CityPanel::prepare() {
         m_세력번호_콤보->clear();
         m_세력번호_콤보->addItems(m_editor.forceRows());
     }
+    m_rowTips.clear();
+    m_mapTips.clear();
+    showForces();
     // The editor has read city 1 already: it is shown as its selection shows it.
     showCityRow(1);
     m_map->setColours(m_editor.buttonColours());
@@ -225,7 +247,86 @@ void CityPanel::open() {
         m_host.closePanels();
         return;
     }
+    // Another officer may have become a ruler since the save was opened; the names are read again.
+    QString error;
+    if (m_editor.readRulers(&error)) showForces();
     m_도시이름_콤보->setFocus();
+    m_도시이름_콤보->lineEdit()->selectAll();
+}
+
+QString CityPanel::rulerName(int code) const {
+    const int ruler = m_editor.rulerOf(code);
+    return ruler < 0 ? QString() : m_host.names().officerName(ruler, m_host.openedSlot()).trimmed();
+}
+
+void CityPanel::showForces() {
+    if (!m_editor.isPrepared()) return;
+    // Every city selection reads the cities' forces again; the texts are set only when they changed, so a
+    // click on the map costs no relayout of the force box.
+    const city::ForceList& forces = m_editor.forces();
+    QStringList rowTips;
+    for (int row = 0; row < forces.rowCount(); ++row) {
+        const int code = forces.rowCodes[row];
+        const QString name = rulerName(code);
+        rowTips << (code == city::kNeutral ? QStringLiteral("중립: 어느 세력에도 속하지 않은 도시")
+                    : name.isEmpty()       ? QStringLiteral("세력 %1 · 군주 없음").arg(code)
+                                           : QStringLiteral("세력 %1 · 군주 %2").arg(code).arg(name));
+    }
+    if (rowTips != m_rowTips) {
+        m_rowTips = rowTips;
+        for (int row = 0; row < rowTips.size() && row < m_세력번호_콤보->count(); ++row)
+            m_세력번호_콤보->setItemData(row, rowTips[row], Qt::ToolTipRole);
+    }
+    const std::array<int, kCityCount> codes = m_editor.cityCodes();
+    QStringList mapTips;
+    for (int c = 1; c <= kCityCount; ++c) {
+        const int code = codes[c - 1];
+        mapTips << city::cityMapToolTip(m_editor.cityToolTip(c), code,
+                                        code < 0 ? QString() : rulerName(code));
+    }
+    if (mapTips != m_mapTips) {
+        m_mapTips = mapTips;
+        m_map->setToolTips(mapTips);
+    }
+    QList<ForceLegend::Entry> legend;
+    for (const int code : m_editor.legendCodes())
+        legend.append(
+            {city::forceColour(code), city::forceCaption(code, 함수_장수이름만찾기_루틴(rulerName(code)))});
+    m_세력_범례->setEntries(legend);
+    showForceLabel(m_세력번호_콤보->currentIndex());
+}
+
+void CityPanel::showForceLabel(int row) {
+    const city::ForceList& forces = m_editor.forces();
+    if (row < 0 || row >= forces.rowCount()) {
+        m_세력군주_라벨->clear();
+        m_세력군주_라벨->setToolTip(QString());
+        return;
+    }
+    const int code = forces.rowCodes[row];
+    const QString name = rulerName(code);
+    m_세력군주_라벨->setText(city::forceCaption(code, 함수_장수이름만찾기_루틴(name)));
+    m_세력군주_라벨->setToolTip(m_세력번호_콤보->itemData(row, Qt::ToolTipRole).toString());
+}
+
+bool CityPanel::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* line = m_도시이름_콤보->lineEdit();
+    if (event->type() == QEvent::FocusOut && watched == m_도시이름_콤보 &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        m_selectNameOnClick = true;
+    if (event->type() == QEvent::MouseButtonPress && m_selectNameOnClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // A click on the text part (not on the arrow): the whole name is selected, so typing replaces it.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const bool onText = watched == line || (watched == m_도시이름_콤보 && line->geometry().contains(at));
+        if (onText) {
+            m_도시이름_콤보->setFocus(Qt::MouseFocusReason);
+            line->selectAll();
+            m_selectNameOnClick = false;
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CityPanel::showCityRow(int city) {
@@ -233,7 +334,10 @@ void CityPanel::showCityRow(int city) {
     m_도시이름_콤보->setCurrentIndex(city - 1);
     // A text typed before (one that found no city) gives way to the name of the city on show.
     m_도시이름_콤보->setEditText(m_도시이름_콤보->itemText(city - 1));
-    m_cityHeading->setText(m_editor.cityToolTip(city).trimmed());
+    m_cityHeading->setText(m_editor.cityToolTip(city));
+    // The name on show is selected, so a name typed next replaces it; the next click selects it too.
+    m_도시이름_콤보->lineEdit()->selectAll();
+    m_selectNameOnClick = true;
 }
 
 bool CityPanel::selectCity(int city) {
@@ -263,6 +367,7 @@ bool CityPanel::서브_도시_도시데이터_로드_루틴(qint16 Dosi_ListInde
     }
     m_map->setColours(m_editor.buttonColours());
     showValues();
+    showForces();
     return true;
 }
 
@@ -282,6 +387,7 @@ void CityPanel::selectForceRow(int row) {
         m_세력번호_콤보->setCurrentIndex(row >= 0 && row < m_세력번호_콤보->count() ? row : -1);
     }
     m_forceRow = m_세력번호_콤보->currentIndex();
+    showForceLabel(m_forceRow);
     const city::BoxColours colours = m_editor.forceBoxColours(row);
     m_세력번호_콤보->setColours(colours.text, colours.background);
     // Disabled and enabled again at once, the box lets go of the keyboard focus.
@@ -304,8 +410,9 @@ bool CityPanel::서브_도시_도시데이터_저장_루틴(qint16 Dosi_ListInde
         showError(this, error);
         return false;
     }
-    // The map shows the saved force at once.
+    // The map, its tool tips and its legend show the saved force at once.
     m_map->setColours(m_editor.buttonColours());
+    showForces();
     m_host.reportSaved({QFileInfo(m_editor.slotPath()).fileName()});
     return true;
 }

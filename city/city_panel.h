@@ -21,6 +21,7 @@ class QTabWidget;
 class CityMapWidget;
 class FindBox;
 class ForceComboBox;
+class ForceLegend;
 class NumberBox;
 
 class CityPanel : public QWidget, public EditorPanel {
@@ -52,6 +53,9 @@ public:
     CityMapWidget* map() const { return m_map; }
     bool isChanged() const { return m_editor.changed(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A city was selected (by the player or by code); the main window ends a pick of the officer panel here.
     void citySelected(int city);
@@ -65,15 +69,26 @@ private:
     void showCityRow(int city);
     void toggleSupport();
     city::CityValues valuesOnShow() const;
+    // The forces named by their rulers: the rows' tool tips, the label beside the force box, the map's tool
+    // tips and its legend.
+    void showForces();
+    void showForceLabel(int row);
+    QString rulerName(int code) const;  // the display name of the force's ruler, empty when none is known
 
     EditorHost& m_host;
     city::CityEditor m_editor;
     CityMapWidget* m_map = nullptr;
 
     int m_forceRow = -1;  // the row of 세력번호_콤보 on show, to tell another row from the same one
+    // The next click into the city box selects its whole text: set when a city is shown and when the box
+    // loses the focus, so a click after a change of city lets the player type a name over it.
+    bool m_selectNameOnClick = true;
+    QStringList m_rowTips, m_mapTips;  // the force rows' and the map's tool tips on show
 
     FindBox* m_도시이름_콤보 = nullptr;
     ForceComboBox* m_세력번호_콤보 = nullptr;
+    QLabel* m_세력군주_라벨 = nullptr;
+    ForceLegend* m_세력_범례 = nullptr;
     QPushButton* m_민심_버튼 = nullptr;
     QLabel* m_cityHeading = nullptr;
     QTabWidget* m_도시변경_탭 = nullptr;

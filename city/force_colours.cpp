@@ -1,6 +1,7 @@
 #include "city/force_colours.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace city {
 
@@ -95,10 +96,36 @@ std::array<QColor, kCityCount> mapColours(const ForceList& forces, const QByteAr
     return colours;
 }
 
+QList<int> codesHoldingCities(const ForceList& forces, const QByteArray& cityForces) {
+    QList<int> held;
+    for (const char entry : cityForces) {
+        const int code = forces.codeOfEntry(quint8(entry));
+        if (code >= 0 && !held.contains(code)) held.append(code);
+    }
+    QList<int> codes;
+    for (const int code : forces.rowCodes)
+        if (held.contains(code)) codes.append(code);
+    return codes;
+}
+
+namespace {
+double linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+}  // namespace
+
+QColor readableTextColour(const QColor& background) {
+    const double luminance = 0.2126 * linear(background.red()) + 0.7152 * linear(background.green()) +
+                             0.0722 * linear(background.blue());
+    // Contrast against black (L + 0.05) / 0.05 and against white 1.05 / (L + 0.05) are equal at L ~ 0.179.
+    return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
 BoxColours forceBoxColours(const ForceList& forces, int row) {
-    if (row == forces.neutralRow()) return {QColor(0, 0, 0), QColor(255, 255, 255)};
     const int code = row >= 0 && row < forces.rowCount() ? forces.rowCodes[row] : -1;
-    return {QColor(255, 255, 255), forceColour(code)};
+    const QColor background = forceColour(code);
+    return {readableTextColour(background), background};
 }
 
 }  // namespace city

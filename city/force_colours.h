@@ -59,7 +59,15 @@ QColor entryColour(const ForceList& forces, int entry);
 // The colours of the 50 map buttons from the cities' byte 0 (cityForces[i] for city i + 1).
 std::array<QColor, kCityCount> mapColours(const ForceList& forces, const QByteArray& cityForces);
 
-// The force box after a row is chosen: white text on the force's colour, black text on white for "중립".
+// The force codes that hold a city, for the map's legend: in the order of the force box's rows, then 68
+// when a city is neutral. cityForces[i] is byte 0 of city i + 1; an entry above 68 adds nothing.
+QList<int> codesHoldingCities(const ForceList& forces, const QByteArray& cityForces);
+
+// The colour to write on a background: dark text on light colours, light text on dark ones, whichever
+// contrasts more by the relative luminance of the background.
+QColor readableTextColour(const QColor& background);
+
+// The force box after a row is chosen: the force's colour (white for "중립") with readable text on it.
 struct BoxColours {
     QColor text, background;
 };

@@ -208,14 +208,26 @@ bool RelationsEditor::서브_세이브장수_장수관계_저장_루틴(QString*
     return recordio::writeRecords(m_slotPath, m_relations.patches(), error);
 }
 
+QString RelationsEditor::relationshipLine(const RelationshipEntry& e) const {
+    return relations::relationKindLabel(e.kind()) + m_names.shortName(e.officerB()) + QStringLiteral("--") +
+           m_names.shortName(e.officerA());
+}
+
 QStringList RelationsEditor::relationshipLines() const {
     QStringList lines;
-    for (int j : m_relations.listedEntries()) {
-        const RelationshipEntry& e = m_relations.entries[j];
-        lines.append(relations::relationKindLabel(e.kind()) + m_names.shortName(e.officerB()) +
-                     QStringLiteral("--") + m_names.shortName(e.officerA()));
-    }
+    for (int j : m_relations.listedEntries()) lines.append(relationshipLine(m_relations.entries[j]));
     return lines;
+}
+
+int RelationsEditor::existingRelationshipRow(int kindRow) const {
+    const int j = m_relations.entryHolding(kindRow, RelationOfficerA, RelationOfficerB);
+    return j < 0 ? -1 : int(m_relations.listedEntries().indexOf(j));
+}
+
+QString RelationsEditor::existingRelationshipMessage(int kindRow) const {
+    const int j = m_relations.entryHolding(kindRow, RelationOfficerA, RelationOfficerB);
+    if (j < 0) return QString();
+    return QStringLiteral("이미 있는 관계입니다.\n%1").arg(relationshipLine(m_relations.entries[j]));
 }
 
 void RelationsEditor::chooseRelationOfficers(int rowA, int rowB) {
@@ -229,8 +241,8 @@ RelationshipTable::AddResult RelationsEditor::addRelationship(int kindRow) {
         return RelationshipTable::AddResult::Full;
     if (isOfficerNumber(RelationOfficerA) && isOfficerNumber(RelationOfficerB))
         result = m_relations.add(kindRow, RelationOfficerA, RelationOfficerB);
-    // Even the row "없  음" marks the table as changed, as the game's editor always did.
-    note(RelationsAction::AddRelationship);
+    // Only a relationship put into the table marks it: "없  음" and a refused one leave nothing to save.
+    if (result == RelationshipTable::AddResult::Added) note(RelationsAction::AddRelationship);
     return result;
 }
 

@@ -32,7 +32,7 @@ class NameTables;
 // What the player does on the relations panel, for the one rule of which actions mark which section as
 // changed (the children tab keeps its own mark).
 enum class RelationsAction {
-    AddRelationship,      // 관계_장수관계_추가, also with the row "없  음"
+    AddRelationship,      // 관계_장수관계_추가 that put a relationship into the table
     DeleteRelationships,  // 관계_장수관계_삭제_버튼
     ChangeIntimacy,       // a 친밀_장수_친밀변경_버튼
     SetPlayerOfficer,     // 플레이어장수_설정_버튼 that put an officer into the list
@@ -126,8 +126,13 @@ public:
     void chooseRelationOfficers(int rowA, int rowB);
     int relationOfficerA() const { return RelationOfficerA; }
     int relationOfficerB() const { return RelationOfficerB; }
-    // Adds a relationship of the kind row between RelationOfficerA and B. Full asks for kNoMoreRows.
+    // Adds a relationship of the kind row between RelationOfficerA and B. Full asks for kNoMoreRows, Exists
+    // for existingRelationshipMessage(); only Added marks the table as changed.
     RelationshipTable::AddResult addRelationship(int kindRow);
+    // "이미 있는 관계입니다." and the line of the relationship the table holds already; empty when none.
+    QString existingRelationshipMessage(int kindRow) const;
+    // The line of the relationship list that holds it already; -1 when none.
+    int existingRelationshipRow(int kindRow) const;
     void deleteRelationships(const QList<int>& lines);
     bool restoreRelationships(QString* error);
     bool relationshipsChanged() const { return RelationshipsChanged; }
@@ -168,6 +173,7 @@ private:
     bool IntimacyChanged = false;
     bool m_allSelected = false;
 
+    QString relationshipLine(const RelationshipEntry& e) const;
     RelationshipTable m_relations;
     int RelationOfficerA = -1, RelationOfficerB = -1;
     bool RelationshipsChanged = false;

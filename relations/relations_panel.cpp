@@ -54,6 +54,7 @@ QListWidget* listBox(const QString& name, QAbstractItemView::SelectionMode mode,
     list->setObjectName(name);
     list->setSelectionMode(mode);
     list->setUniformItemSizes(true);  // keeps the lists of 824 rows quick to fill
+    list->setSpacing(1);              // a little air between the rows, which are read line by line
     return list;
 }
 
@@ -128,8 +129,16 @@ QWidget* RelationsPanel::buildRelationshipTab() {
     connect(remove, &QPushButton::clicked, this, &RelationsPanel::deleteRelationships);
     connect(restore, &QPushButton::clicked, this, &RelationsPanel::restoreRelationships);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
     for (QPushButton* b : {add, remove, restore}) buttons->addWidget(b);
     grid->addLayout(buttons, 4, 0, 1, 2);
+    auto* hint =
+        new QLabel(QStringLiteral("장수 1, 장수 2와 관계를 고르고 추가를 누르세요. 맞수는 두 사람 "
+                                  "쪽에서 한 줄씩 들어갑니다. 이미 있는 관계는 다시 더하지 않습니다."),
+                   page);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #7a6038;"));
+    grid->addWidget(hint, 5, 0, 1, 2, Qt::AlignTop);
 
     m_관계_장수관계_정보창 =
         listBox(QStringLiteral("관계_장수관계_정보창"), QAbstractItemView::ExtendedSelection, page);
@@ -425,6 +434,18 @@ void RelationsPanel::addRelationship() {
     const auto result = m_editor.addRelationship(m_관계_장수관계_조정_콤보->currentIndex());
     if (result == RelationshipTable::AddResult::Full) {
         showInformation(this, relations::kNoMoreRows);
+        return;
+    }
+    if (result == RelationshipTable::AddResult::Exists) {
+        // The line it has already is chosen in the list, where the player can see it.
+        const int kindRow = m_관계_장수관계_조정_콤보->currentIndex();
+        const int line = m_editor.existingRelationshipRow(kindRow);
+        if (line >= 0 && line < m_관계_장수관계_정보창->count()) {
+            m_관계_장수관계_정보창->clearSelection();
+            m_관계_장수관계_정보창->setCurrentRow(line);
+            m_관계_장수관계_정보창->scrollToItem(m_관계_장수관계_정보창->item(line));
+        }
+        showInformation(this, m_editor.existingRelationshipMessage(kindRow));
         return;
     }
     if (result == RelationshipTable::AddResult::Added) showRelationshipLines();

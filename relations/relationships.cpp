@@ -96,12 +96,33 @@ int RelationshipTable::firstEmpty() const {
     return -1;
 }
 
+int RelationshipTable::entryOf(int kind, int a, int b) const {
+    for (int j = 0; j < Count; ++j) {
+        const RelationshipEntry& e = entries[j];
+        if (!e.isEmpty() && e.kind() == kind && e.officerA() == a && e.officerB() == b) return j;
+    }
+    return -1;
+}
+
+int RelationshipTable::entryHolding(int kind, int a, int b) const {
+    const int forward = entryOf(kind, a, b);
+    if (kind == int(RelationKind::Rivals)) {
+        // A rivalry is one entry per direction: it is held when both are there.
+        const int backward = entryOf(kind, b, a);
+        return forward >= 0 && backward >= 0 ? qMin(forward, backward) : -1;
+    }
+    return forward >= 0 ? forward : entryOf(kind, b, a);
+}
+
 RelationshipTable::AddResult RelationshipTable::add(int kindRow, int a, int b) {
     if (lineCount() >= MaxListedBeforeAdd) return AddResult::Full;
     if (kindRow < 0 || kindRow >= kRelationKindCount) return AddResult::Nothing;
-    // With fewer than 250 relationships at least five entries are empty, so both places exist.
-    entries[firstEmpty()].set(kindRow, a, b);
-    if (kindRow == int(RelationKind::Rivals)) entries[firstEmpty()].set(kindRow, b, a);
+    if (entryHolding(kindRow, a, b) >= 0) return AddResult::Exists;
+    // With fewer than 250 relationships at least five entries are empty, so both places exist. Of a rivalry
+    // whose one direction is left (the other line was deleted) only the missing direction is added.
+    const bool rivals = kindRow == int(RelationKind::Rivals);
+    if (!rivals || entryOf(kindRow, a, b) < 0) entries[firstEmpty()].set(kindRow, a, b);
+    if (rivals && entryOf(kindRow, b, a) < 0) entries[firstEmpty()].set(kindRow, b, a);
     return AddResult::Added;
 }
 

@@ -62,7 +62,7 @@ QString relationKindLabel(int kind);
 
 class RelationshipTable {
 public:
-    enum class AddResult { Added, Nothing, Full };
+    enum class AddResult { Added, Nothing, Full, Exists };
 
     std::array<RelationshipEntry, RelationshipLayout::Count> entries;  // copy 0, exactly as read
 
@@ -76,8 +76,12 @@ public:
     int lineCount() const { return int(listedEntries().size()); }
 
     // Adds a relationship of the kind row (0 ... 3) between A and B; a rivalry is stored in both directions.
-    // Nothing for the row "없  음"; Full (table unchanged) when 250 or more lines are listed.
+    // Nothing for the row "없  음"; Full (table unchanged) when 250 or more lines are listed; Exists (table
+    // unchanged) when the table holds it already. A rivalry is held once per direction, so only a missing
+    // direction is added; the other kinds are held once for the pair, so B-A is the same as A-B.
     AddResult add(int kindRow, int a, int b);
+    // The first listed entry holding the relationship as the game reads it (see add()); -1 when none does.
+    int entryHolding(int kind, int a, int b) const;
     // Removes the relationships of the given lines; the rest move to the front in their order and every
     // freed entry is empty.
     void remove(const QList<int>& lines);
@@ -87,4 +91,5 @@ public:
 
 private:
     int firstEmpty() const;
+    int entryOf(int kind, int a, int b) const;  // exactly kind, A and B; -1 when none
 };

@@ -19,6 +19,7 @@
 #include "city/city_map.h"
 #include "city/city_map_widget.h"
 #include "city/city_panel.h"
+#include "city/force_rulers.h"
 #include "common/demo_game.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
@@ -48,6 +49,9 @@ private slots:
     void findByWholeNameAsksOnce();
     void closeAsksAfterTyping();
     void refusedSaveOrUnreadableCityKeepsCityOnShow();
+    void forcesNamedByTheirRulers();
+    void namePlateFollowsTheCity();
+    void clickIntoCityBoxSelectsName();
     void pickerForceAndPlace();
     void pickerCancelledAndForceNotListed();
 
@@ -155,8 +159,10 @@ void TstCityPanel::preparationWhenASaveIsOpened() {
     auto* list = child<QComboBox>(QStringLiteral("도시이름_콤보"));
     QCOMPARE(list->count(), kCityCount);
     for (int c = 1; c <= kCityCount; ++c) {
-        QCOMPARE(list->itemText(c - 1).trimmed(), demo::cityName(c));
-        QCOMPARE(cityButton(c)->toolTip(), list->itemText(c - 1));
+        // The stored field's padding spaces are not shown; the tool tip names the city's force too.
+        QCOMPARE(list->itemText(c - 1), demo::cityName(c));
+        QVERIFY2(cityButton(c)->toolTip().startsWith(demo::cityName(c) + QStringLiteral(" · ")),
+                 qPrintable(cityButton(c)->toolTip()));
     }
     QCOMPARE(list->currentIndex(), 0);
     QCOMPARE(m_panel->editor().currentCity(), 1);
@@ -595,6 +601,118 @@ void TstCityPanel::refusedSaveOrUnreadableCityKeepsCityOnShow() {
     QCOMPARE(m_panel->editor().currentCity(), 7);
     QCOMPARE(child<QComboBox>(QStringLiteral("도시이름_콤보"))->currentIndex(), 6);
     QCOMPARE(cityButton(7)->picture().cacheKey(), cityButton(52)->picture().cacheKey());
+}
+
+// The force box, its rows, the map's tool tips and the legend name each force by its ruler: the first
+// officer of the force whose status is 군주. The names are read again each time the panel is opened.
+void TstCityPanel::forcesNamedByTheirRulers() {
+    // Officer 0 becomes the ruler of city 1's force (the first ruler in officer order counts).
+    QByteArray file = testutil::readAll(slotPath());
+    const ForceList list = forces();
+    const int code = list.codeOfEntry(quint8(file[cityOffset(1)]));
+    QVERIFY(code >= 0 && code != kNeutral);
+    const qint64 officer0 = SlotLayout::OfficerOffset;
+    auto makeRuler = [&](int forceCode) {
+        QByteArray record = testutil::readAll(slotPath()).mid(officer0, SlotLayout::OfficerSize);
+        record[RulerLayout::ForceCode] = char(forceCode);
+        record[RulerLayout::StatusSub] = char(quint8(record[RulerLayout::StatusSub]) & 0x3F);
+        record[RulerLayout::StatusClass] = char(quint8(record[RulerLayout::StatusClass]) & 0xFC);
+        setBytes(officer0, record);
+    };
+    makeRuler(code);
+    openPanel();
+    const QString ruler = m_window->names().officerName(0, 1).trimmed();
+    QVERIFY(!ruler.isEmpty());
+    const QString shortName = 함수_장수이름만찾기_루틴(ruler);
+    auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
+    auto* label = child<QLabel>(QStringLiteral("세력군주_라벨"));
+    QCOMPARE(force->currentText(), QString::number(code));  // the row text stays as it was
+    QCOMPARE(label->text(), QStringLiteral("%1 · %2").arg(code).arg(shortName));
+    QCOMPARE(force->itemData(force->currentIndex(), Qt::ToolTipRole).toString(),
+             QStringLiteral("세력 %1 · 군주 %2").arg(code).arg(ruler));
+    QCOMPARE(cityButton(1)->toolTip(), QStringLiteral("%1 · %2군").arg(demo::cityName(1), shortName));
+    // The legend: one entry per force that holds a city, in its colour, and the force of city 1 among them.
+    auto* legend = child<ForceLegend>(QStringLiteral("세력_범례"));
+    QList<int> held;
+    for (int c = 1; c <= kCityCount; ++c) {
+        const int held1 = list.codeOfEntry(quint8(file[cityOffset(c)]));
+        if (!held.contains(held1)) held.append(held1);
+    }
+    QCOMPARE(legend->entries().size(), held.size());
+    bool found = false;
+    for (const ForceLegend::Entry& entry : legend->entries()) {
+        if (entry.text != QStringLiteral("%1 · %2").arg(code).arg(shortName)) continue;
+        found = true;
+        QCOMPARE(entry.colour, forceColour(code));
+    }
+    QVERIFY(found);
+    QVERIFY(legend->isVisible() && legend->height() > 0);
+
+    // Choosing another row names its ruler beside the box; "중립" reads 중립.
+    testutil::chooseRow(force, force->count() - 1);
+    QCOMPARE(label->text(), QStringLiteral("중립"));
+    click(QStringLiteral("도시저장_버튼"));  // city 1 is neutral now: its tool tip and the legend follow
+    QCOMPARE(cityButton(1)->toolTip(), QStringLiteral("%1 · 중립").arg(demo::cityName(1)));
+    QCOMPARE(legend->entries().last().text, QStringLiteral("중립"));
+
+    // Officer 0 leaves the force: opened again, the panel no longer names him.
+    click(QStringLiteral("도시닫음_버튼"));
+    makeRuler(kNeutral);
+    click(QStringLiteral("도시편집버튼"));
+    testutil::chooseRow(force, list.rowOfEntry(quint8(file[cityOffset(1)])));
+    QVERIFY(!label->text().contains(shortName));
+    QVERIFY(label->text().startsWith(QString::number(code)));
+    QVERIFY(m_demo.messages.isEmpty());
+}
+
+// 임시도시이름 shows the city under the mouse, and otherwise the current city, whichever way it was chosen.
+void TstCityPanel::namePlateFollowsTheCity() {
+    openPanel();
+    auto* plate = child<QLabel>(QStringLiteral("임시도시이름"));
+    auto* list = child<QComboBox>(QStringLiteral("도시이름_콤보"));
+    QVERIFY(plate->isVisible());
+    QCOMPARE(plate->text(), demo::cityName(1));
+    clickCity(12);  // by the map
+    QCOMPARE(plate->text(), demo::cityName(12));
+    testutil::chooseRow(list, 29);  // by the list
+    QCOMPARE(plate->text(), demo::cityName(30));
+    QVERIFY(testutil::clickInto(list));  // by keys
+    testutil::retype(demo::cityName(44));
+    testutil::pressKey(Qt::Key_Return);
+    const int found = *findCityByName(m_panel->editor().cityRows(), demo::cityName(44));
+    QCOMPARE(plate->text(), demo::cityName(found));
+    auto* map = m_window->findChild<CityMapWidget*>();
+    QTest::mouseMove(cityButton(5), cityButton(5)->rect().center());
+    QTRY_COMPARE(map->hoverCity(), 5);
+    QCOMPARE(plate->text(), demo::cityName(5));
+    QTest::mouseMove(map, QPoint(map->width() / 2, map->height() - 8));
+    QTRY_COMPARE(map->hoverCity(), 0);
+    QCOMPARE(plate->text(), demo::cityName(found));
+}
+
+// After a city is shown, a click into the city box selects its name, so what is typed next replaces it; a
+// further click places the cursor as usual.
+void TstCityPanel::clickIntoCityBoxSelectsName() {
+    openPanel();
+    auto* list = child<QComboBox>(QStringLiteral("도시이름_콤보"));
+    QLineEdit* line = list->lineEdit();
+    QVERIFY(testutil::clickInto(child(QStringLiteral("금"))));  // the window active, the focus elsewhere
+    clickCity(7);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+    QVERIFY(list->hasFocus());
+    QCOMPARE(line->selectedText(), demo::cityName(7));
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+    QCOMPARE(line->selectedText(), QString());  // the second click places the cursor
+    // Focus elsewhere and back by a click: the name is selected again, and typing replaces it.
+    QVERIFY(testutil::clickInto(child(QStringLiteral("금"))));
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+    QCOMPARE(line->selectedText(), demo::cityName(7));
+    testutil::typeKeys(demo::cityName(20));
+    QCOMPARE(line->text(), demo::cityName(20));
+    testutil::pressKey(Qt::Key_Return);
+    QCOMPARE(m_panel->editor().currentCity(),
+             *findCityByName(m_panel->editor().cityRows(), demo::cityName(20)));
+    QCOMPARE(m_demo.questions, 0);
 }
 
 void TstCityPanel::pickerForceAndPlace() {

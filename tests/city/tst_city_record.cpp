@@ -6,6 +6,7 @@
 #include "city/city_io.h"
 #include "city/city_map.h"
 #include "city/force_colours.h"
+#include "city/force_rulers.h"
 
 using namespace city;
 
@@ -54,6 +55,13 @@ CityValues valuesWith(int field, const QString& text) {
 class TstCityRecord : public QObject {
     Q_OBJECT
 private slots:
+    void readableText_data();
+    void readableText();
+    void rulersOfOfficerRecords();
+    void forceTexts_data();
+    void forceTexts();
+    void legendCodes();
+    void cityNamesWithoutPadding();
     void boxLimits_data();
     void boxLimits();
     void storedValues_data();
@@ -330,12 +338,111 @@ void TstCityRecord::mapAndBoxColours() {
     QCOMPARE(colours[20], QColor(255, 255, 255));
     QCOMPARE(colours[49], QColor(0, 0, 0));
 
-    const BoxColours force = forceBoxColours(forces, 1);  // "7"
-    QCOMPARE(force.text, QColor(255, 255, 255));
+    const BoxColours force = forceBoxColours(forces, 1);  // "7": a light gold, written in black
+    QCOMPARE(force.text, QColor(0, 0, 0));
     QCOMPARE(force.background, QColor(240, 180, 0));
+    const BoxColours dark = forceBoxColours(forces, 0);  // "3": a dark brown, written in white
+    QCOMPARE(dark.text, QColor(255, 255, 255));
+    QCOMPARE(dark.background, QColor(128, 76, 0));
     const BoxColours neutral = forceBoxColours(forces, forces.neutralRow());
     QCOMPARE(neutral.text, QColor(0, 0, 0));
     QCOMPARE(neutral.background, QColor(255, 255, 255));
+}
+
+// Dark text on light force colours, light text on dark ones.
+void TstCityRecord::readableText_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    QTest::newRow("neutral white") << forceColour(68) << black;
+    QTest::newRow("7 gold") << forceColour(7) << black;
+    QTest::newRow("24 yellow") << forceColour(24) << black;
+    QTest::newRow("6 cyan") << forceColour(6) << black;
+    QTest::newRow("17 pale cyan") << forceColour(17) << black;
+    QTest::newRow("13 light green") << forceColour(13) << black;
+    QTest::newRow("0 navy") << forceColour(0) << white;
+    QTest::newRow("2 red") << forceColour(2) << white;
+    QTest::newRow("3 brown") << forceColour(3) << white;
+    QTest::newRow("20 indigo") << forceColour(20) << white;
+    QTest::newRow("unlisted black") << forceColour(50) << white;
+}
+
+void TstCityRecord::readableText() {
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    QCOMPARE(readableTextColour(background), text);
+}
+
+// The ruler of a force is the first officer, in officer order, of that force code whose status class and
+// sub-code are both 0; every other byte of the record is ignored.
+void TstCityRecord::rulersOfOfficerRecords() {
+    using namespace RulerLayout;
+    QByteArray records(Size * Count, char(0xA5));  // status bits 0b10 / 0b01 everywhere: nobody rules
+    auto set = [&](int n, int code, int cls, int sub) {
+        records[Size * n + ForceCode] = char(code);
+        records[Size * n + StatusClass] = char((0xA5 & ~StatusClassMask) | cls);
+        records[Size * n + StatusSub] = char((0xA5 & ~(StatusSubMask << StatusSubShift)) | sub << 6);
+    };
+    set(3, 7, 0, 0);     // ruler of 7
+    set(9, 7, 0, 0);     // a second "ruler" of 7: the first counts
+    set(5, 2, 0, 1);     // 군단장 of 2
+    set(6, 2, 1, 0);     // 일반 of 2
+    set(12, 2, 0, 0);    // ruler of 2
+    set(20, 68, 0, 0);   // no force: rules nothing
+    set(823, 36, 0, 0);  // the last record counts too
+    const QHash<int, int> rulers = forceRulersOfRecords(records);
+    QCOMPARE(rulers.value(7, -1), 3);
+    QCOMPARE(rulers.value(2, -1), 12);
+    QCOMPARE(rulers.value(36, -1), 823);
+    QVERIFY(!rulers.contains(68));
+    QCOMPARE(rulers.size(), 3);
+    // Records cut short: only whole records are read.
+    QCOMPARE(forceRulersOfRecords(QByteArrayView(records).first(Size * 823 + 50)).contains(36), false);
+}
+
+void TstCityRecord::forceTexts_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("ruler");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("ruler with courtesy name")
+        << 7 << QStringLiteral("조조 맹덕") << QStringLiteral("7 · 조조 맹덕")
+        << QStringLiteral("허창 · 조조군");
+    QTest::newRow("ruler without") << 12 << QStringLiteral("유비") << QStringLiteral("12 · 유비")
+                                   << QStringLiteral("허창 · 유비군");
+    QTest::newRow("no ruler") << 4 << QString() << QStringLiteral("4") << QStringLiteral("허창 · 세력 4");
+    QTest::newRow("neutral") << 68 << QString() << QStringLiteral("중립") << QStringLiteral("허창 · 중립");
+    QTest::newRow("damaged entry") << -1 << QString() << QStringLiteral("-1") << QStringLiteral("허창");
+}
+
+void TstCityRecord::forceTexts() {
+    QFETCH(int, code);
+    QFETCH(QString, ruler);
+    QFETCH(QString, caption);
+    QFETCH(QString, tip);
+    QCOMPARE(forceCaption(code, ruler), caption);
+    QCOMPARE(cityMapToolTip(QStringLiteral("허창"), code, ruler), tip);
+}
+
+// The legend lists the forces that hold a city in the order of the force box, then neutral.
+void TstCityRecord::legendCodes() {
+    const ForceList forces = exampleForces();    // rows 3, 7, 12, 중립
+    QByteArray cityForces(kCityCount, char(5));  // code 12 everywhere
+    cityForces[4] = 3;                           // neutral
+    cityForces[7] = 4;                           // code 3, by a later entry
+    cityForces[9] = char(100);                   // damaged: nothing
+    QCOMPARE(codesHoldingCities(forces, cityForces), (QList<int>{3, 12, 68}));
+    QCOMPARE(codesHoldingCities(forces, QByteArray(kCityCount, char(2))), QList<int>{7});
+}
+
+// The city list and the map show names without the spaces that pad the stored field; a typed name finds
+// the city all the same.
+void TstCityRecord::cityNamesWithoutPadding() {
+    QCOMPARE(shownCityName(QStringLiteral("허창        ")), QStringLiteral("허창"));
+    QCOMPARE(shownCityName(QStringLiteral("강 릉  ")), QStringLiteral("강 릉"));
+    QCOMPARE(shownCityName(QString()), QString());
+    QStringList rows{shownCityName(QStringLiteral("낙양   ")), shownCityName(QStringLiteral("허창  "))};
+    QCOMPARE(findCityByName(rows, QStringLiteral("허창")), std::optional<int>(2));
 }
 
 // The officer box lists the codes of entries 0..59 and "없음"; the city box the codes of all 68 entries and

@@ -121,7 +121,9 @@ void TstCitySave::preparationReadsListsSupportAndCity1() {
     QVERIFY(!editor.changed());
     QCOMPARE(editor.currentCity(), 1);
     QCOMPARE(editor.cityRows().size(), kCityCount);
-    QCOMPARE(editor.cityRows()[17], QStringLiteral("낙양        "));
+    // The name table keeps the padded 12-byte field; the rows show the name without its padding.
+    QCOMPARE(fixtureNames()[17], QStringLiteral("낙양        "));
+    QCOMPARE(editor.cityRows()[17], QStringLiteral("낙양"));
     QCOMPARE(editor.cityToolTip(18), editor.cityRows()[17]);
     QCOMPARE(editor.findCity(QStringLiteral("낙")).value_or(0), 18);
     QCOMPARE(editor.forceRows(), (QStringList{"3", "7", "12", "40", "중립"}));

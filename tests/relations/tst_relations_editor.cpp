@@ -342,12 +342,12 @@ void TstRelationsEditor::relationshipSaveWritesEveryCopy() {
         expected.replace(copyAt(c), kCopySize, copy);  // the 4 bytes after a copy stay
     QCOMPARE(testutil::diffRanges(expected, file()), (QList<QPair<qint64, qint64>>{}));
 
-    // "없  음" adds nothing and still counts as a change.
+    // "없  음" adds nothing and leaves nothing to save.
     RelationsEditor other;
     open(other);
     QCOMPARE(other.addRelationship(4), RelationshipTable::AddResult::Nothing);
     QCOMPARE(other.relationshipLines().size(), 4);
-    QVERIFY(other.relationshipsChanged());
+    QVERIFY(!other.relationshipsChanged());
 }
 
 void TstRelationsEditor::saveSequence_data() {

@@ -55,6 +55,8 @@ private slots:
     void closeAsksOnce();
     void restoreButtons();
     void limitMessage();
+    void addRefusedOrNothing_data();
+    void addRefusedOrNothing();
     void failedSaveKeepsPanelOpen();
     void failureOnTheSecondSectionWritesNothing();
     void playerTabShowsItsOwnFaces();
@@ -400,6 +402,88 @@ void TstRelationsPanel::limitMessage() {
     click(QStringLiteral("관계_장수관계_추가"));
     QCOMPARE(m_demo.messages, QStringList{QStringLiteral("더이상 추가할수 없습니다.")});
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(), 250);
+}
+
+// Adding what the table holds already is refused with a message naming it, and the row "없  음" adds
+// nothing: neither marks the table, so closing asks nothing and the file stays. A rivalry held one way only
+// gets its missing direction.
+void TstRelationsPanel::addRefusedOrNothing_data() {
+    QTest::addColumn<int>("kindRow");
+    QTest::addColumn<bool>("swapped");      // officer A chosen in the second box, B in the first
+    QTest::addColumn<bool>("rivalOneWay");  // the file holds the rivalry A-B only
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QList<int>>("added");  // kind and whether A-B (0) or B-A (1) of each added entry
+    QTest::newRow("없  음") << 4 << false << false << false << QList<int>{};
+    QTest::newRow("brothers held") << 0 << false << false << true << QList<int>{};
+    QTest::newRow("brothers held the other way") << 0 << true << false << true << QList<int>{};
+    QTest::newRow("enemies held the other way") << 1 << false << false << true << QList<int>{};
+    QTest::newRow("rivals held both ways") << 2 << true << false << true << QList<int>{};
+    QTest::newRow("rivals held one way") << 2 << false << true << false << QList<int>{2, 1};
+    QTest::newRow("marriage not held") << 3 << true << false << false << QList<int>{3, 1};
+}
+
+void TstRelationsPanel::addRefusedOrNothing() {
+    QFETCH(int, kindRow);
+    QFETCH(bool, swapped);
+    QFETCH(bool, rivalOneWay);
+    QFETCH(bool, refused);
+    QFETCH(QList<int>, added);
+    openPanel();
+    const int rowA = 3, rowB = 5;
+    const int a = m_panel->editor().relationOfficerAtRow(rowA),
+              b = m_panel->editor().relationOfficerAtRow(rowB);
+    // The table: brothers A-B, enemies B-A, the rivalry A-B (and B-A), then empty entries; read by 복구.
+    RelationshipTable table = RelationshipTable::fromBytes(
+        testutil::readAll(slotPath()).mid(SlotLayout::RelationOffset, RelationshipLayout::CopySize));
+    QList<std::array<int, 3>> held{{0, a, b}, {1, b, a}, {2, a, b}};
+    if (!rivalOneWay) held.append({2, b, a});
+    for (int j = 0; j < RelationshipLayout::Count; ++j) {
+        if (j < held.size())
+            table.entries[j].set(held[j][0], held[j][1], held[j][2]);
+        else
+            table.entries[j].clear();
+    }
+    QByteArray file = testutil::readAll(slotPath());
+    file.replace(SlotLayout::RelationOffset, RelationshipLayout::CopySize, table.bytes());
+    QVERIFY(testutil::writeAll(slotPath(), file));
+    click(QStringLiteral("관계_장수관계_복구_버튼"));
+    QListWidget* lines = list(QStringLiteral("관계_장수관계_정보창"));
+    QCOMPARE(lines->count(), held.size());
+
+    testutil::chooseRow(child<QComboBox>(QStringLiteral("관계_장수리스트_콤보(1)")), swapped ? rowB : rowA);
+    testutil::chooseRow(child<QComboBox>(QStringLiteral("관계_장수리스트_콤보(2)")), swapped ? rowA : rowB);
+    testutil::chooseRow(child<QComboBox>(QStringLiteral("관계_장수관계_조정_콤보")), kindRow);
+    click(QStringLiteral("관계_장수관계_추가"));
+    if (refused) {
+        // The message names the line the table has, which the list shows chosen.
+        QCOMPARE(m_demo.messages.size(), 1);
+        const QStringList message = m_demo.messages.first().split(QLatin1Char('\n'));
+        QCOMPARE(message.first(), QStringLiteral("이미 있는 관계입니다."));
+        QVERIFY(lines->currentItem());
+        QCOMPARE(message.last(), lines->currentItem()->text());
+        QVERIFY(lines->currentItem()->text().startsWith(relations::relationKindLabel(kindRow)));
+    } else {
+        QVERIFY(m_demo.messages.isEmpty());
+    }
+    QCOMPARE(lines->count(), held.size() + added.size() / 2);
+    m_demo.answer = SaveAnswer::Save;
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_demo.questions, added.isEmpty() ? 0 : 1);
+    QVERIFY(!m_panel->isVisible());
+    const QByteArray after = testutil::readAll(slotPath());
+    if (added.isEmpty()) {
+        QVERIFY(after == file);
+        return;
+    }
+    const RelationshipTable saved =
+        RelationshipTable::fromBytes(after.mid(SlotLayout::RelationOffset, RelationshipLayout::CopySize));
+    QCOMPARE(saved.lineCount(), held.size() + added.size() / 2);
+    for (int i = 0; i < added.size() / 2; ++i) {
+        const RelationshipEntry& e = saved.entries[held.size() + i];
+        QCOMPARE(e.kind(), added[2 * i]);
+        QCOMPARE(e.officerA(), added[2 * i + 1] ? b : a);
+        QCOMPARE(e.officerB(), added[2 * i + 1] ? a : b);
+    }
 }
 
 void TstRelationsPanel::failedSaveKeepsPanelOpen() {

@@ -72,6 +72,8 @@ private slots:
     void relationshipAddWritesTheFormulaBytes_data();
     void relationshipAddWritesTheFormulaBytes();
     void rivalryIsStoredBothWays();
+    void existingRelationshipRefused_data();
+    void existingRelationshipRefused();
     void deletePacksAndEmpties();
     void deleteFromAFullTableLeavesEmptyEntries();
     void tableWithAGapDeletesTheChosenLine();
@@ -238,6 +240,58 @@ void TstRelationsRecords::rivalryIsStoredBothWays() {
     QCOMPARE(table.entries[1].kind(), 2);
     QCOMPARE(table.add(4, 3, 4), RelationshipTable::AddResult::Nothing);  // "없  음"
     QCOMPARE(table.lineCount(), 2);
+}
+
+// A relationship the table holds already is refused and the table stays; a rivalry is held per direction,
+// the other kinds for the pair in either order.
+void TstRelationsRecords::existingRelationshipRefused_data() {
+    QTest::addColumn<QList<int>>("held");  // kind, A, B of each entry in the table
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QList<int>>("added");  // kind, A, B of each entry added
+    const int added = int(RelationshipTable::AddResult::Added),
+              exists = int(RelationshipTable::AddResult::Exists);
+    const QList<int> none;
+    QTest::newRow("brothers, same order") << QList<int>{0, 7, 9} << 0 << 7 << 9 << exists << none;
+    QTest::newRow("brothers, other order") << QList<int>{0, 7, 9} << 0 << 9 << 7 << exists << none;
+    QTest::newRow("enemies, other order") << QList<int>{1, 7, 9} << 1 << 9 << 7 << exists << none;
+    QTest::newRow("marriage, other order") << QList<int>{3, 700, 9} << 3 << 9 << 700 << exists << none;
+    QTest::newRow("another kind of the pair")
+        << QList<int>{0, 7, 9} << 3 << 9 << 7 << added << QList<int>{3, 9, 7};
+    QTest::newRow("another pair") << QList<int>{0, 7, 9} << 0 << 7 << 10 << added << QList<int>{0, 7, 10};
+    QTest::newRow("rivals, both ways held") << QList<int>{2, 7, 9, 2, 9, 7} << 2 << 9 << 7 << exists << none;
+    QTest::newRow("rivals, one way held")
+        << QList<int>{2, 9, 7} << 2 << 7 << 9 << added << QList<int>{2, 7, 9};
+    QTest::newRow("rivals, the other way held")
+        << QList<int>{2, 7, 9} << 2 << 7 << 9 << added << QList<int>{2, 9, 7};
+    QTest::newRow("rivals, brothers held")
+        << QList<int>{0, 7, 9} << 2 << 7 << 9 << added << QList<int>{2, 7, 9, 2, 9, 7};
+}
+
+void TstRelationsRecords::existingRelationshipRefused() {
+    QFETCH(QList<int>, held);
+    QFETCH(int, kind);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, result);
+    QFETCH(QList<int>, added);
+    RelationshipTable table = tableWith(0);
+    for (int i = 0; i < held.size() / 3; ++i)
+        table.entries[i].set(held[3 * i], held[3 * i + 1], held[3 * i + 2]);
+    const int lines = table.lineCount();
+    const QByteArray before = table.bytes();
+    QCOMPARE(int(table.add(kind, a, b)), result);
+    QCOMPARE(table.lineCount(), lines + int(added.size()) / 3);
+    if (added.isEmpty()) QCOMPARE(table.bytes(), before);
+    for (int i = 0; i < added.size() / 3; ++i) {
+        const RelationshipEntry& e = table.entries[lines + i];
+        QCOMPARE(e.kind(), added[3 * i]);
+        QCOMPARE(e.officerA(), added[3 * i + 1]);
+        QCOMPARE(e.officerB(), added[3 * i + 2]);
+    }
+    QCOMPARE(table.entryHolding(kind, a, b) >= 0, true);  // held afterwards either way
 }
 
 void TstRelationsRecords::deletePacksAndEmpties() {

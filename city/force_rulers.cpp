@@ -1,0 +1,48 @@
+#include "city/force_rulers.h"
+
+#include "gamefiles/name_tables.h"
+#include "gamefiles/record_io.h"
+
+namespace city {
+
+QHash<int, int> forceRulersOfRecords(QByteArrayView records) {
+    using namespace RulerLayout;
+    QHash<int, int> rulers;
+    for (int n = 0; n < Count && Size * (n + 1) <= records.size(); ++n) {
+        const QByteArrayView record = records.sliced(Size * n, Size);
+        const int code = quint8(record[ForceCode]);
+        const int sub = (quint8(record[StatusSub]) >> StatusSubShift) & StatusSubMask;
+        const int cls = quint8(record[StatusClass]) & StatusClassMask;
+        if (code != NoForce && sub == 0 && cls == 0 && !rulers.contains(code)) rulers.insert(code, n);
+    }
+    return rulers;
+}
+
+bool readForceRulers(const QString& slotPath, QHash<int, int>* rulers, QString* error) {
+    QByteArray records;
+    if (!recordio::readRecord(slotPath, RulerLayout::Base, RulerLayout::Size * RulerLayout::Count, &records,
+                              error))
+        return false;
+    *rulers = forceRulersOfRecords(records);
+    return true;
+}
+
+QString forceCaption(int code, const QString& rulerName) {
+    if (code == kNeutral) return kNeutralRowText;
+    if (rulerName.isEmpty()) return QString::number(code);
+    return QStringLiteral("%1 · %2").arg(code).arg(rulerName);
+}
+
+QString armyName(int code, const QString& rulerName) {
+    if (code == kNeutral) return kNeutralRowText;
+    const QString name = 함수_장수이름만찾기_루틴(rulerName.trimmed());
+    if (name.isEmpty()) return QStringLiteral("세력 %1").arg(code);
+    return name + QStringLiteral("군");
+}
+
+QString cityMapToolTip(const QString& cityName, int code, const QString& rulerName) {
+    if (code < 0) return cityName;
+    return QStringLiteral("%1 · %2").arg(cityName, armyName(code, rulerName));
+}
+
+}  // namespace city
