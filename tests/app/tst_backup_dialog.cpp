@@ -447,7 +447,8 @@ void TstBackupDialog::escapeClosesTheDialog() {
         shown = true;
         QVERIFY(
             !testutil::namedChild<QPushButton>(dialog, QStringLiteral("오래된백업지우기_버튼"))->isEnabled());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
     });
     click(QStringLiteral("백업복원_버튼"));
     QVERIFY(shown);
