@@ -33,58 +33,83 @@ BackupDialog::BackupDialog(const QString& gameFolder, QWidget* parent)
     m_emptyNote = new QLabel(QStringLiteral("아직 백업이 없습니다."), this);
     layout->addWidget(m_emptyNote);
 
-    auto* folder = new QLabel(
-        QStringLiteral("백업 폴더: %1").arg(QDir::toNativeSeparators(backup::gameBackupFolder(gameFolder))),
-        this);
+    m_백업공간_라벨 = new QLabel(this);
+    m_백업공간_라벨->setObjectName(QStringLiteral("백업공간_라벨"));
+    layout->addWidget(m_백업공간_라벨);
+
+    // The root of the backups: the folder below it carries an internal hash of the game folder's path,
+    // which means nothing to a player.
+    const QString root = QDir::toNativeSeparators(backup::backupRoot());
+    auto* folder = new QLabel(QStringLiteral("백업 폴더: %1").arg(root), this);
+    folder->setObjectName(QStringLiteral("백업폴더_라벨"));
+    folder->setToolTip(QDir::toNativeSeparators(backup::gameBackupFolder(gameFolder)));
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folder->setWordWrap(true);
     folder->setStyleSheet(QStringLiteral("color: #6b5a3a;"));
     layout->addWidget(folder);
 
     auto* buttons = new QHBoxLayout;
+    m_오래된백업지우기_버튼 = new QPushButton(QStringLiteral("오래된 백업 지우기"), this);
+    m_오래된백업지우기_버튼->setObjectName(QStringLiteral("오래된백업지우기_버튼"));
+    m_오래된백업지우기_버튼->setToolTip(QStringLiteral(
+        "파일마다 처음 만든 백업(편집기가 처음 바꾸기 전의 파일)과 이번에 만든 백업만 남깁니다"));
     m_되돌리기_버튼 = new QPushButton(QStringLiteral("되돌리기"), this);
     m_되돌리기_버튼->setObjectName(QStringLiteral("되돌리기_버튼"));
     m_닫기_버튼 = new QPushButton(QStringLiteral("닫기"), this);
     m_닫기_버튼->setObjectName(QStringLiteral("닫기_버튼"));
+    buttons->addWidget(m_오래된백업지우기_버튼);
     buttons->addStretch();
     buttons->addWidget(m_되돌리기_버튼);
     buttons->addWidget(m_닫기_버튼);
     layout->addLayout(buttons);
 
-    connect(m_백업_리스트, &QListWidget::currentRowChanged, this, &BackupDialog::select);
+    // 되돌리기 follows the selection, not the current row: the list gets a current row as soon as it takes
+    // the focus, before the player has chosen anything.
+    connect(m_백업_리스트, &QListWidget::itemSelectionChanged, this, &BackupDialog::updateButtons);
     connect(m_되돌리기_버튼, &QPushButton::clicked, this, &BackupDialog::restoreSelected);
+    connect(m_오래된백업지우기_버튼, &QPushButton::clicked, this, &BackupDialog::removeOld);
     connect(m_닫기_버튼, &QPushButton::clicked, this, &QDialog::accept);
     fill();
 }
 
+int BackupDialog::chosenRow() const {
+    const QList<QListWidgetItem*> chosen = m_백업_리스트->selectedItems();
+    const int row = chosen.isEmpty() ? -1 : m_백업_리스트->row(chosen.first());
+    return row < m_entries.size() ? row : -1;
+}
+
 void BackupDialog::fill() {
-    const QString chosen =
-        m_백업_리스트->currentRow() >= 0 ? m_entries[m_백업_리스트->currentRow()].path : QString();
+    const int before = chosenRow();
+    const QString chosen = before >= 0 ? m_entries[before].path : QString();
     m_entries = backup::listBackups(m_gameFolder);
     {
         const QSignalBlocker block(m_백업_리스트);
         m_백업_리스트->clear();
-        for (const backup::BackupEntry& entry : m_entries) m_백업_리스트->addItem(backup::rowText(entry));
+        for (const backup::BackupEntry& entry : m_entries) {
+            auto* item = new QListWidgetItem(backup::rowText(entry), m_백업_리스트);
+            item->setToolTip(
+                QStringLiteral("%1, %2에 복사")
+                    .arg(entry.fileName, entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        }
+        // The row chosen before stays chosen when its copy is still there.
+        for (int i = 0; i < m_entries.size() && !chosen.isEmpty(); ++i)
+            if (m_entries[i].path == chosen) m_백업_리스트->setCurrentRow(i);
     }
     m_emptyNote->setVisible(m_entries.isEmpty());
-    // The row chosen before stays chosen when its copy is still there.
-    int row = -1;
-    for (int i = 0; i < m_entries.size() && !chosen.isEmpty(); ++i)
-        if (m_entries[i].path == chosen) row = i;
-    if (row >= 0) {
-        const QSignalBlocker block(m_백업_리스트);
-        m_백업_리스트->setCurrentRow(row);
-    }
-    select(row);
+    const backup::BackupSpace space = backup::backupSpace(m_gameFolder);
+    m_백업공간_라벨->setText(
+        QStringLiteral("백업 %1개가 %2를 차지합니다.").arg(space.copies).arg(backup::sizeText(space.bytes)));
+    updateButtons();
 }
 
-void BackupDialog::select(int row) {
-    m_되돌리기_버튼->setEnabled(row >= 0 && row < m_entries.size());
+void BackupDialog::updateButtons() {
+    m_되돌리기_버튼->setEnabled(chosenRow() >= 0);
+    m_오래된백업지우기_버튼->setEnabled(backup::oldBackups(m_gameFolder).copies > 0);
 }
 
 void BackupDialog::restoreSelected() {
-    const int row = m_백업_리스트->currentRow();
-    if (row < 0 || row >= m_entries.size()) return;
+    const int row = chosenRow();
+    if (row < 0) return;
     const backup::BackupEntry entry = m_entries[row];
     if (!askYesNo(this, QStringLiteral("%1을(를) 이 백업으로 되돌릴까요?").arg(entry.fileName))) return;
     QString error;
@@ -99,4 +124,18 @@ void BackupDialog::restoreSelected() {
     showInformation(this,
                     QStringLiteral("%1을(를) %2의 백업으로 되돌렸습니다.")
                         .arg(entry.fileName, entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+}
+
+void BackupDialog::removeOld() {
+    const backup::BackupSpace old = backup::oldBackups(m_gameFolder);
+    if (old.copies == 0) return;
+    if (!askYesNo(this, QStringLiteral("오래된 백업 %1개(%2)를 지울까요?\n파일마다 처음 만든 백업과 이번에 "
+                                       "만든 백업은 남습니다.")
+                            .arg(old.copies)
+                            .arg(backup::sizeText(old.bytes))))
+        return;
+    QString error;
+    const bool done = backup::removeOldBackups(m_gameFolder, &error);
+    fill();
+    if (!done) showError(this, error);
 }

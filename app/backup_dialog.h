@@ -1,6 +1,7 @@
 #pragma once
 // The backup dialog of the main window: the copies the editor made of the game's files before it first
-// wrote to them, newest run first, and the restore of one of them over its game file.
+// wrote to them, newest run first, named by what they hold, the room they take, the restore of one of them
+// over its game file and the removal of the copies no longer needed.
 
 #include <QDialog>
 #include <QList>
@@ -25,13 +26,17 @@ signals:
 
 private:
     void fill();
-    void select(int row);
+    void updateButtons();
+    int chosenRow() const;  // the selected row, -1 when none is
     void restoreSelected();
+    void removeOld();
 
     QString m_gameFolder;
     QList<backup::BackupEntry> m_entries;
     QLabel* m_emptyNote = nullptr;
+    QLabel* m_백업공간_라벨 = nullptr;
     QListWidget* m_백업_리스트 = nullptr;
     QPushButton* m_되돌리기_버튼 = nullptr;
+    QPushButton* m_오래된백업지우기_버튼 = nullptr;
     QPushButton* m_닫기_버튼 = nullptr;
 };

@@ -44,6 +44,11 @@ GameFolderDialog::GameFolderDialog(QWidget* parent) : QDialog(parent) {
     m_파일->setPattern(QStringLiteral("tol8.exe"));
     connect(m_드라이브, &DriveCombo::driveChanged, m_폴더, &DirectoryList::setPath);
     connect(m_폴더, &DirectoryList::pathChanged, m_파일, &FileList::setPath);
+    // 확인 waits for the executable: a folder without it, or nothing chosen, leaves it disabled.
+    const auto updateOk = [this] { m_OKButton->setEnabled(executableChosen()); };
+    connect(m_폴더, &DirectoryList::pathChanged, this, updateOk);
+    connect(m_파일, &QListWidget::itemSelectionChanged, this, updateOk);
+    updateOk();
     connect(m_OKButton, &QPushButton::clicked, this, &GameFolderDialog::acceptIfExecutable);
     connect(m_파일, &QListWidget::itemDoubleClicked, this, &GameFolderDialog::acceptIfExecutable);
 
@@ -53,8 +58,12 @@ GameFolderDialog::GameFolderDialog(QWidget* parent) : QDialog(parent) {
     m_폴더->setPath(start);
 }
 
+bool GameFolderDialog::executableChosen() const {
+    return m_파일->selectedFileName().toUpper() == QStringLiteral("TOL8.EXE");
+}
+
 void GameFolderDialog::acceptIfExecutable() {
-    if (m_파일->selectedFileName().toUpper() != QStringLiteral("TOL8.EXE")) return;
+    if (!executableChosen()) return;
     const QString folder = QDir::toNativeSeparators(m_폴더->path());
     if (!settingsfile::writeFolder(folder)) {
         showError(this, QStringLiteral("설정 파일을 저장할 수 없습니다.\n%1")

@@ -1,7 +1,7 @@
 #pragma once
 // The modal dialog that asks for the game folder: a drive, a folder and a file list that shows the game's
-// executable when the folder holds it. OK accepts only that file; leaving the dialog otherwise ends the
-// program with a message.
+// executable when the folder holds it. OK is enabled only while that file is chosen; leaving the dialog
+// otherwise (close box, Escape) ends the program with a message.
 
 #include <QDialog>
 
@@ -27,6 +27,7 @@ protected:
 
 private:
     void acceptIfExecutable();
+    bool executableChosen() const;
 
     DriveCombo* m_드라이브 = nullptr;
     DirectoryList* m_폴더 = nullptr;

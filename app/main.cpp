@@ -2,11 +2,16 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "widgets/dialogs.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The name comes first: the remembered scale lives in the config folder named after it, and it must be
+    // in the environment before the application object reads it.
     QApplication::setApplicationName(QStringLiteral("domurin8-editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("도뮤린8 에디터"));
+    applyRememberedScale();
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(programName());
+    installQtTranslations();
 
     QString folder;
     if (!runStartupCheck(&folder)) return 0;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -23,6 +25,7 @@
 #include "city/city_panel.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
+#include "gamefiles/settings_file.h"
 #include "graphics/graphics_panel.h"
 #include "newofficer/newofficer_dialog.h"
 #include "officer/officer_panel.h"
@@ -46,6 +49,7 @@ constexpr QPoint kParkCity{250, 4200};      // city panel
 constexpr int kMargin = 150;
 
 const QString kNeedSave = QStringLiteral("먼저 세이브파일을 선택하세요");
+const QString kRelationsNeedSave = QStringLiteral("관계와 육아 (먼저 세이브파일을 선택하세요)");
 
 QPixmap drawPanelBackground(QSize size, qreal pixelRatio) {
     pixelRatio = std::max<qreal>(1, pixelRatio);
@@ -73,7 +77,7 @@ MainWindow::MainWindow(const QString& gameFolder, QWidget* parent)
       변수_도뮤린설치폴더명(gameFolder),
       m_pictures(std::make_unique<PictureConverter>(gameFolder)) {
     setObjectName(QStringLiteral("도뮤린8에디터"));
-    setWindowTitle(QStringLiteral("도뮤린8 에디터"));
+    setWindowTitle(programName());
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("workArea"));
     central->setAutoFillBackground(true);
@@ -152,8 +156,7 @@ void MainWindow::buildButtons() {
          [this] { onOpenButton(); }},
         {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, open(Task::Officer)},
         {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, open(Task::City)},
-        {&m_관계버튼, u"관계버튼", u"군단_업다운",
-         QStringLiteral("관계와 육아 (먼저 세이브파일을 선택하세요)"), open(Task::Relations)},
+        {&m_관계버튼, u"관계버튼", u"군단_업다운", kRelationsNeedSave, open(Task::Relations)},
         {&m_세력버튼, u"세력버튼", u"세력_업다운", QStringLiteral("이이템이미를 원하는 사진으로 바꾸세요"),
          open(Task::Graphics)},
         {&m_신장수버튼, u"신장수버튼", u"신장수_업다운", QString(), [this] { onNewOfficerButton(); }},
@@ -229,17 +232,91 @@ void MainWindow::buildButtons() {
     const int noteLeft = m_보기파일번호->x() + 40;
     m_저장알림_라벨->setGeometry(noteLeft, footer, version->x() - 12 - noteLeft, version->height());
 
-    // What the empty work area shows while no panel is open.
-    auto* welcome = new QLabel(centralWidget());
-    welcome->setObjectName(QStringLiteral("안내"));
-    welcome->setAlignment(Qt::AlignCenter);
-    welcome->setText(
-        QStringLiteral("<div style='color:#c9b27c; font-size:34px; font-weight:bold'>도뮤린8 에디터</div>"
-                       "<div style='color:#a8925e; font-size:15px'><br>세이브열기로 세이브파일을 고른 뒤<br>"
-                       "장수 · 도시 · 관계를 편집하세요.<br>그림·보물과 신장수는 세이브파일 없이도 "
-                       "편집할 수 있습니다.</div>"));
-    welcome->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
-    welcome->lower();
+    // What the empty work area shows while no panel is open: the program, which save is open and how to go
+    // on (showOpenedSave fills it).
+    m_안내 = new QLabel(centralWidget());
+    m_안내->setObjectName(QStringLiteral("안내"));
+    m_안내->setAlignment(Qt::AlignCenter);
+    m_안내->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
+    m_안내->lower();
+
+    // The display scale, at the bottom of the welcome area: it takes effect when the program starts again,
+    // since the whole window is laid out for one scale.
+    auto* scaleCaption = new QLabel(QStringLiteral("화면 배율"), m_안내);
+    m_화면배율_콤보 = new QComboBox(m_안내);
+    m_화면배율_콤보->setObjectName(QStringLiteral("화면배율_콤보"));
+    m_화면배율_콤보->setToolTip(
+        QStringLiteral("편집기 창 전체를 이 배율로 키웁니다. 다음에 편집기를 시작할 때 적용됩니다."));
+    const int remembered = settingsfile::readScalePercent();
+    for (int percent : settingsfile::kScalePercents) {
+        m_화면배율_콤보->addItem(QStringLiteral("%1 %").arg(percent), percent);
+        if (percent == remembered) m_화면배율_콤보->setCurrentIndex(m_화면배율_콤보->count() - 1);
+    }
+    m_화면배율_안내 = new QLabel(m_안내);
+    m_화면배율_안내->setObjectName(QStringLiteral("화면배율_안내"));
+    for (QLabel* label : {scaleCaption, m_화면배율_안내})
+        label->setStyleSheet(QStringLiteral("color: #c9b27c;"));
+    scaleCaption->adjustSize();
+    m_화면배율_콤보->adjustSize();
+    const int scaleTop = m_안내->height() - m_화면배율_콤보->height() - 14;
+    scaleCaption->move(16, scaleTop + (m_화면배율_콤보->height() - scaleCaption->height()) / 2);
+    m_화면배율_콤보->move(scaleCaption->geometry().right() + 8, scaleTop);
+    m_화면배율_안내->setGeometry(m_화면배율_콤보->geometry().right() + 10, scaleCaption->y(),
+                                 m_안내->width() - m_화면배율_콤보->geometry().right() - 26,
+                                 scaleCaption->height());
+    connect(m_화면배율_콤보, &QComboBox::activated, this, [this, remembered](int index) {
+        const int percent = m_화면배율_콤보->itemData(index).toInt();
+        if (!settingsfile::writeScalePercent(percent)) {
+            showError(this, QStringLiteral("화면 배율을 기억하지 못했습니다. 설정 파일에 쓸 수 없습니다.\n%1")
+                                .arg(QDir::toNativeSeparators(settingsfile::optionsPath())));
+            return;
+        }
+        m_화면배율_안내->setText(percent == remembered ? QString()
+                                                       : QStringLiteral("다음에 시작할 때 적용됩니다."));
+    });
+    showOpenedSave();
+}
+
+void MainWindow::showOpenedSave() {
+    const bool open = saveIsOpen();
+    QString status;
+    if (open) {
+        const int slot = 변수_오픈파일번호;
+        status = QStringLiteral("%1번 세이브 · %2년 %3월")
+                     .arg(slot)
+                     .arg(CurYear)
+                     .arg(slotList()->monthLabel(slot)->text());
+        const QString ruler = slotList()->nameLabel(slot)->text();
+        if (!ruler.isEmpty()) status += QStringLiteral(" · ") + ruler;
+    }
+    m_안내->setText(
+        QStringLiteral("<div style='color:#c9b27c; font-size:34px; font-weight:bold'>%1</div>"
+                       "<div style='color:#e8d8b0; font-size:17px'><br>%2</div>"
+                       "<div style='color:#a8925e; font-size:15px'><br>%3</div>")
+            .arg(programName(),
+                 open ? QStringLiteral("열린 세이브: %1").arg(status.toHtmlEscaped())
+                      : QStringLiteral("열린 세이브가 없습니다"),
+                 open ? QStringLiteral("장수 · 도시 · 관계가 이 세이브를 편집합니다.<br>그림·보물과 신장수는 "
+                                       "이 세이브를 닫고 엽니다.")
+                      : QStringLiteral("세이브열기로 세이브파일을 고른 뒤<br>장수 · 도시 · 관계를 편집하세요."
+                                       "<br>그림·보물과 신장수는 세이브파일 없이도 편집할 수 있습니다.")));
+    const QString slotTip = QStringLiteral(" %1번 세이브파일").arg(변수_오픈파일번호);
+    m_장수편집버튼->setToolTip(open ? slotTip : kNeedSave);
+    m_도시편집버튼->setToolTip(open ? slotTip : kNeedSave);
+    m_관계버튼->setToolTip(open ? QStringLiteral("관계와 육아:") + slotTip : kRelationsNeedSave);
+}
+
+bool MainWindow::mayCloseSave(const QString& what) {
+    if (!saveIsOpen()) return true;
+    return askYesNo(this, QStringLiteral("%1 열면 열려 있는 %2번 세이브를 닫습니다.\n장수 · 도시 · 관계를 "
+                                         "편집하려면 세이브를 다시 열어야 합니다.\n계속할까요?")
+                              .arg(what)
+                              .arg(변수_오픈파일번호));
+}
+
+void MainWindow::closeSave() {
+    m_보기파일번호->setText(QStringLiteral("0"));
+    showOpenedSave();
 }
 
 QFrame* MainWindow::makePanel(const QString& name) {
@@ -420,9 +497,13 @@ void MainWindow::placePanel(QWidget* panel) {
 void MainWindow::버튼온오프_대화상자_온_루틴() {
     for (ImageButton* button : m_mainButtons) button->setEnabled(false);
     m_백업복원_버튼->setEnabled(false);
-    if (변수_클릭버튼번호 == Task::SlotList) placePanel(m_오픈상자_바탕);
+    if (변수_클릭버튼번호 == Task::SlotList) {
+        placePanel(m_오픈상자_바탕);
+        m_안내->hide();
+    }
     if (const PanelRow* row = panelRow(변수_클릭버튼번호)) {
         placePanel(row->container);
+        m_안내->hide();
         if (row->shown) row->shown();
         row->save->show();
         row->close->show();
@@ -433,6 +514,7 @@ void MainWindow::버튼온오프_대화상자_온_루틴() {
 void MainWindow::버튼온오프_대화상자_닫기_루틴() {
     for (ImageButton* button : m_mainButtons) button->setEnabled(true);
     m_백업복원_버튼->setEnabled(true);
+    m_안내->show();
     for (QWidget* w : {static_cast<QWidget*>(m_장수상자_바탕), static_cast<QWidget*>(m_관계상자_바탕),
                        static_cast<QWidget*>(m_오픈상자_바탕), static_cast<QWidget*>(m_이미지변경상자_바탕),
                        static_cast<QWidget*>(m_지도상자_바탕), static_cast<QWidget*>(m_도시상자_바탕),
@@ -450,10 +532,12 @@ void MainWindow::openPanel(qint16 task) {
     ensureGameData();
     PanelRow* row = panelRow(task);
     if (!row) return;
+    // A panel that closes the open save says so first; 아니오 opens nothing.
+    if (!row->needsSave && !mayCloseSave(QStringLiteral("그림·보물을"))) return;
     // Another panel on show is left first, through its own save question.
     if (!leaveCurrentPanel()) return;
     if (row->needsSave && !saveIsOpen()) return;
-    if (!row->needsSave) m_보기파일번호->setText(QStringLiteral("0"));  // these editors close the save
+    if (!row->needsSave) closeSave();
     변수_클릭버튼번호 = task;
     버튼온오프_대화상자_온_루틴();
     panel(task)->open();
@@ -504,8 +588,9 @@ void MainWindow::reportSaved(const QStringList& fileNames) {
 
 void MainWindow::onNewOfficerButton() {
     ensureGameData();
+    if (!mayCloseSave(QStringLiteral("신장수를"))) return;
     if (!leaveCurrentPanel()) return;
-    m_보기파일번호->setText(QStringLiteral("0"));
+    closeSave();
     변수_클릭버튼번호 = Task::NewOfficer;
     버튼온오프_대화상자_온_루틴();
     // The dialog is made once and only hidden by its close, so it shows the officer of its last use again.
@@ -557,6 +642,7 @@ void MainWindow::afterRestore(const QString& fileName) {
         m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
         prepareCityPanel();
     }
+    if (slot == 변수_오픈파일번호 && saveIsOpen()) showOpenedSave();
 }
 
 void MainWindow::onOpenButton() {
@@ -597,9 +683,7 @@ void MainWindow::openSlot(int slot) {
     CurYear = qint16(slotList()->yearLabel(slot)->text().toInt());
     버튼온오프_대화상자_닫기_루틴();
     m_보기파일번호->setText(QString::number(slot));
-    const QString tip = QStringLiteral(" %1번 세이브파일").arg(slot);
-    m_장수편집버튼->setToolTip(tip);
-    m_도시편집버튼->setToolTip(tip);
+    showOpenedSave();  // the welcome area and the buttons' tool tips name the slot
     변수_오픈한세이브파일명 = gamefolder::filePath(변수_도뮤린설치폴더명, gamefolder::slotFileName(slot));
     prepareCityPanel();
 }

@@ -14,6 +14,7 @@
 #include "gamefiles/slot_list.h"
 #include "widgets/editor_host.h"
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -82,6 +83,13 @@ private:
     EditorPanel* currentPanel() const;
     // Leaves the panel on show through its save question and closes it; false when the player stays.
     bool leaveCurrentPanel();
+    // Asks before a panel that works without a save closes the open one; true when nothing is open or the
+    // player agreed.
+    bool mayCloseSave(const QString& what);
+    // Closes the open save: 보기파일번호 back to "0", the welcome area and the buttons' tool tips follow.
+    void closeSave();
+    // The welcome area and the tool tips of the buttons that edit the open save, for the save open now.
+    void showOpenedSave();
     void onNewOfficerButton();
     void onOpenButton();
     void onGuideButton();
@@ -146,7 +154,10 @@ private:
     std::function<void(const PickedCity&)> m_cityPicked;  // what a pick on the map hands over
     SlotListPanel* m_slotList = nullptr;
     QLabel* m_보기파일번호 = nullptr;
-    QLabel* m_저장알림_라벨 = nullptr;       // the footer line that says what the last save wrote
+    QLabel* m_저장알림_라벨 = nullptr;     // the footer line that says what the last save wrote
+    QLabel* m_안내 = nullptr;              // the welcome area: which save is open
+    QComboBox* m_화면배율_콤보 = nullptr;  // the display scale, applied at the next start
+    QLabel* m_화면배율_안내 = nullptr;
     QPushButton* m_백업복원_버튼 = nullptr;  // below the eight buttons, enabled with them
     ExitDialog* m_종료대화상자 = nullptr;
     NewOfficerDialog* m_신장수대화상자 = nullptr;  // made on first use, then only hidden between uses

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "widgets/image_buttons.h"
 #include "widgets/names.h"
@@ -20,7 +21,7 @@ SlotListPanel::SlotListPanel(ImageStore* openStore, QWidget* parent) : QWidget(p
     title->setFont(titleFont);
     grid->addWidget(title, 0, 0, 1, 5);
     const QStringList headers{QStringLiteral("번호"), QStringLiteral("년"), QStringLiteral("월"),
-                              QStringLiteral("군주")};
+                              QStringLiteral("플레이어 장수")};
     for (int c = 0; c < headers.size(); ++c) {
         auto* header = new QLabel(headers[c], this);
         header->setStyleSheet(QStringLiteral("color: #6b4f1d;"));
@@ -59,4 +60,8 @@ SlotListPanel::SlotListPanel(ImageStore* openStore, QWidget* parent) : QWidget(p
     grid->setRowStretch(11, 1);
     grid->addWidget(m_취소, 12, 4, Qt::AlignRight);
     connect(m_취소, &QPushButton::clicked, this, &SlotListPanel::cancelClicked);
+    // Escape leaves the list like 취소, as it leaves every dialog; the shortcut acts only while the list is
+    // on show.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &SlotListPanel::cancelClicked);
 }

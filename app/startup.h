@@ -5,3 +5,13 @@
 // the game-folder dialog when the file is missing, empty or names a folder without the game. Returns false
 // when the player left the dialog without a choice; the program must then end without writing anything.
 bool runStartupCheck(QString* folder);
+
+// Installs Qt's own Korean texts (message-box buttons, the text boxes' context menus, the file dialog) on the
+// running application. The translation file is mapped, not parsed, so this costs next to nothing at start.
+// False when the file is not installed; the program then runs with Qt's English texts.
+bool installQtTranslations();
+
+// Sets QT_SCALE_FACTOR from the remembered 화면 배율 before the application object is made, so the whole
+// fixed-size window is drawn larger. A factor the player set in the environment is left alone. Returns the
+// factor in effect as a percentage.
+int applyRememberedScale();

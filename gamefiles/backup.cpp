@@ -285,19 +285,114 @@ QList<BackupEntry> listBackups(const QString& gameFolder) {
         for (const QString& file : copiesIn(folder)) {
             // A copy is only of use while the game folder still holds its file: the editor never creates one.
             if (!gamefolder::hasFile(gameFolder, file)) continue;
-            entries.append(BackupEntry{run.name, run.time, file, QDir(folder).filePath(file)});
+            const QString copy = QDir(folder).filePath(file);
+            entries.append(BackupEntry{run.name, run.time, file, copy, QFileInfo(copy).size()});
         }
     }
     return entries;
 }
 
+QString describeFile(const QString& fileName) {
+    for (int slot = 1; slot <= gamefolder::kSlotCount; ++slot)
+        if (fileName.compare(gamefolder::slotFileName(slot), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("세이브 %1").arg(slot);
+    const struct {
+        const QString& name;
+        QString what;
+    } known[] = {
+        {gamefolder::kScenario, QStringLiteral("시나리오·아이템")},
+        {gamefolder::kPictures, QStringLiteral("얼굴 그림")},
+        {gamefolder::kPalettes, QStringLiteral("팔레트")},
+        {gamefolder::kSystemSave, QStringLiteral("신장수")},
+    };
+    for (const auto& k : known)
+        if (fileName.compare(k.name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("%1 (%2)").arg(k.what, fileName);
+    return fileName;
+}
+
+QString sizeText(qint64 bytes) {
+    if (bytes < 1024) return QStringLiteral("%1 바이트").arg(bytes);
+    if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(bytes / 1024.0, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
 QString rowText(const BackupEntry& entry) {
-    QString row = entry.time.toString(kRowTimeFormat) + QStringLiteral("  ") + entry.fileName;
-    for (int slot = 1; slot <= gamefolder::kSlotCount; ++slot) {
-        if (entry.fileName.compare(gamefolder::slotFileName(slot), Qt::CaseInsensitive) == 0)
-            row += QStringLiteral("  (세이브 %1)").arg(slot);
+    return QStringLiteral("%1 · %2 · %3")
+        .arg(describeFile(entry.fileName), entry.time.toString(kRowTimeFormat), sizeText(entry.size));
+}
+
+namespace {
+// Every copy of a game backup folder, oldest run first, with whether removeOldBackups keeps it.
+struct Copy {
+    QString path;
+    qint64 size;
+    bool keep;
+};
+QList<Copy> copiesOf(const QString& gameFolder, QString* gameBackup = nullptr) {
+    const QString folder = gameBackupFolder(gameFolder);
+    if (gameBackup) *gameBackup = folder;
+    QString current;
+    {
+        QMutexLocker lock(&session().mutex);
+        current = session().runs.value(folder).folder;
     }
-    return row;
+    QList<Copy> copies;
+    QSet<QString> seenFiles;
+    for (const RunName& run : runsOf(folder)) {
+        const QString runFolder = QDir(folder).filePath(run.name);
+        for (const QString& file : copiesIn(runFolder)) {
+            const QString key = file.toLower();
+            const bool first = !seenFiles.contains(key);
+            seenFiles.insert(key);
+            const QString path = QDir(runFolder).filePath(file);
+            copies.append(Copy{path, QFileInfo(path).size(), first || runFolder == current});
+        }
+    }
+    return copies;
+}
+}  // namespace
+
+BackupSpace backupSpace(const QString& gameFolder) {
+    BackupSpace space;
+    for (const Copy& copy : copiesOf(gameFolder)) {
+        ++space.copies;
+        space.bytes += copy.size;
+    }
+    return space;
+}
+
+BackupSpace oldBackups(const QString& gameFolder) {
+    BackupSpace space;
+    for (const Copy& copy : copiesOf(gameFolder)) {
+        if (copy.keep) continue;
+        ++space.copies;
+        space.bytes += copy.size;
+    }
+    return space;
+}
+
+bool removeOldBackups(const QString& gameFolder, QString* error) {
+    QString gameBackup;
+    QStringList failed;
+    for (const Copy& copy : copiesOf(gameFolder, &gameBackup))
+        if (!copy.keep && !QFile::remove(copy.path)) failed << QDir::toNativeSeparators(copy.path);
+    // Run folders left without a copy go too, except this run's, which later writes still copy into;
+    // rmdir refuses a folder that still holds anything.
+    QString current;
+    {
+        QMutexLocker lock(&session().mutex);
+        current = session().runs.value(gameBackup).folder;
+    }
+    for (const RunName& run : runsOf(gameBackup)) {
+        const QString runFolder = QDir(gameBackup).filePath(run.name);
+        if (runFolder != current && QDir(runFolder).isEmpty()) QDir(gameBackup).rmdir(run.name);
+    }
+    if (failed.isEmpty()) return true;
+    setError(error, QStringLiteral("백업 %1개를 지우지 못했습니다.\n%2")
+                        .arg(failed.size())
+                        .arg(failed.join(QLatin1Char('\n'))));
+    return false;
 }
 
 bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString* error) {

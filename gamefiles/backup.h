@@ -52,14 +52,38 @@ struct BackupEntry {
     QDateTime time;    // local time of the run
     QString fileName;  // the game file's own name, "svd_02.sav"
     QString path;      // the copy
+    qint64 size = 0;   // bytes of the copy
 };
 
 // One entry per copy of a file that the game folder still holds, newest run first, the files of one run in
 // name order.
 QList<BackupEntry> listBackups(const QString& gameFolder);
 
-// The list row of an entry: "2026-12-14 15:30:12  svd_02.sav  (세이브 3)", without the slot for other files.
+// What a game file holds, as a player knows it: "세이브 3" for svd_02.sav, "시나리오·아이템 (D_sce.t8)",
+// "얼굴 그림 (G_MAINDY.T8)", "팔레트 (P_main.t8)", "신장수 (svd_sys.sav)"; any other name as it is.
+QString describeFile(const QString& fileName);
+
+// A size as a player reads it: "812 바이트", "12.5 KB", "64.0 MB" (1 KB = 1024 bytes).
+QString sizeText(qint64 bytes);
+
+// The list row of an entry: what the file holds, when the copy was made and its size,
+// "세이브 3 · 2026-12-14 15:30:12 · 2.1 MB".
 QString rowText(const BackupEntry& entry);
+
+// What the backups of a game folder take: every copy in every run, whether the game file still exists or not.
+struct BackupSpace {
+    int copies = 0;
+    qint64 bytes = 0;
+};
+BackupSpace backupSpace(const QString& gameFolder);
+
+// The copies removeOldBackups would remove now.
+BackupSpace oldBackups(const QString& gameFolder);
+
+// Removes every copy except, for each file, its first copy (the file as it was before the editor first
+// changed it) and the copies this run made, then the run folders left empty. Returns false with a Korean
+// message when a copy could not be removed; what was removed stays removed.
+bool removeOldBackups(const QString& gameFolder, QString* error);
 
 // Writes the copy of entry back over its game file, byte for byte. The current file is first backed up like
 // any write; when this run already holds a copy of it and the file has changed since, a new run is made for

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace settingsfile {
@@ -32,6 +33,38 @@ bool writeFolder(const QString& folder) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray line = folder.toLocal8Bit() + "\r\n";
     return out.write(line) == line.size() && out.flush();
+}
+
+QString optionsPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("domurin8-editor.ini"));
+}
+
+namespace {
+const QString kScaleKey = QStringLiteral("display/scalePercent");
+
+bool isScale(int percent) {
+    for (int p : kScalePercents)
+        if (p == percent) return true;
+    return false;
+}
+}  // namespace
+
+int readScalePercent() {
+    // Most players never change the scale: without the file there is nothing to parse.
+    const QString file = optionsPath();
+    if (!QFileInfo::exists(file)) return kScalePercents[0];
+    bool ok = false;
+    const int percent = QSettings(file, QSettings::IniFormat).value(kScaleKey).toInt(&ok);
+    return ok && isScale(percent) ? percent : kScalePercents[0];
+}
+
+bool writeScalePercent(int percent) {
+    if (!isScale(percent)) return false;
+    QSettings settings(optionsPath(), QSettings::IniFormat);
+    settings.setValue(kScaleKey, percent);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 }  // namespace settingsfile

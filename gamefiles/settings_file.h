@@ -1,7 +1,8 @@
 #pragma once
-// The one setting of the editor: the game folder, kept as one line (ended by CR LF) in "_Tol_.tmx".
-// On Windows the file is "C:\_Tol_.tmx", where the game's players have always had it; elsewhere it lives in
-// the application's config folder, so XDG_CONFIG_HOME moves it.
+// The settings of the editor. The game folder is kept as one line (ended by CR LF) in "_Tol_.tmx": on
+// Windows "C:\_Tol_.tmx", where the game's players have always had it; elsewhere in the application's config
+// folder, so XDG_CONFIG_HOME moves it. The editor's own choices (the display scale) live in an INI file of
+// that config folder on every system, so the game's file keeps its one line.
 
 #include <QString>
 
@@ -15,5 +16,17 @@ QString readFolder();
 
 // Writes folder as the file's only line; creates the config folder when needed.
 bool writeFolder(const QString& folder);
+
+// The INI file of the editor's own choices: "domurin8-editor.ini" in the application's config folder.
+QString optionsPath();
+
+// The scales the window can be drawn at, in percent; the first is the default.
+inline constexpr int kScalePercents[] = {100, 125, 150, 200};
+
+// The remembered 화면 배율 in percent: 100 when none is remembered or the stored value is not one of
+// kScalePercents.
+int readScalePercent();
+// Remembers percent (one of kScalePercents); false when it is not one of them or cannot be written.
+bool writeScalePercent(int percent);
 
 }  // namespace settingsfile

@@ -1,6 +1,5 @@
 #include "widgets/dialogs.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +15,10 @@ QLabel* namedLabel(const QString& text, QWidget* parent, const QString& name = {
 }
 }  // namespace
 
+QString programName() {
+    return QStringLiteral("도뮤린8 에디터");
+}
+
 VersionScreen::VersionScreen(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("시작화면"));
     setModal(true);
@@ -25,7 +28,7 @@ VersionScreen::VersionScreen(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
                        "stop:0 #f4ead2, stop:1 #d9c49a); border: 2px solid #6b4f1d; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 28, 36, 22);
-    auto* title = namedLabel(QStringLiteral("도뮤린8 에디터"), this);
+    auto* title = namedLabel(programName(), this);
     QFont big = title->font();
     big.setPixelSize(30);
     big.setBold(true);
@@ -98,10 +101,9 @@ ExitDialog::ExitDialog(QWidget* parent)
                      {QStringLiteral("종료하시겠습니까?")}, parent) {}
 
 SaveDialog::SaveDialog(QWidget* parent)
-    : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
+    : QuestionDialog(QStringLiteral("저장대화상자"), programName(),
                      {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")},
                      parent, true, Cancel) {}
 
 YesNoDialog::YesNoDialog(const QString& text, QWidget* parent)
-    : QuestionDialog(QStringLiteral("질문대화상자"), QApplication::applicationDisplayName(), {text}, parent) {
-}
+    : QuestionDialog(QStringLiteral("질문대화상자"), programName(), {text}, parent) {}

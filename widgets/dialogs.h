@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+// The program's name, the title of its main window and of the questions it asks.
+QString programName();
+
 // Version screen: a click anywhere or any key closes it.
 class VersionScreen : public QDialog {
     Q_OBJECT

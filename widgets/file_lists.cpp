@@ -1,5 +1,6 @@
 #include "widgets/file_lists.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -61,6 +62,23 @@ void DirectoryList::setPath(const QString& path) {
     m_path = clean;
     refill();
     emit pathChanged(m_path);
+}
+
+void DirectoryList::keyboardSearch(const QString& search) {
+    // The rows are indented with spaces to show the folder tree, which the list's own search would have to
+    // match: the names are compared without them.
+    if (search.isEmpty()) return;
+    if (!m_sinceKey.isValid() || m_sinceKey.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_sinceKey.start();
+    m_typed += search;
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->text().trimmed().startsWith(m_typed, Qt::CaseInsensitive)) {
+            setCurrentRow(row);
+            scrollToItem(item(row));
+            return;
+        }
+    }
 }
 
 void DirectoryList::refill() {

@@ -4,6 +4,7 @@
 // list of the files of that folder that match a pattern, without regard to letter case.
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QStringList>
 
@@ -23,12 +24,17 @@ public:
     explicit DirectoryList(QWidget* parent = nullptr);
     QString path() const { return m_path; }
     void setPath(const QString& path);  // emits pathChanged when the folder changes
+    // Finds as the player types: the first folder whose name begins with the letters typed in quick
+    // succession (any letter case) becomes the current row; Enter then opens it.
+    void keyboardSearch(const QString& search) override;
 signals:
     void pathChanged(const QString& path);
 
 private:
     void refill();
     QString m_path;
+    QString m_typed;  // the letters of the search under way
+    QElapsedTimer m_sinceKey;
 };
 
 class FileList : public QListWidget {

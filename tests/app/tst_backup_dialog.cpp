@@ -55,6 +55,9 @@ private slots:
     void nothingRestored_data();
     void nothingRestored();
     void questionAnsweredInItsDialog();
+    void oldBackupsAreRemovedAfterAQuestion_data();
+    void oldBackupsAreRemovedAfterAQuestion();
+    void escapeClosesTheDialog();
 
 private:
     template <typename T = QWidget>
@@ -229,8 +232,11 @@ void TstBackupDialog::restoreAfterPanelSaveCanBeUndone() {
         auto* list = testutil::namedChild<QListWidget>(dialog, QStringLiteral("백업_리스트"));
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->text(), backup::rowText(dialog->entries().first()));
-        QVERIFY2(list->item(0)->text().endsWith(QStringLiteral("  svd_00.sav  (세이브 1)")),
+        QVERIFY2(list->item(0)->text().startsWith(QStringLiteral("세이브 1 · ")),
                  qPrintable(list->item(0)->text()));
+        // The list takes the focus with a current row but nothing chosen: 되돌리기 waits for a choice.
+        QVERIFY(testutil::clickInto(list));
+        QVERIFY(list->selectedItems().isEmpty());
         QVERIFY(!testutil::namedChild<QPushButton>(dialog, QStringLiteral("되돌리기_버튼"))->isEnabled());
         restoreRow(dialog, 0);
         QCOMPARE(m_questions, QStringList{QStringLiteral("svd_00.sav을(를) 이 백업으로 되돌릴까요?")});
@@ -305,8 +311,9 @@ void TstBackupDialog::restoredScenarioNamesAreReadAgain() {
         QCOMPARE(dialog->entries().size(), 1);
         QCOMPARE(dialog->entries().first().fileName, QStringLiteral("D_sce.t8"));
         QCOMPARE(testutil::namedChild<QListWidget>(dialog, QStringLiteral("백업_리스트"))->item(0)->text(),
-                 dialog->entries().first().time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                     QStringLiteral("  D_sce.t8"));
+                 QStringLiteral("시나리오·아이템 (D_sce.t8) · %1 · %2")
+                     .arg(dialog->entries().first().time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                          backup::sizeText(demo::scenarioFile().size())));
         restoreRow(dialog, 0);
     });
     QCOMPARE(testutil::readAll(scenario), demo::scenarioFile());
@@ -372,6 +379,80 @@ void TstBackupDialog::questionAnsweredInItsDialog() {
     });
     QCOMPARE(asked, QStringLiteral("svd_00.sav을(를) 이 백업으로 되돌릴까요?"));
     QCOMPARE(testutil::readAll(slotPath()), demo::slotFile(1));
+}
+
+void TstBackupDialog::oldBackupsAreRemovedAfterAQuestion_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("예") << true;
+    QTest::newRow("아니오") << false;
+}
+
+void TstBackupDialog::oldBackupsAreRemovedAfterAQuestion() {
+    QFETCH(bool, answer);
+    // Three runs of the editor: each saved slot 1 once.
+    for (int strength : {51, 52}) {
+        openWindow();
+        openSlot(1);
+        saveStrength(strength);
+        delete m_window;
+        m_window = nullptr;
+        backup::resetSession(m_backups->path());
+    }
+    openWindow();
+    openSlot(1);
+    saveStrength(53);
+    const QList<backup::BackupEntry> before = backup::listBackups(m_game->path());
+    QCOMPARE(before.size(), 3);
+    const QByteArray first = testutil::readAll(before.last().path),
+                     newest = testutil::readAll(before.first().path);
+    const qint64 slotSize = demo::slotFile(1).size();
+    m_answer = answer;
+    inBackupDialog([&](BackupDialog* dialog) {
+        auto* list = testutil::namedChild<QListWidget>(dialog, QStringLiteral("백업_리스트"));
+        auto* space = testutil::namedChild<QLabel>(dialog, QStringLiteral("백업공간_라벨"));
+        auto* remove = testutil::namedChild<QPushButton>(dialog, QStringLiteral("오래된백업지우기_버튼"));
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(space->text(),
+                 QStringLiteral("백업 3개가 %1를 차지합니다.").arg(backup::sizeText(3 * slotSize)));
+        // The folder is named without the hash that tells game folders apart.
+        const QString folder = testutil::namedChild<QLabel>(dialog, QStringLiteral("백업폴더_라벨"))->text();
+        QCOMPARE(folder, QStringLiteral("백업 폴더: %1").arg(QDir::toNativeSeparators(m_backups->path())));
+        QVERIFY(remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY2(m_questions.first().startsWith(
+                     QStringLiteral("오래된 백업 1개(%1)를 지울까요?").arg(backup::sizeText(slotSize))),
+                 qPrintable(m_questions.first()));
+        // The first copy (the file before the editor ever changed it) and this run's copy stay.
+        QCOMPARE(list->count(), answer ? 2 : 3);
+        QCOMPARE(remove->isEnabled(), !answer);
+        QCOMPARE(space->text(), QStringLiteral("백업 %1개가 %2를 차지합니다.")
+                                    .arg(answer ? 2 : 3)
+                                    .arg(backup::sizeText((answer ? 2 : 3) * slotSize)));
+    });
+    const QList<backup::BackupEntry> after = backup::listBackups(m_game->path());
+    QCOMPARE(after.size(), answer ? 2 : 3);
+    QCOMPARE(testutil::readAll(after.last().path), first);
+    QCOMPARE(testutil::readAll(after.first().path), newest);
+    QCOMPARE(first, demo::slotFile(1));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstBackupDialog::escapeClosesTheDialog() {
+    openWindow();
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = true;
+        QVERIFY(
+            !testutil::namedChild<QPushButton>(dialog, QStringLiteral("오래된백업지우기_버튼"))->isEnabled());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+    });
+    click(QStringLiteral("백업복원_버튼"));
+    QVERIFY(shown);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 QTEST_MAIN(TstBackupDialog)

@@ -50,6 +50,11 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void versionScreenClosesOnClick();
+    void welcomeSaysWhichSaveIsOpen();
+    void closingTheSaveIsAskedFirst_data();
+    void closingTheSaveIsAskedFirst();
+    void slotListHeaderAndEscape();
+    void questionsCarryTheProgramName();
 
 private:
     template <typename T = QWidget>
@@ -69,7 +74,8 @@ private:
 
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
-    QStringList m_messages;
+    QStringList m_messages, m_questions;
+    bool m_answer = true;
 };
 
 void TstMainWindow::initTestCase() {
@@ -83,10 +89,16 @@ void TstMainWindow::initTestCase() {
                         .playerOfficer = 900,
                         .monthByte = 0xC5}}));
     setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+    setQuestionHook([this](const QString& text) {
+        m_questions << text;
+        return m_answer;
+    });
 }
 
 void TstMainWindow::init() {
     m_messages.clear();
+    m_questions.clear();
+    m_answer = true;
     m_window = new MainWindow(m_dir.path());
     m_window->show();
     QVERIFY(m_messages.isEmpty());
@@ -377,6 +389,107 @@ void TstMainWindow::versionScreenClosesOnClick() {
     click(QStringLiteral("가이드버튼"));
     QVERIFY(shown);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TstMainWindow::welcomeSaysWhichSaveIsOpen() {
+    auto* welcome = child<QLabel>(QStringLiteral("안내"));
+    QVERIFY(welcome->isVisible());
+    QVERIFY2(welcome->text().contains(QStringLiteral("열린 세이브가 없습니다")), qPrintable(welcome->text()));
+    openSlot(2);
+    const QString expected =
+        QStringLiteral("2번 세이브 · 190년 3월 · %1").arg(testutil::miniSlotOfficerName(3).toHtmlEscaped());
+    QVERIFY2(welcome->text().contains(expected), qPrintable(welcome->text()));
+    // Hidden under a panel, back when it closes; an officer without a name leaves the name out.
+    click(QStringLiteral("열기버튼"));
+    QVERIFY(!welcome->isVisible());
+    click(QStringLiteral("오픈(5)"));
+    QVERIFY(welcome->isVisible());
+    QVERIFY2(welcome->text().contains(QStringLiteral("5번 세이브 · 210년 12월<")),
+             qPrintable(welcome->text()));
+}
+
+void TstMainWindow::closingTheSaveIsAskedFirst_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("그림·보물, 예") << "세력버튼"
+                                   << "그림·보물을" << true;
+    QTest::newRow("그림·보물, 아니오") << "세력버튼"
+                                       << "그림·보물을" << false;
+    QTest::newRow("신장수, 예") << "신장수버튼"
+                                << "신장수를" << true;
+    QTest::newRow("신장수, 아니오") << "신장수버튼"
+                                    << "신장수를" << false;
+}
+
+void TstMainWindow::closingTheSaveIsAskedFirst() {
+    QFETCH(QString, button);
+    QFETCH(QString, what);
+    QFETCH(bool, answer);
+    openSlot(2);
+    m_answer = answer;
+    bool dialogShown = false;
+    if (button == QStringLiteral("신장수버튼"))
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                testutil::clickNamed(dialog, QStringLiteral("닫음_버튼"));
+            }
+        });
+    click(button);
+    QCOMPARE(m_questions.size(), 1);
+    QVERIFY2(
+        m_questions.first().startsWith(QStringLiteral("%1 열면 열려 있는 2번 세이브를 닫습니다.").arg(what)),
+        qPrintable(m_questions.first()));
+    if (button == QStringLiteral("세력버튼")) {
+        QCOMPARE(child(QStringLiteral("이미지변경상자_바탕"))->isVisible(), answer);
+        if (answer) click(QStringLiteral("그래픽닫음_버튼"));
+    } else {
+        QCOMPARE(dialogShown, answer);
+    }
+    QVERIFY(mainButtonsEnabled(true));
+    QCOMPARE(m_window->saveIsOpen(), !answer);
+    const QString officerTip =
+        answer ? QStringLiteral("먼저 세이브파일을 선택하세요") : QStringLiteral(" 2번 세이브파일");
+    QCOMPARE(child(QStringLiteral("장수편집버튼"))->toolTip(), officerTip);
+    QCOMPARE(child(QStringLiteral("도시편집버튼"))->toolTip(), officerTip);
+    QCOMPARE(child(QStringLiteral("관계버튼"))->toolTip().contains(QStringLiteral("2번")), !answer);
+    QCOMPARE(child<QLabel>(QStringLiteral("안내"))->text().contains(QStringLiteral("열린 세이브가 없습니다")),
+             answer);
+
+    // With the save closed, the panels open without a question.
+    if (button == QStringLiteral("세력버튼") && answer) {
+        click(button);
+        QCOMPARE(m_questions.size(), 1);
+        click(QStringLiteral("그래픽닫음_버튼"));
+    }
+}
+
+void TstMainWindow::slotListHeaderAndEscape() {
+    openSlot(5);
+    click(QStringLiteral("열기버튼"));
+    QStringList texts;
+    for (QLabel* label : child(QStringLiteral("오픈상자_바탕"))->findChildren<QLabel*>())
+        texts << label->text();
+    QVERIFY(texts.contains(QStringLiteral("플레이어 장수")));
+    QVERIFY(!texts.contains(QStringLiteral("군주")));
+    // Escape leaves the list like 취소: the open save stays.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window, Qt::Key_Escape);
+    QVERIFY(!child(QStringLiteral("오픈상자_바탕"))->isVisible());
+    QVERIFY(mainButtonsEnabled(true));
+    QCOMPARE(m_window->openedSlot(), qint16(5));
+    QVERIFY(m_window->saveIsOpen());
+}
+
+void TstMainWindow::questionsCarryTheProgramName() {
+    // The save question's title was a placeholder; it is the program's name, as the other questions'.
+    SaveDialog save;
+    QCOMPARE(save.windowTitle(), QStringLiteral("도뮤린8 에디터"));
+    YesNoDialog question(QStringLiteral("?"));
+    QCOMPARE(question.windowTitle(), QStringLiteral("도뮤린8 에디터"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("도뮤린8 에디터"));
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -1,21 +1,28 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "app/game_folder_dialog.h"
 #include "app/startup.h"
 #include "common/test_util.h"
+#include "common/widget_util.h"
 #include "gamefiles/settings_file.h"
+#include "widgets/file_lists.h"
 #include "widgets/message.h"
 
 // What the test does with the game-folder dialog once it is on screen.
-enum class DialogAction { Close, PressOkWithoutSelection, SelectExecutableAndOk };
+enum class DialogAction { Close, Escape, PressOkWithoutSelection, SelectExecutableAndOk };
 
 class TstStartup : public QObject {
     Q_OBJECT
@@ -25,8 +32,14 @@ private slots:
     void validSettingsOpenWithoutDialog();
     void dialogIsShown_data();
     void dialogIsShown();
+    void leavingWithoutChoiceEndsWithMessage_data();
     void leavingWithoutChoiceEndsWithMessage();
     void okWithoutExecutableDoesNothing();
+    void folderListFindsAsTyped();
+    void qtTextsAreKorean();
+    void scaleIsRemembered_data();
+    void scaleIsRemembered();
+    void rememberedScaleIsSetBeforeStart();
 
 private:
     // Runs the start-up check; answers the dialog(s) with `action`. Returns the check's result.
@@ -70,7 +83,12 @@ bool TstStartup::runCheck(DialogAction action, QString* folder, int* dialogsShow
             case DialogAction::Close:
                 dialog->close();
                 break;
+            case DialogAction::Escape:
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
+                                Qt::Key_Escape);
+                break;
             case DialogAction::PressOkWithoutSelection:
+                QVERIFY(!ok->isEnabled());  // 확인 waits for the executable
                 QTest::mouseClick(ok, Qt::LeftButton);
                 QVERIFY(dialog->isVisible());
                 dialog->close();
@@ -78,7 +96,10 @@ bool TstStartup::runCheck(DialogAction action, QString* folder, int* dialogsShow
             case DialogAction::SelectExecutableAndOk:
                 QCOMPARE(files->count(), 1);
                 QCOMPARE(files->item(0)->text(), QStringLiteral("tol8.exe"));
-                files->setCurrentRow(0);
+                QVERIFY(!ok->isEnabled());
+                QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                                  files->visualItemRect(files->item(0)).center());
+                QVERIFY(ok->isEnabled());
                 QTest::mouseClick(ok, Qt::LeftButton);
                 break;
         }
@@ -120,17 +141,24 @@ void TstStartup::dialogIsShown() {
     QCOMPARE(folder, QDir::toNativeSeparators(m_game.path()));
 }
 
+void TstStartup::leavingWithoutChoiceEndsWithMessage_data() {
+    QTest::addColumn<DialogAction>("action");
+    QTest::newRow("close box") << DialogAction::Close;
+    QTest::newRow("Escape") << DialogAction::Escape;
+}
+
 void TstStartup::leavingWithoutChoiceEndsWithMessage() {
+    QFETCH(DialogAction, action);
     QString folder;
     int shown = 0;
-    QVERIFY(!runCheck(DialogAction::Close, &folder, &shown));
+    QVERIFY(!runCheck(action, &folder, &shown));
     QCOMPARE(m_messages, QStringList{QStringLiteral("도뮤린폴더를 지정하지않았습니다. 종료됩니다.")});
     QVERIFY(!QFile::exists(settingsfile::path()));
 
     // Also with an older settings file whose folder lost the game: the old file stays as it was.
     writeSettings("/old/place\r\n");
     m_messages.clear();
-    QVERIFY(!runCheck(DialogAction::Close, &folder, &shown));
+    QVERIFY(!runCheck(action, &folder, &shown));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(testutil::readAll(settingsfile::path()), QByteArray("/old/place\r\n"));
 }
@@ -141,6 +169,103 @@ void TstStartup::okWithoutExecutableDoesNothing() {
     QVERIFY(!runCheck(DialogAction::PressOkWithoutSelection, &folder, &shown));
     QCOMPARE(shown, 1);
     QVERIFY(!QFile::exists(settingsfile::path()));
+}
+
+void TstStartup::folderListFindsAsTyped() {
+    QTemporaryDir root;
+    for (const char* name : {"Alpha", "Beta", "Game", "Gamma"}) QVERIFY(QDir(root.path()).mkdir(name));
+    GameFolderDialog dialog;
+    auto* folders = dialog.findChild<DirectoryList*>(QStringLiteral("폴더"));
+    folders->setPath(root.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(testutil::clickInto(folders));
+    const auto current = [&] { return folders->currentItem()->text().trimmed(); };
+    // The first letters choose the first folder that begins with them, in any letter case; a pause starts
+    // a new search.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gam"));
+    QCOMPARE(current(), QStringLiteral("Game"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("m"));
+    QCOMPARE(current(), QStringLiteral("Gamma"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("B"));
+    QCOMPARE(current(), QStringLiteral("Beta"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));  // no match: the row stays
+    QCOMPARE(current(), QStringLiteral("Beta"));
+    // Enter opens the folder found.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(folders->path(), QDir(root.path()).filePath(QStringLiteral("Beta")));
+    m_messages.clear();
+}
+
+void TstStartup::qtTextsAreKorean() {
+    QVERIFY(installQtTranslations());
+    QVERIFY(installQtTranslations());  // a second call installs nothing more
+    QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("x"),
+                    QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("확인"));
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QStringLiteral("(&Y)")), QStringLiteral("예"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(QStringLiteral("(&N)")), QStringLiteral("아니요"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("취소"));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(texts.contains(QStringLiteral("붙여넣기(&P)")), qPrintable(texts.join('|')));
+}
+
+void TstStartup::scaleIsRemembered_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("nothing stored") << QByteArray() << 100;
+    QTest::newRow("125") << QByteArray("[display]\nscalePercent=125\n") << 125;
+    QTest::newRow("200") << QByteArray("[display]\nscalePercent=200\n") << 200;
+    QTest::newRow("not a scale of the list") << QByteArray("[display]\nscalePercent=130\n") << 100;
+    QTest::newRow("not a number") << QByteArray("[display]\nscalePercent=big\n") << 100;
+}
+
+void TstStartup::scaleIsRemembered() {
+    QFETCH(QByteArray, stored);
+    QFETCH(int, read);
+    QFile::remove(settingsfile::optionsPath());
+    if (!stored.isEmpty()) {
+        QDir().mkpath(QFileInfo(settingsfile::optionsPath()).absolutePath());
+        QVERIFY(testutil::writeAll(settingsfile::optionsPath(), stored));
+    }
+    QCOMPARE(settingsfile::readScalePercent(), read);
+    // Written and read again; a value outside the list is refused and changes nothing.
+    QVERIFY(!settingsfile::writeScalePercent(175));
+    QCOMPARE(settingsfile::readScalePercent(), read);
+    QVERIFY(settingsfile::writeScalePercent(150));
+    QCOMPARE(settingsfile::readScalePercent(), 150);
+    // The game's settings file is not touched.
+    QVERIFY(!QFile::exists(settingsfile::path()));
+    QFile::remove(settingsfile::optionsPath());
+}
+
+void TstStartup::rememberedScaleIsSetBeforeStart() {
+    const QByteArray before = qgetenv("QT_SCALE_FACTOR");
+    const auto restore = qScopeGuard([&] {
+        if (before.isNull())
+            qunsetenv("QT_SCALE_FACTOR");
+        else
+            qputenv("QT_SCALE_FACTOR", before);
+        QFile::remove(settingsfile::optionsPath());
+    });
+    qunsetenv("QT_SCALE_FACTOR");
+    QFile::remove(settingsfile::optionsPath());
+    QCOMPARE(applyRememberedScale(), 100);
+    QVERIFY(qgetenv("QT_SCALE_FACTOR").isEmpty());  // the default sets nothing
+
+    QVERIFY(settingsfile::writeScalePercent(125));
+    QCOMPARE(applyRememberedScale(), 125);
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.25"));
+
+    // A factor set in the environment wins over the remembered one.
+    qputenv("QT_SCALE_FACTOR", "2");
+    QCOMPARE(applyRememberedScale(), 200);
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
 }
 
 QTEST_MAIN(TstStartup)

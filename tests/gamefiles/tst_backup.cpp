@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -52,6 +53,7 @@ private slots:
     void previewHasNoBackup();
     void rowTexts_data();
     void rowTexts();
+    void removingOldBackupsKeepsFirstCopies();
     void defaultRootFollowsDataHome();
 
     void refusesWhenNoBackupCanBeMade_data();
@@ -144,22 +146,82 @@ void TstBackup::previewHasNoBackup() {
 
 void TstBackup::rowTexts_data() {
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("row");
-    QTest::newRow("slot 3") << "svd_02.sav"
-                            << "2026-12-14 15:30:12  svd_02.sav  (세이브 3)";
-    QTest::newRow("slot 9, other case") << "SVD_08.SAV"
-                                        << "2026-12-14 15:30:12  SVD_08.SAV  (세이브 9)";
-    QTest::newRow("system save") << "svd_sys.sav"
-                                 << "2026-12-14 15:30:12  svd_sys.sav";
-    QTest::newRow("picture store") << "G_MAINDY.T8"
-                                   << "2026-12-14 15:30:12  G_MAINDY.T8";
+    QTest::newRow("slot 3") << "svd_02.sav" << qint64(2202009) << "세이브 3 · 2026-12-14 15:30:12 · 2.1 MB";
+    QTest::newRow("slot 9, other case")
+        << "SVD_08.SAV" << qint64(1023) << "세이브 9 · 2026-12-14 15:30:12 · 1023 바이트";
+    QTest::newRow("system save") << "svd_sys.sav" << qint64(1024)
+                                 << "신장수 (svd_sys.sav) · 2026-12-14 15:30:12 · 1.0 KB";
+    QTest::newRow("picture store") << "G_MAINDY.T8" << qint64(64) * 1024 * 1024
+                                   << "얼굴 그림 (G_MAINDY.T8) · 2026-12-14 15:30:12 · 64.0 MB";
+    QTest::newRow("scenario, other case")
+        << "d_SCE.T8" << qint64(1536) << "시나리오·아이템 (d_SCE.T8) · 2026-12-14 15:30:12 · 1.5 KB";
+    QTest::newRow("palettes") << "P_main.t8" << qint64(0)
+                              << "팔레트 (P_main.t8) · 2026-12-14 15:30:12 · 0 바이트";
+    QTest::newRow("a file the editor does not know")
+        << "other.dat" << qint64(5) << "other.dat · 2026-12-14 15:30:12 · 5 바이트";
 }
 
 void TstBackup::rowTexts() {
     QFETCH(QString, fileName);
+    QFETCH(qint64, size);
     QFETCH(QString, row);
     const QDateTime time(QDate(2026, 12, 14), QTime(15, 30, 12));
-    QCOMPARE(backup::rowText({QStringLiteral("2026-12-14_153012"), time, fileName, QString()}), row);
+    QCOMPARE(backup::rowText({QStringLiteral("2026-12-14_153012"), time, fileName, QString(), size}), row);
+}
+
+void TstBackup::removingOldBackupsKeepsFirstCopies() {
+    // Four earlier runs (oldest first) and the files each holds; then this run copies svd_02.sav.
+    const QDir dir(gameBackup());
+    const QList<QStringList> earlier{{"svd_02.sav", "D_sce.t8"},
+                                     {"svd_02.sav"},
+                                     {"D_sce.t8", "svd_02.sav"},
+                                     {"G_MAINDY.T8", "svd_02.sav"}};
+    QStringList names;
+    QHash<QString, QByteArray> contents;
+    for (int i = 0; i < earlier.size(); ++i) {
+        names << QStringLiteral("2020-01-01_00%1").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(dir.mkpath(names.last()));
+        for (const QString& file : earlier[i]) {
+            const QString path = names.last() + QLatin1Char('/') + file;
+            contents[path] = pattern(file == QStringLiteral("svd_02.sav") ? 4000 : 3000, i);
+            QVERIFY(writeAll(dir.filePath(path), contents[path]));
+        }
+    }
+    QVERIFY(dir.mkpath(QStringLiteral("kept by hand")));  // not a run: never touched
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("kept by hand/svd_02.sav")), "mine"));
+    QString error;
+    QVERIFY2(recordio::writeRecord(slot(), 0, "x", &error), qPrintable(error));
+    const QString current = backup::listBackups(m_game->path()).first().run;
+
+    const backup::BackupSpace all = backup::backupSpace(m_game->path());
+    QCOMPARE(all.copies, 8);
+    QCOMPARE(all.bytes, qint64(5 * 4000 + 3 * 3000));
+    const backup::BackupSpace old = backup::oldBackups(m_game->path());
+    QCOMPARE(old.copies, 4);
+    QCOMPARE(old.bytes, qint64(3 * 4000 + 3000));
+
+    QVERIFY2(backup::removeOldBackups(m_game->path(), &error), qPrintable(error));
+    // The first copy of each file stays (svd_02.sav and D_sce.t8 of the oldest run, G_MAINDY.T8 of the
+    // fourth), and this run's copy; runs left empty are gone.
+    QStringList expectedRuns{names[0], names[3], current, QStringLiteral("kept by hand")};
+    expectedRuns.sort();
+    QCOMPARE(runs(), expectedRuns);
+    QCOMPARE(dir.entryList({QStringLiteral("*")}, QDir::Files), QStringList());
+    for (const QString& kept : {names[0] + "/svd_02.sav", names[0] + "/D_sce.t8", names[3] + "/G_MAINDY.T8"})
+        QCOMPARE(readAll(dir.filePath(kept)), contents[kept]);
+    QVERIFY(!QFileInfo::exists(dir.filePath(names[3] + "/svd_02.sav")));
+    QCOMPARE(readAll(dir.filePath(current + "/svd_02.sav")), pattern(4000, 1));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("kept by hand/svd_02.sav"))), QByteArray("mine"));
+    QCOMPARE(backup::oldBackups(m_game->path()).copies, 0);
+    QCOMPARE(backup::backupSpace(m_game->path()).copies, 4);
+
+    // This run goes on with its copies: a later write needs none, a new file gets one in the same run.
+    QVERIFY2(recordio::writeRecord(slot(), 1, "y", &error), qPrintable(error));
+    QVERIFY2(recordio::writeRecord(scenario(), 1, "z", &error), qPrintable(error));
+    QCOMPARE(readAll(dir.filePath(current + "/D_sce.t8")), pattern(3000, 2));
+    QCOMPARE(runs().size(), 4);
 }
 
 void TstBackup::defaultRootFollowsDataHome() {
