@@ -534,7 +534,7 @@ void GraphicsPanel::onFaceNumberEnter() {
 void GraphicsPanel::onFileChosen() {
     const QListWidgetItem* item = m_그래픽_파일->currentItem();
     if (!item) return;
-    if (!takeImageFile(QDir(m_그래픽_파일->path()).filePath(item->text()))) restoreFileRow();
+    takeImageFile(QDir(m_그래픽_파일->path()).filePath(item->text()));
 }
 
 void GraphicsPanel::browseForImage() {
@@ -554,7 +554,10 @@ bool GraphicsPanel::takeImageFile(const QString& path) {
     // question. Afterwards the stored picture is shown again (after 아니오 the conversion is gone, after 예
     // it is what was stored), so that no later save stores what the player discarded.
     if (m_editor.holdsConversion()) {
-        if (!leaveShownEntry()) return false;
+        if (!leaveShownEntry()) {
+            restoreFileRow();  // the lists show the file of the conversion again
+            return false;
+        }
         m_editor.clear();
         if (tab() == ItemTab)
             서브_그래픽_아이템데이터_로드_루틴(m_editor.currentItemNo());

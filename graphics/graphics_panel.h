@@ -67,8 +67,8 @@ private:
     void browseForImage();
     // The one import of an image file, however it was chosen (a row of the lists, 찾아보기, a drop on the
     // picture): the lists move to its folder with its row chosen, and it is shown on the current tab to be
-    // converted by 미리보기. False when the file is unreadable (told) or the player stays with the
-    // conversion on show.
+    // converted by 미리보기. False when the file is unreadable (told; the picture, the preview file and
+    // the state stay) or the player stays with the conversion on show.
     bool takeImageFile(const QString& path);
     void onPreview(int k);
 

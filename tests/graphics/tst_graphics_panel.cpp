@@ -454,9 +454,13 @@ void TstGraphicsPanel::opensOnFirstOfficersSmallFaceAndItemZero() {
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->currentText(),
              testutil::miniSlotOfficerName(0));
     QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
-    // The face on screen is the one the preview file holds, at its own size in the middle of the frame.
-    QCOMPARE(testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(64, 80)),
-             QImage(preview()).convertToFormat(QImage::Format_RGB32));
+    // The face on screen is the one the preview file holds, at twice its size as on the officer panel:
+    // each pixel a block of four.
+    QCOMPARE(testutil::shownImage(child(QStringLiteral("이미지_사진(2)"))).size(), QSize(130, 162));
+    QCOMPARE(testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(128, 160)),
+             QImage(preview())
+                 .convertToFormat(QImage::Format_RGB32)
+                 .scaled(128, 160, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     QCOMPARE(state(), int(graphics::EditState::Clean));
 
     // 658 originals less the unnamed one, two separators and six custom officers.
@@ -538,8 +542,9 @@ void TstGraphicsPanel::fileListsFollowDriveAndFolder() {
     auto* files = child<QListWidget>(QStringLiteral("그래픽_파일"));
     QStringList shown;
     for (int i = 0; i < files->count(); ++i) shown << files->item(i)->text();
-    // The pattern matches without regard to letter case; ".jpeg" and other files are not offered.
-    QCOMPARE(shown, (QStringList{"broken.jpg", "face.bmp", "face.GIF", "item.Bmp", "photo.jpg"}));
+    // Every file the import reads, without regard to letter case; other files are not offered.
+    QCOMPARE(shown,
+             (QStringList{"broken.jpg", "face.bmp", "face.GIF", "item.Bmp", "other.jpeg", "photo.jpg"}));
 
     auto* drives = child<DriveCombo>(QStringLiteral("그래픽_드라이브"));
     QVERIFY(drives->count() >= 1);
@@ -574,9 +579,18 @@ void TstGraphicsPanel::faceImportEndToEnd() {
 
     chooseFile(file);
     QCOMPARE(state(), int(graphics::EditState::FileChosen));
-    // The file is shown as it is, not yet scaled or converted; the preview file is untouched.
+    // The file is shown whole in its own shape, not yet converted (a small face's room is twice the
+    // face); the preview file is untouched.
     const QImage shown = child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().toImage();
-    QCOMPARE(shown.size(), QImage(image(file)).size());
+    const QSize fileSize = QImage(image(file)).size();
+    QCOMPARE(shown.size(), tab == kSmallTab ? QSize(128, 160) : fileSize);
+    if (tab == kSmallTab) {
+        const QSize fitted = fileSize.scaled(128, 160, Qt::KeepAspectRatio);
+        QCOMPARE(shown.pixelColor(64, 80),
+                 QImage(image(file))
+                     .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .pixelColor(fitted.width() / 2, fitted.height() / 2));
+    }
     QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
 
     click(QStringLiteral("BMP가져오기(%1)").arg(type));
@@ -584,7 +598,8 @@ void TstGraphicsPanel::faceImportEndToEnd() {
     const QByteArray expected = expectedImport(image(file), type, facePalette());
     QCOMPARE(previewPixels(type), expected);
     QCOMPARE(child<QLabel>(QStringLiteral("가상사진"))->pixmap().size(), pictureSize(type));
-    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().size(), pictureSize(type));
+    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().size(),
+             tab == kSmallTab ? QSize(128, 160) : pictureSize(type));
 
     save();
     QCOMPARE(state(), int(graphics::EditState::Clean));
