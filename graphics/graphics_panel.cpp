@@ -138,10 +138,11 @@ void GraphicsPanel::buildTabs() {
         box->addSpacing(6);
         box->addWidget(button, 0, Qt::AlignHCenter);
         box->addStretch(1);
-        box->addWidget(
-            hint(QStringLiteral("얼굴번호나 장수를 고르고, 오른쪽 목록에서 BMP·GIF·JPEG 파일을 고른 뒤 "
-                                "미리보기를 누르세요. 저장하면 미리보기의 그림이 게임에 들어갑니다."),
-                 page));
+        box->addWidget(hint(
+            QStringLiteral("얼굴번호나 장수를 고르고, 오른쪽 목록이나 찾아보기에서 이미지 파일을 고르거나 "
+                           "그림 위에 끌어다 놓은 뒤 미리보기를 누르세요. 저장하면 미리보기의 그림이 게임에 "
+                           "들어갑니다."),
+            page));
         return page;
     };
 
@@ -159,7 +160,7 @@ void GraphicsPanel::buildTabs() {
     itemBox->addStretch(1);
     itemBox->addWidget(
         hint(QStringLiteral("아이템을 고르고 이름, 종류, 능력, 특기를 고친 뒤 저장하세요. 그림을 바꿀 때는 "
-                            "오른쪽 목록에서 파일을 고르고 미리보기를 누르세요."),
+                            "오른쪽 목록에서 파일을 고르거나 그림 위에 끌어다 놓고 미리보기를 누르세요."),
              itemPage));
 
     m_이미지변경_탭->addTab(itemPage, QStringLiteral("아이템"));
