@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "gamefiles/game_folder.h"
+#include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
-#include "graphics/picture_import.h"
 
 namespace {
 

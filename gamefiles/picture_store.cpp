@@ -413,16 +413,23 @@ bool PictureConverter::TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 Pal
     for (int y = 0; y < g->height; ++y)
         memcpy(m_rendered.scanLine(y), pixels.constData() + qsizetype(y) * g->width, size_t(g->width));
 
-    if (writePreview(preview, &problem)) {
+    if (writePreview(preview)) {
         m_renderedType = PicType;
         m_previewDamaged = false;
+        m_unwritableTold = false;
     } else {
-        // The file may hold part of this picture and part of the last: nothing is shown, and nothing may be
-        // converted into it or stored from it until a render writes it whole again.
+        // The picture is shown all the same, from memory. The file may hold part of this picture and part
+        // of the last, so nothing may be converted into it or stored from it until a render writes it whole
+        // again. A folder that cannot be written stays so for every picture: the player is told once, in
+        // words about the folder rather than about a file the editor made.
         m_renderedType = 0;
-        m_rendered = QImage();
         m_previewDamaged = true;
-        problems << problem;
+        if (!m_unwritableTold) {
+            m_unwritableTold = true;
+            problems << QStringLiteral(
+                            "게임 폴더에 쓸 수 없습니다. 그림은 볼 수 있지만 저장할 수 없습니다.\n%1")
+                            .arg(QDir::toNativeSeparators(m_folder));
+        }
     }
     if (!problems.isEmpty()) {
         setError(error, problems.join(QLatin1Char('\n')));
@@ -440,6 +447,10 @@ bool PictureConverter::TolRgbDataLoad(qint16 PicType, const QImage& 가상사진
     if (가상사진.size() != QSize(g->width, g->height)) {
         setError(error,
                  QStringLiteral("변환할 이미지는 %1×%2 크기여야 합니다.").arg(g->width).arg(g->height));
+        return false;
+    }
+    if (m_previewDamaged) {
+        setError(error, unwritableMessage(QStringLiteral("변환하지 않았습니다")));
         return false;
     }
     // The indices only mean something in the palette of the picture on show, which the last render of this
@@ -486,8 +497,7 @@ bool PictureConverter::storePatch(qint16 PicType, qint16 PicDataNo, recordio::Pa
         return false;
     }
     if (m_previewDamaged) {
-        setError(error, QStringLiteral("미리보기 그림을 쓰다가 실패했으므로 저장하지 않았습니다.\n%1")
-                            .arg(QDir::toNativeSeparators(previewPath())));
+        setError(error, unwritableMessage(QStringLiteral("저장하지 않았습니다")));
         return false;
     }
     QByteArray preview;
@@ -501,7 +511,12 @@ QString PictureConverter::storePath() const {
     return gamefolder::filePath(m_folder, gamefolder::kPictures);
 }
 
-bool PictureConverter::writePreview(const QByteArray& bytes, QString* error) const {
+QString PictureConverter::unwritableMessage(const QString& whatNot) const {
+    return QStringLiteral("게임 폴더에 쓸 수 없으므로 %1.\n%2")
+        .arg(whatNot, QDir::toNativeSeparators(m_folder));
+}
+
+bool PictureConverter::writePreview(const QByteArray& bytes) const {
     // Every render writes the whole picture over the file from its start, then cuts off what is left of a
     // longer picture. The file is never emptied first: on most file systems emptying a file and writing it
     // again makes the close wait for the disk, which cost a render milliseconds instead of microseconds.
@@ -509,7 +524,6 @@ bool PictureConverter::writePreview(const QByteArray& bytes, QString* error) con
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.flush() ||
         (file.size() > bytes.size() && !file.resize(bytes.size())) || file.size() != bytes.size()) {
-        setError(error, recordio::writeFailedMessage(path));
         return false;
     }
     return true;

@@ -158,7 +158,10 @@ public:
     // map index, so for it PalletNo is the picture number and PicDataNo is not used. A PalletNo outside the
     // map (above 80 or negative) takes the first 1024 bytes of P_main.t8 as the colour table. The preview
     // file is always written whole; a missing or short source leaves zeros in its place and returns false
-    // with a Korean text that names the file.
+    // with a Korean text that names the file. When the preview file cannot be written (a read-only game
+    // folder) the picture is still rendered into renderedImage(), conversions and stores are refused until
+    // a render writes the file again, and only the first such render returns false, with a text saying
+    // that the game folder cannot be written and saves will be refused: every panel tells it once.
     bool TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 PalletNo, QString* error = nullptr);
 
     // Replaces each pixel of the work image (already scaled to the size of PicType) by the nearest colour of
@@ -177,13 +180,15 @@ public:
 
     QString previewPath() const;
     // The picture of the last TolBmpHeader, or of the TolRgbDataLoad after it, as the preview file holds it
-    // (an 8-bit image with its palette); a null image when the preview file could not be written.
+    // (an 8-bit image with its palette); also when the preview file could not be written.
     const QImage& renderedImage() const { return m_rendered; }
     const std::array<qint16, 81>& paletteMap() const { return PaletteMap; }
     const PalettePlanes& currentPalette() const { return CurrentPalette; }
 
 private:
-    bool writePreview(const QByteArray& bytes, QString* error) const;
+    bool writePreview(const QByteArray& bytes) const;
+    // "The game folder cannot be written, so <whatNot>", naming the folder.
+    QString unwritableMessage(const QString& whatNot) const;
     bool previewHoldsPicture(const PictureGeometry& g, QByteArray* preview, QString* error) const;
 
     QString m_folder;
@@ -192,6 +197,7 @@ private:
     PalettePlanes CurrentPalette;
     QImage m_rendered;
     bool m_previewDamaged = false;  // the last render failed while writing the preview file
+    bool m_unwritableTold = false;  // a failed preview write was reported; reset by a render that writes
     int m_renderedType = 0;  // PicType of the last render, whose palette CurrentPalette holds; 0 before any
     PaletteMatcher m_matcher;
 };

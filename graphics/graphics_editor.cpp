@@ -5,7 +5,7 @@
 
 #include "gamefiles/game_tables.h"
 #include "gamefiles/name_tables.h"
-#include "graphics/picture_import.h"
+#include "gamefiles/picture_import.h"
 
 namespace graphics {
 

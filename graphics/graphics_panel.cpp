@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,9 +23,9 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/game_tables.h"
 #include "gamefiles/name_tables.h"
+#include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "graphics/item_editor.h"
-#include "graphics/picture_import.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/file_lists.h"
@@ -43,14 +43,16 @@ using graphics::SmallFaceTab;
 namespace {
 
 const QString kNoOfficer = QStringLiteral("지정장수없음");
-const QString kPattern = QStringLiteral("*.bmp;*.gif;*.jpg");
 
-// Room for the largest picture (a big face, 160 x 180) and a frame around it.
+// Room for the largest picture (a big face, 160 x 180) and a frame around it; a small face (64 x 80) is
+// shown at twice its size, as on the officer panel, inside a one-pixel border.
 constexpr QSize kPictureFrame{200, 220};
+constexpr QSize kSmallFaceFrame{130, 162};
+const QColor kPictureBackground(0x3b, 0x2f, 0x22);
 constexpr QSize kItemFrame{140, 140};
 
-PictureDisplay* pictureLabel(const QString& name, QSize size, QWidget* parent) {
-    auto* label = new PictureDisplay(name, size, PictureDisplay::Mode::Fit, parent);
+PictureDisplay* pictureLabel(const QString& name, QSize size, PictureDisplay::Mode mode, QWidget* parent) {
+    auto* label = new PictureDisplay(name, size, mode, parent);
     label->setStyleSheet(QStringLiteral("QLabel { background: #3b2f22; border: 1px solid #8a6a32; }"));
     return label;
 }
@@ -117,7 +119,10 @@ void GraphicsPanel::buildTabs() {
     // One page per face size: the picture, its size and the conversion button.
     const auto facePage = [this](int t, const QString& what, QSize size, int k, const QString& tip) {
         auto* page = new QWidget;
-        m_이미지_사진[t] = pictureLabel(indexedName(u"이미지_사진", t), kPictureFrame, page);
+        m_이미지_사진[t] = t == SmallFaceTab ? pictureLabel(indexedName(u"이미지_사진", t), kSmallFaceFrame,
+                                                            PictureDisplay::Mode::Stretch, page)
+                                             : pictureLabel(indexedName(u"이미지_사진", t), kPictureFrame,
+                                                            PictureDisplay::Mode::Fit, page);
         auto* button = new QPushButton(QStringLiteral("미리보기"), page);
         button->setObjectName(indexedName(u"BMP가져오기", k));
         button->setToolTip(tip);
@@ -133,10 +138,11 @@ void GraphicsPanel::buildTabs() {
         box->addSpacing(6);
         box->addWidget(button, 0, Qt::AlignHCenter);
         box->addStretch(1);
-        box->addWidget(
-            hint(QStringLiteral("얼굴번호나 장수를 고르고, 오른쪽 목록에서 BMP·GIF·JPEG 파일을 고른 뒤 "
-                                "미리보기를 누르세요. 저장하면 미리보기의 그림이 게임에 들어갑니다."),
-                 page));
+        box->addWidget(hint(
+            QStringLiteral("얼굴번호나 장수를 고르고, 오른쪽 목록이나 찾아보기에서 이미지 파일을 고르거나 "
+                           "그림 위에 끌어다 놓은 뒤 미리보기를 누르세요. 저장하면 미리보기의 그림이 게임에 "
+                           "들어갑니다."),
+            page));
         return page;
     };
 
@@ -154,7 +160,7 @@ void GraphicsPanel::buildTabs() {
     itemBox->addStretch(1);
     itemBox->addWidget(
         hint(QStringLiteral("아이템을 고르고 이름, 종류, 능력, 특기를 고친 뒤 저장하세요. 그림을 바꿀 때는 "
-                            "오른쪽 목록에서 파일을 고르고 미리보기를 누르세요."),
+                            "오른쪽 목록에서 파일을 고르거나 그림 위에 끌어다 놓고 미리보기를 누르세요."),
              itemPage));
 
     m_이미지변경_탭->addTab(itemPage, QStringLiteral("아이템"));
@@ -178,6 +184,10 @@ void GraphicsPanel::buildTabs() {
         connect(button, &QPushButton::released, m_처리중, &QWidget::hide);
         connect(button, &QPushButton::clicked, this, [this, k] { onPreview(k); });
     }
+
+    // An image file dropped on a picture is imported as if it had been chosen in the lists.
+    for (PictureDisplay* picture : m_이미지_사진)
+        acceptImageDrops(picture, [this](const QString& path) { takeImageFile(path); });
 
     // The item editor's list and boxes.
     connect(m_그래픽_아이템컨트롤, &ItemEditor::rowChosen, this, &GraphicsPanel::selectItem);
@@ -248,7 +258,11 @@ QFrame* GraphicsPanel::buildFileLists() {
     m_그래픽_폴더->setObjectName(QStringLiteral("그래픽_폴더"));
     m_그래픽_파일 = new FileList(frame);
     m_그래픽_파일->setObjectName(QStringLiteral("그래픽_파일"));
-    m_그래픽_파일->setPattern(kPattern);
+    m_그래픽_파일->setPattern(imageFilePattern());
+    m_찾아보기_버튼 = new QPushButton(QStringLiteral("찾아보기…"), frame);
+    m_찾아보기_버튼->setObjectName(QStringLiteral("찾아보기_버튼"));
+    m_찾아보기_버튼->setToolTip(QStringLiteral("다른 폴더의 이미지 파일을 파일 대화 상자에서 고릅니다."));
+    connect(m_찾아보기_버튼, &QPushButton::clicked, this, &GraphicsPanel::browseForImage);
     // A long mount point or folder name must not widen the panel: the lists share its width evenly.
     m_그래픽_드라이브->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_그래픽_드라이브->setMinimumContentsLength(12);
@@ -259,7 +273,8 @@ QFrame* GraphicsPanel::buildFileLists() {
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
-    grid->addWidget(caption(QStringLiteral("이미지 파일 (BMP, GIF, JPEG)"), frame), 0, 0, 1, 2);
+    grid->addWidget(caption(QStringLiteral("이미지 파일 (BMP, GIF, JPEG, PNG)"), frame), 0, 0);
+    grid->addWidget(m_찾아보기_버튼, 0, 1, Qt::AlignRight);
     grid->addWidget(m_그래픽_드라이브, 1, 0, 1, 2);
     grid->addWidget(m_그래픽_폴더, 2, 0);
     grid->addWidget(m_그래픽_파일, 2, 1);
@@ -282,11 +297,7 @@ QFrame* GraphicsPanel::buildFileLists() {
         m_pressOnFiles = false;  // a message about the file may take the button's release
         onFileChosen();
     });
-
-    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
-    m_그래픽_드라이브->setDriveOf(start);
-    m_그래픽_폴더->setPath(start);
+    // The lists start in the folder used last when the panel is first opened (open()).
     return frame;
 }
 
@@ -317,7 +328,13 @@ void GraphicsPanel::open() {
     else
         showCurrentFace();
     m_그래픽_얼굴번호->setText(QString::number(m_editor.faceNumber()));
-    m_그래픽_파일->refresh();
+    if (m_그래픽_폴더->path().isEmpty()) {
+        const QString start = rememberedImageFolder();
+        m_그래픽_드라이브->setDriveOf(start);
+        m_그래픽_폴더->setPath(start);
+    } else {
+        m_그래픽_파일->refresh();
+    }
     if (tab() != SmallFaceTab) m_이미지변경_탭->setCurrentIndex(SmallFaceTab);
 }
 
@@ -410,7 +427,21 @@ void GraphicsPanel::renderInto(int t) {
 }
 
 void GraphicsPanel::showPicture(int t) {
-    m_이미지_사진[t]->showImage(m_editor.picture(t));
+    const QImage& picture = m_editor.picture(t);
+    const QSize face(PictureTypes::SmallFaceGeometry.width, PictureTypes::SmallFaceGeometry.height);
+    if (t != SmallFaceTab || picture.isNull() || picture.size() == face) {
+        m_이미지_사진[t]->showImage(picture);
+        return;
+    }
+    // A chosen file of another size is shown whole, in its own shape, in the room of the doubled face.
+    const QSize room = m_이미지_사진[t]->contentsRect().size();
+    QImage shown(room, QImage::Format_RGB32);
+    shown.fill(kPictureBackground);
+    const QImage scaled = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&shown);
+    painter.drawImage((room.width() - scaled.width()) / 2, (room.height() - scaled.height()) / 2, scaled);
+    painter.end();
+    m_이미지_사진[t]->showImage(shown);
 }
 
 // --- Faces and officers
@@ -504,21 +535,29 @@ void GraphicsPanel::onFaceNumberEnter() {
 void GraphicsPanel::onFileChosen() {
     const QListWidgetItem* item = m_그래픽_파일->currentItem();
     if (!item) return;
-    const QString path = QDir(m_그래픽_파일->path()).filePath(item->text());
+    takeImageFile(QDir(m_그래픽_파일->path()).filePath(item->text()));
+}
+
+void GraphicsPanel::browseForImage() {
+    const QString path = askImageFile(this, m_그래픽_폴더->path());
+    if (!path.isEmpty()) takeImageFile(path);
+}
+
+bool GraphicsPanel::takeImageFile(const QString& path) {
     QImage image;
     QString error;
     if (!pictureimport::loadImage(path, &image, &error)) {
         // The picture on show, the preview file and the state stay as they were.
         showError(this, error);
-        return;
+        return false;
     }
     // Another image replaces a conversion that is not stored yet: the entry is left first, through the save
     // question. Afterwards the stored picture is shown again (after 아니오 the conversion is gone, after 예
     // it is what was stored), so that no later save stores what the player discarded.
     if (m_editor.holdsConversion()) {
         if (!leaveShownEntry()) {
-            restoreFileRow();
-            return;
+            restoreFileRow();  // the lists show the file of the conversion again
+            return false;
         }
         m_editor.clear();
         if (tab() == ItemTab)
@@ -526,9 +565,24 @@ void GraphicsPanel::onFileChosen() {
         else
             showCurrentFace();
     }
+    // The lists show where the file came from, with its row chosen, as if the player had picked it there:
+    // 미리보기 converts it, and the next opening starts in its folder.
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (QDir(folder) != QDir(m_그래픽_폴더->path())) {
+        m_그래픽_드라이브->setDriveOf(folder);
+        m_그래픽_폴더->setPath(folder);
+    }
+    const QList<QListWidgetItem*> rows = m_그래픽_파일->findItems(file.fileName(), Qt::MatchExactly);
+    if (!rows.isEmpty() && m_그래픽_파일->currentItem() != rows.first()) {
+        const QSignalBlocker blocker(m_그래픽_파일);
+        m_그래픽_파일->setCurrentItem(rows.first());
+    }
     m_fileRow = m_그래픽_파일->currentRow();
+    rememberImageFolder(folder);
     m_editor.chooseFile(tab(), image);
     showPicture(tab());
+    return true;
 }
 
 void GraphicsPanel::restoreFileRow() {
@@ -537,7 +591,8 @@ void GraphicsPanel::restoreFileRow() {
 }
 
 void GraphicsPanel::onPreview(int k) {
-    if (m_그래픽_파일->selectedFileName().isEmpty()) return;
+    // A file taken by 찾아보기 under a name the lists do not show has no row, but waits all the same.
+    if (m_그래픽_파일->selectedFileName().isEmpty() && !m_editor.fileWaiting()) return;
     // k = 1 small face, 2 big face, 3 item picture: element 3 - k.
     const int t = 3 - k;
     m_처리중->show();

@@ -64,6 +64,12 @@ private:
     void onItemChosen();
     void onFileChosen();
     void restoreFileRow();
+    void browseForImage();
+    // The one import of an image file, however it was chosen (a row of the lists, 찾아보기, a drop on the
+    // picture): the lists move to its folder with its row chosen, and it is shown on the current tab to be
+    // converted by 미리보기. False when the file is unreadable (told; the picture, the preview file and
+    // the state stay) or the player stays with the conversion on show.
+    bool takeImageFile(const QString& path);
     void onPreview(int k);
 
     // The one leave sequence (widgets/leave.h) for the entry on show: asks when it holds unsaved work and
@@ -100,6 +106,7 @@ private:
     DriveCombo* m_그래픽_드라이브 = nullptr;
     DirectoryList* m_그래픽_폴더 = nullptr;
     FileList* m_그래픽_파일 = nullptr;
+    QPushButton* m_찾아보기_버튼 = nullptr;
     QLabel* m_가상사진 = nullptr;
     QLabel* m_처리중 = nullptr;
     ItemEditor* m_그래픽_아이템컨트롤 = nullptr;

@@ -2,9 +2,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QUrl>
+
+#include "gamefiles/picture_import.h"
 
 namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
@@ -134,4 +143,103 @@ void FileList::refresh() {
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     addItems(dir.entryList());
+}
+
+// --- Image files the player imports
+
+namespace {
+const QString kImageFolderKey = QStringLiteral("graphics/imageFolder");
+
+// The editor's own choices live in one INI file of its config folder, beside the game-folder setting.
+QString optionsPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("domurin8-editor.ini"));
+}
+
+OpenImageFileHook& openImageFileHook() {
+    static OpenImageFileHook hook;
+    return hook;
+}
+
+// Accepts the drags that carry an image file and hands its drops on.
+class ImageDropFilter : public QObject {
+public:
+    ImageDropFilter(QWidget* target, std::function<void(const QString&)> onDrop)
+        : QObject(target), m_onDrop(std::move(onDrop)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDropEvent*>(event);
+                if (draggedImageFile(drag->mimeData()).isEmpty()) return false;
+                drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                const QString path = draggedImageFile(drop->mimeData());
+                if (path.isEmpty()) return false;
+                drop->acceptProposedAction();
+                m_onDrop(path);
+                return true;
+            }
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    std::function<void(const QString&)> m_onDrop;
+};
+}  // namespace
+
+QString imageFilePattern() {
+    QStringList patterns;
+    for (const QString& suffix : pictureimport::kImageSuffixes) patterns << QStringLiteral("*.") + suffix;
+    return patterns.join(QLatin1Char(';'));
+}
+
+QString rememberedImageFolder() {
+    const QString file = optionsPath();
+    if (QFileInfo::exists(file)) {
+        const QString folder = QSettings(file, QSettings::IniFormat).value(kImageFolderKey).toString();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+void rememberImageFolder(const QString& folder) {
+    QSettings settings(optionsPath(), QSettings::IniFormat);
+    if (settings.value(kImageFolderKey).toString() != folder) settings.setValue(kImageFolderKey, folder);
+}
+
+QString askImageFile(QWidget* parent, const QString& folder) {
+    if (openImageFileHook()) return openImageFileHook()(parent, folder);
+    // Some desktops' dialogs match patterns with regard to case: both cases are offered.
+    QStringList patterns;
+    for (const QString& suffix : pictureimport::kImageSuffixes)
+        patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("이미지 파일 고르기"), folder,
+        QStringLiteral("이미지 파일 (%1);;모든 파일 (*)").arg(patterns.join(' ')));
+}
+
+void setOpenImageFileHook(OpenImageFileHook hook) {
+    openImageFileHook() = std::move(hook);
+}
+
+QString draggedImageFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    const QString path = urls.first().toLocalFile();
+    return pictureimport::isImageFileName(path) && QFileInfo(path).isFile() ? path : QString();
+}
+
+void acceptImageDrops(QWidget* target, std::function<void(const QString& path)> onDrop) {
+    target->setAcceptDrops(true);
+    target->installEventFilter(new ImageDropFilter(target, std::move(onDrop)));
 }

@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QStringList>
+#include <functional>
+
+class QMimeData;
 
 class DriveCombo : public QComboBox {
     Q_OBJECT
@@ -51,3 +54,23 @@ private:
     QString m_path;
     QStringList m_filters;
 };
+
+// --- Image files the player imports
+// The pattern of the image lists: every file the import reads (BMP, GIF, JPEG, PNG), in any letter case.
+QString imageFilePattern();
+// The folder an image was last taken from (remembered in the editor's settings file of its config folder,
+// read only when asked), or the pictures folder, or home when that folder is gone.
+QString rememberedImageFolder();
+void rememberImageFolder(const QString& folder);
+
+// The desktop's own dialog for one image file, starting in folder; empty when the player cancels. Tests
+// replace the dialog with setOpenImageFileHook (an empty hook brings the dialog back).
+QString askImageFile(QWidget* parent, const QString& folder);
+using OpenImageFileHook = std::function<QString(QWidget* parent, const QString& folder)>;
+void setOpenImageFileHook(OpenImageFileHook hook);
+
+// The image file a drag carries: one local file whose name the import reads; empty for anything else.
+QString draggedImageFile(const QMimeData* mime);
+// Makes target accept image files dragged onto it: a drop hands the file's path to onDrop, which imports it
+// the way a file chosen in the image lists is imported. The handler lives as long as target.
+void acceptImageDrops(QWidget* target, std::function<void(const QString& path)> onDrop);

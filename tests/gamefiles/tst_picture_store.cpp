@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -115,6 +116,8 @@ private slots:
     void previewShrinksAndLoadsAsBmp();
     void renderFailures_data();
     void renderFailures();
+    void unwritableFolder_data();
+    void unwritableFolder();
 
     void nearestIndex_data();
     void nearestIndex();
@@ -283,7 +286,6 @@ void TstPictureStore::renderFailures_data() {
     QTest::newRow("store short") << "short store" << 2 << 0 << "G_MAINDY.T8";
     QTest::newRow("face number 846") << "" << 1 << 846 << "846";
     QTest::newRow("face number -1") << "" << 2 << -1 << "-1";
-    QTest::newRow("preview cannot be written") << "preview is a folder" << 1 << 0 << "_pic_.bmp";
 }
 
 void TstPictureStore::renderFailures() {
@@ -301,29 +303,12 @@ void TstPictureStore::renderFailures() {
         QVERIFY(QFile::remove(store));
         QVERIFY(writeAll(store, bytesAt(fixtureStore(), 0, 9392 + 100 * 160 + 50)));
     }
-    if (setup == "preview is a folder") QVERIFY(dir.mkdir(gamefolder::kPreview));
     const QStringList filesBefore = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 
     PictureConverter converter(folder);
     QString error;
     QVERIFY(!converter.TolBmpHeader(type, number, 80, &error));
     QVERIFY2(error.contains(errorPart), qPrintable(error));
-    if (setup == "preview is a folder") {
-        // Nothing was rendered: nothing is shown, and nothing can be converted into the preview.
-        QVERIFY(converter.renderedImage().isNull());
-        QVERIFY(!converter.TolRgbDataLoad(type, QImage(pictureSize(type), QImage::Format_RGB32)));
-        // Even a whole picture that turns up in its place is not stored after this converter failed to
-        // write it.
-        QVERIFY(dir.rmdir(gamefolder::kPreview));
-        const QSize size = pictureSize(type);
-        QVERIFY(writeAll(converter.previewPath(),
-                         expectedPreview(size, m_palettes.mid(paletteOffset(4), 1024),
-                                         QByteArray(size.width() * size.height(), '\x07'))));
-        const QByteArray storeBefore = readAll(store);
-        QVERIFY(!converter.TolBmpDataSave(type, 0, &error));
-        QVERIFY2(error.contains(gamefolder::kPreview), qPrintable(error));
-        QVERIFY(readAll(store) == storeBefore);
-    }
 
     // Nothing but the preview file is ever created, in whatever case the folder spells the game's files.
     QStringList filesAfter = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -331,7 +316,6 @@ void TstPictureStore::renderFailures() {
     QStringList expectedFiles = filesBefore;
     expectedFiles.removeOne(gamefolder::kPreview);
     QCOMPARE(filesAfter, expectedFiles);
-    if (setup == "preview is a folder") return;
 
     // The preview is still a whole picture, with zeros where the source had nothing.
     const QSize size = pictureSize(type);
@@ -344,6 +328,87 @@ void TstPictureStore::renderFailures() {
 }
 
 // --- Nearest palette index -----------------------------------------------------------------------------
+
+void TstPictureStore::unwritableFolder_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("preview is a folder") << "folder";
+    QTest::newRow("read-only game folder") << "read-only";
+}
+
+// A game folder whose preview file cannot be written: every picture is still shown, the player is told once
+// that the folder cannot be written (not about the editor's own file), and conversions and stores are
+// refused until a render writes the file again.
+void TstPictureStore::unwritableFolder() {
+    QFETCH(QString, setup);
+    const QString folder = workFolder(Store::Copied);
+    const QDir dir(folder);
+    const QString store = dir.filePath(gamefolder::kPictures);
+    const QFileDevice::Permissions writable = QFile::permissions(folder);
+    if (setup == "folder") {
+        QVERIFY(dir.mkdir(gamefolder::kPreview));
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFile probe(dir.filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(folder, writable);
+            QSKIP("the folder stays writable for this user (root)");
+        }
+    }
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, writable); });
+    const QByteArray storeBefore = readAll(store);
+    const QByteArray palette = m_palettes.mid(paletteOffset(4), 1024);
+    const auto shows = [&](const QImage& image, int type, int number) {
+        const QByteArray pixels = fixturePixels(type, number);
+        if (image.size() != pictureSize(type)) return false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelIndex(x, y) != quint8(pixels[y * image.width() + x])) return false;
+        const int i = quint8(pixels[0]);
+        return (image.pixel(0, 0) & 0xFFFFFF) ==
+               (qRgb(quint8(palette[4 * i]), quint8(palette[4 * i + 1]), quint8(palette[4 * i + 2])) &
+                0xFFFFFF);
+    };
+
+    PictureConverter converter(folder);
+    QString error;
+    QVERIFY(!converter.TolBmpHeader(1, 5, 80, &error));
+    QVERIFY2(error.contains(QStringLiteral("게임 폴더에 쓸 수 없습니다")) &&
+                 error.contains(QDir::toNativeSeparators(folder)) && !error.contains(gamefolder::kPreview),
+             qPrintable(error));
+    QVERIFY(shows(converter.renderedImage(), 1, 5));
+    // The next pictures are shown without a second message.
+    error.clear();
+    QVERIFY(converter.TolBmpHeader(2, 3, 80, &error));
+    QVERIFY(error.isEmpty());
+    QVERIFY(shows(converter.renderedImage(), 2, 3));
+
+    // Nothing is converted or stored, and the player is told why in the same words.
+    QVERIFY(!converter.TolRgbDataLoad(2, QImage(pictureSize(2), QImage::Format_RGB32), &error));
+    QVERIFY2(error.contains(QStringLiteral("게임 폴더에 쓸 수 없으므로 변환하지")), qPrintable(error));
+    QVERIFY(!converter.TolBmpDataSave(2, 3, &error));
+    QVERIFY2(error.contains(QStringLiteral("게임 폴더에 쓸 수 없으므로 저장하지")) &&
+                 !error.contains(gamefolder::kPreview),
+             qPrintable(error));
+    QVERIFY(readAll(store) == storeBefore);
+
+    if (setup == "folder") {
+        // Even a whole picture that turns up in its place is not stored after this converter failed to
+        // write it.
+        QVERIFY(dir.rmdir(gamefolder::kPreview));
+        QVERIFY(writeAll(converter.previewPath(),
+                         expectedPreview(pictureSize(2), palette, QByteArray(160 * 180, '\x07'))));
+        QVERIFY(!converter.TolBmpDataSave(2, 3, &error));
+        QVERIFY(readAll(store) == storeBefore);
+    } else {
+        QVERIFY(QFile::setPermissions(folder, writable));
+    }
+    // Once a render writes the file again, stores work, and a folder that later cannot be written is told
+    // again.
+    QVERIFY(converter.TolBmpHeader(1, 5, 80, &error));
+    QVERIFY2(converter.TolBmpDataSave(1, 0, &error), qPrintable(error));
+    QVERIFY(QFile::remove(converter.previewPath()) && dir.mkdir(gamefolder::kPreview));
+    QVERIFY(!converter.TolBmpHeader(1, 0, 80, &error));
+    QVERIFY2(error.contains(QStringLiteral("게임 폴더에 쓸 수 없습니다")), qPrintable(error));
+}
 
 void TstPictureStore::nearestIndex_data() {
     // Every other entry is dark (all channels below 64), far from the bright colours asked for.

@@ -4,6 +4,7 @@
 // After each save the game's files are compared byte for byte: exactly the expected bytes changed.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 #include "app/main_window.h"
@@ -237,6 +240,10 @@ private slots:
     void conversionIsSavedAsItsOwnTab_data();
     void conversionIsSavedAsItsOwnTab();
     void unreadableImageChangesNothing();
+    void imageFromAnywhere_data();
+    void imageFromAnywhere();
+    void listsStartInTheFolderUsedLast();
+    void unwritableGameFolder();
     void busySignWhileButtonHeld();
 
     void stepButtons_data();
@@ -338,6 +345,7 @@ void TstGraphicsPanel::initTestCase() {
 
     QVERIFY(testImage({48, 60}, 10, false).save(image(QStringLiteral("face.bmp"))));
     QVERIFY(writeGif(image(QStringLiteral("face.GIF")), testImage({40, 50}, 30, true)));
+    QVERIFY(testImage({50, 70}, 20, false).save(image(QStringLiteral("face.PNG")), "PNG"));
     QCOMPARE(QImage(image(QStringLiteral("face.GIF"))).pixel(17, 33),
              testImage({40, 50}, 30, true).pixel(17, 33));
     QVERIFY(testImage({90, 100}, 50, false).save(image(QStringLiteral("photo.jpg")), "JPEG", 95));
@@ -454,9 +462,13 @@ void TstGraphicsPanel::opensOnFirstOfficersSmallFaceAndItemZero() {
     QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_장수리스트_콤보"))->currentText(),
              testutil::miniSlotOfficerName(0));
     QCOMPARE(previewPixels(kSmall), fixturePixels(kSmall, 0));
-    // The face on screen is the one the preview file holds, at its own size in the middle of the frame.
-    QCOMPARE(testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(64, 80)),
-             QImage(preview()).convertToFormat(QImage::Format_RGB32));
+    // The face on screen is the one the preview file holds, at twice its size as on the officer panel:
+    // each pixel a block of four.
+    QCOMPARE(testutil::shownImage(child(QStringLiteral("이미지_사진(2)"))).size(), QSize(130, 162));
+    QCOMPARE(testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(128, 160)),
+             QImage(preview())
+                 .convertToFormat(QImage::Format_RGB32)
+                 .scaled(128, 160, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     QCOMPARE(state(), int(graphics::EditState::Clean));
 
     // 658 originals less the unnamed one, two separators and six custom officers.
@@ -538,8 +550,9 @@ void TstGraphicsPanel::fileListsFollowDriveAndFolder() {
     auto* files = child<QListWidget>(QStringLiteral("그래픽_파일"));
     QStringList shown;
     for (int i = 0; i < files->count(); ++i) shown << files->item(i)->text();
-    // The pattern matches without regard to letter case; ".jpeg" and other files are not offered.
-    QCOMPARE(shown, (QStringList{"broken.jpg", "face.bmp", "face.GIF", "item.Bmp", "photo.jpg"}));
+    // Every file the import reads, without regard to letter case; other files are not offered.
+    QCOMPARE(shown, (QStringList{"broken.jpg", "face.bmp", "face.GIF", "face.PNG", "item.Bmp", "other.jpeg",
+                                 "photo.jpg"}));
 
     auto* drives = child<DriveCombo>(QStringLiteral("그래픽_드라이브"));
     QVERIFY(drives->count() >= 1);
@@ -574,9 +587,18 @@ void TstGraphicsPanel::faceImportEndToEnd() {
 
     chooseFile(file);
     QCOMPARE(state(), int(graphics::EditState::FileChosen));
-    // The file is shown as it is, not yet scaled or converted; the preview file is untouched.
+    // The file is shown whole in its own shape, not yet converted (a small face's room is twice the
+    // face); the preview file is untouched.
     const QImage shown = child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().toImage();
-    QCOMPARE(shown.size(), QImage(image(file)).size());
+    const QSize fileSize = QImage(image(file)).size();
+    QCOMPARE(shown.size(), tab == kSmallTab ? QSize(128, 160) : fileSize);
+    if (tab == kSmallTab) {
+        const QSize fitted = fileSize.scaled(128, 160, Qt::KeepAspectRatio);
+        QCOMPARE(shown.pixelColor(64, 80),
+                 QImage(image(file))
+                     .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .pixelColor(fitted.width() / 2, fitted.height() / 2));
+    }
     QCOMPARE(previewPixels(type), fixturePixels(type, face.toInt()));
 
     click(QStringLiteral("BMP가져오기(%1)").arg(type));
@@ -584,7 +606,8 @@ void TstGraphicsPanel::faceImportEndToEnd() {
     const QByteArray expected = expectedImport(image(file), type, facePalette());
     QCOMPARE(previewPixels(type), expected);
     QCOMPARE(child<QLabel>(QStringLiteral("가상사진"))->pixmap().size(), pictureSize(type));
-    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().size(), pictureSize(type));
+    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(%1)").arg(tab))->pixmap().size(),
+             tab == kSmallTab ? QSize(128, 160) : pictureSize(type));
 
     save();
     QCOMPARE(state(), int(graphics::EditState::Clean));
@@ -908,6 +931,127 @@ void TstGraphicsPanel::unreadableImageChangesNothing() {
         QCOMPARE(readAll(preview()), previewBefore);
         QCOMPARE(testutil::shownImage(picture), pictureBefore);
     }
+}
+
+void TstGraphicsPanel::imageFromAnywhere_data() {
+    QTest::addColumn<QString>("how");  // "drop" on the picture, or "browse" with 찾아보기
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PNG dropped on the small face") << "drop" << kSmallTab << "face.PNG";
+    QTest::newRow("JPEG dropped on the item picture") << "drop" << kItemTab << "photo.jpg";
+    QTest::newRow("GIF browsed for on the big face") << "browse" << kBigTab << "face.GIF";
+}
+
+// An image dropped on the picture, or picked with 찾아보기 from another folder, is imported exactly as the
+// same file chosen in the lists: the same bytes reach the store, and the lists show where it came from.
+void TstGraphicsPanel::imageFromAnywhere() {
+    QFETCH(QString, how);
+    QFETCH(int, tab);
+    QFETCH(QString, file);
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.filePath(file);
+    QVERIFY(QFile::copy(image(file), path));
+    const int type = tab == kItemTab ? kItem : 3 - tab;
+    const int number = tab == kItemTab ? 0 : 3;
+
+    QByteArray byLists;
+    for (const bool fromLists : {true, false}) {
+        openPanel(true);
+        if (tab != kSmallTab) selectTab(tab);
+        if (tab != kItemTab) enterFace(QString::number(number));
+        if (fromLists) {
+            chooseFile(file);
+        } else if (how == "drop") {
+            auto* picture = child(QStringLiteral("이미지_사진(%1)").arg(tab));
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(picture->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(picture, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(picture->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(picture, &drop);
+            QVERIFY(drop.isAccepted());
+        } else {
+            QString askedIn;
+            setOpenImageFileHook([&](QWidget*, const QString& folder) {
+                askedIn = folder;
+                return path;
+            });
+            click(QStringLiteral("찾아보기_버튼"));
+            setOpenImageFileHook({});
+            QCOMPARE(askedIn, m_images.path());
+        }
+        QCOMPARE(state(), int(graphics::EditState::FileChosen));
+        auto* files = child<FileList>(QStringLiteral("그래픽_파일"));
+        QCOMPARE(QDir(files->path()), QDir(fromLists ? m_images.path() : elsewhere.path()));
+        QCOMPARE(files->selectedFileName(), file);
+        click(QStringLiteral("BMP가져오기(%1)").arg(type));
+        save();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        const QByteArray stored = bytesAt(store(), pictureOffset(type, number), pictureBytes(type));
+        QVERIFY(storeChangedOnlyIn(type, number));
+        QVERIFY(stored != fixturePixels(type, number));
+        if (fromLists)
+            byLists = stored;
+        else
+            QCOMPARE(stored, byLists);
+        cleanup();
+    }
+}
+
+// The lists open where the player last took an image from, also in a later run of the editor.
+void TstGraphicsPanel::listsStartInTheFolderUsedLast() {
+    QTemporaryDir other;
+    QVERIFY(QFile::copy(image(QStringLiteral("face.bmp")), other.filePath(QStringLiteral("mine.bmp"))));
+    openPanel(false);
+    auto* folders = child<DirectoryList>(QStringLiteral("그래픽_폴더"));
+    folders->setPath(other.path());
+    chooseFile(QStringLiteral("mine.bmp"));
+    cleanup();
+
+    m_folder = makeFolder(false);
+    m_window = new MainWindow(m_folder);
+    m_window->show();
+    click(QStringLiteral("세력버튼"));
+    QCOMPARE(QDir(child<DirectoryList>(QStringLiteral("그래픽_폴더"))->path()), QDir(other.path()));
+    QVERIFY(!child<QListWidget>(QStringLiteral("그래픽_파일"))
+                 ->findItems("mine.bmp", Qt::MatchExactly)
+                 .isEmpty());
+}
+
+// A game folder where the preview file cannot be written: the faces and the item picture are shown all the
+// same, one message says the folder cannot be written (and names no file of the editor's own), and a save
+// is refused in the same words with the store unchanged.
+void TstGraphicsPanel::unwritableGameFolder() {
+    m_folder = makeFolder(true);
+    QFile::remove(preview());
+    QVERIFY(QDir(m_folder).mkdir(gamefolder::kPreview));
+    m_window = new MainWindow(m_folder);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    click(QStringLiteral("세력버튼"));
+    m_panel = m_window->findChild<GraphicsPanel*>();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(QStringLiteral("게임 폴더에 쓸 수 없습니다")) &&
+                 !m_messages.first().contains(gamefolder::kPreview),
+             qPrintable(m_messages.first()));
+    const QImage face = testutil::shownCentred(child(QStringLiteral("이미지_사진(2)")), QSize(128, 160));
+    const int index = quint8(fixturePixels(kSmall, 0)[0]);
+    const QByteArray palette = facePalette();
+    QCOMPARE(face.pixel(1, 1), qRgb(quint8(palette[4 * index]), quint8(palette[4 * index + 1]),
+                                    quint8(palette[4 * index + 2])));
+    enterFace(QStringLiteral("3"));
+    selectTab(kBigTab);
+    selectTab(kItemTab);
+    QCOMPARE(child<QLabel>(QStringLiteral("이미지_사진(0)"))->pixmap().size(), QSize(120, 120));
+    QCOMPARE(m_messages.size(), 1);
+
+    selectTab(kSmallTab);
+    save();
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY2(m_messages.last().contains(QStringLiteral("게임 폴더에 쓸 수 없으므로 저장하지 않았습니다")),
+             qPrintable(m_messages.last()));
+    QCOMPARE(readAll(store()), m_storeBytes);
 }
 
 void TstGraphicsPanel::busySignWhileButtonHeld() {

@@ -1,20 +1,25 @@
 // The widgets the panels share, used through the keyboard and mouse: the find box, the byte limit of text
 // boxes and the picture display.
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/cp949.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
+#include "widgets/file_lists.h"
 #include "widgets/find_box.h"
 #include "widgets/leave.h"
 #include "widgets/message.h"
@@ -41,6 +46,9 @@ private slots:
     void namePartLimit_data();
     void namePartLimit();
     void pictureDisplayShowsFileRewrittenWithinASecond();
+    void imageListsOfferEveryImportedFile();
+    void draggedImageFile_data();
+    void draggedImageFile();
 
 private:
     QWidget* m_window = nullptr;
@@ -291,6 +299,55 @@ void TstWidgets::pictureDisplayShowsFileRewrittenWithinASecond() {
         display->showFile(path);
         QCOMPARE(shownPicture(display, QSize(64, 80)).pixelColor(32, 40), colour);
     }
+}
+
+void TstWidgets::imageListsOfferEveryImportedFile() {
+    QTemporaryDir dir;
+    QStringList names;
+    for (const QString suffix : {"bmp", "gif", "jpg", "jpeg", "png"})
+        names << QStringLiteral("lower.%1").arg(suffix) << QStringLiteral("UPPER.%1").arg(suffix.toUpper());
+    const QStringList others{"notes.txt", "face.bmp.bak", "jpg", "photo.webp", "scan.tif"};
+    for (const QString& name : names + others) QVERIFY(writeAll(dir.filePath(name), "x"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    FileList list;
+    list.setPattern(imageFilePattern());
+    list.setPath(dir.path());
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i) shown << list.item(i)->text();
+    names.sort(Qt::CaseInsensitive);
+    QCOMPARE(shown, names);
+}
+
+void TstWidgets::draggedImageFile_data() {
+    QTest::addColumn<QStringList>("files");  // made in a fresh folder; "-" not made
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<int>("taken");  // index into files, or -1
+    QTest::newRow("one PNG") << QStringList{"face.png"} << false << 0;
+    QTest::newRow("upper-case JPEG") << QStringList{"FACE.JPEG"} << false << 0;
+    QTest::newRow("a text file") << QStringList{"notes.txt"} << false << -1;
+    QTest::newRow("two images") << QStringList{"a.bmp", "b.bmp"} << false << -1;
+    QTest::newRow("a missing file") << QStringList{"-gone.gif"} << false << -1;
+    QTest::newRow("a web address") << QStringList{"face.png"} << true << -1;
+}
+
+void TstWidgets::draggedImageFile() {
+    QFETCH(QStringList, files);
+    QFETCH(bool, remote);
+    QFETCH(int, taken);
+    QTemporaryDir dir;
+    QList<QUrl> urls;
+    QStringList paths;
+    for (QString name : files) {
+        const bool make = !name.startsWith('-');
+        if (!make) name.remove(0, 1);
+        paths << dir.filePath(name);
+        if (make) QVERIFY(writeAll(paths.last(), "x"));
+        urls << (remote ? QUrl(QStringLiteral("https://example.com/") + name)
+                        : QUrl::fromLocalFile(paths.last()));
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    QCOMPARE(::draggedImageFile(&mime), taken < 0 ? QString() : paths[taken]);
 }
 
 QTEST_MAIN(TstWidgets)

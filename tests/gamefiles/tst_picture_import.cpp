@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "common/test_util.h"
-#include "graphics/picture_import.h"
+#include "gamefiles/picture_import.h"
 
 class TstPictureImport : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace pictureimport {
 
@@ -11,10 +12,16 @@ namespace pictureimport {
 // picture, so the smooth stretch to the stored size still has every detail it can show.
 constexpr int kDecodeShortSide = 360;
 
-// Reads a BMP, GIF or JPEG file (or any other format the platform reads, whatever its name says). A JPEG
-// whose short side is at least twice kDecodeShortSide is decoded straight to a half, a quarter or an eighth
-// of its size, the smallest that keeps kDecodeShortSide. Returns false with a Korean message naming the
-// file when it cannot be read.
+// The endings of the image files the import reads, lower case; a file name matches in any letter case.
+inline const QStringList kImageSuffixes{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpg"),
+                                        QStringLiteral("jpeg"), QStringLiteral("png")};
+// True when the name of path ends in one of kImageSuffixes.
+bool isImageFileName(const QString& path);
+
+// Reads a BMP, GIF, JPEG or PNG file; the format is told by the file's content, whatever its name says. A
+// JPEG whose short side is at least twice kDecodeShortSide is decoded straight to a half, a quarter or an
+// eighth of its size, the smallest that keeps kDecodeShortSide. Returns false with a Korean message that
+// says why (missing, not readable, not an image, damaged) and names the file when it cannot be read.
 bool loadImage(const QString& path, QImage* out, QString* error);
 
 // The work image for PicType 1, 2 or 3: source stretched (shape not kept) to exactly that type's size with

@@ -1,6 +1,7 @@
-#include "graphics/picture_import.h"
+#include "gamefiles/picture_import.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
@@ -10,8 +11,37 @@
 
 namespace pictureimport {
 
+bool isImageFileName(const QString& path) {
+    return kImageSuffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+namespace {
+QString unreadableMessage(const QImageReader& reader, const QString& path) {
+    QString why;
+    switch (reader.error()) {
+        case QImageReader::FileNotFoundError:
+            why = QFileInfo::exists(path)
+                      ? QStringLiteral("이미지 파일을 열 수 없습니다. 읽기 권한을 확인하세요.")
+                      : QStringLiteral("이미지 파일이 없습니다.");
+            break;
+        case QImageReader::DeviceError:
+            why = QStringLiteral("이미지 파일을 열 수 없습니다. 읽기 권한을 확인하세요.");
+            break;
+        case QImageReader::UnsupportedFormatError:
+            why = QStringLiteral("그림 파일이 아닙니다. BMP, GIF, JPEG, PNG 파일을 고르세요.");
+            break;
+        default:
+            why = QStringLiteral("이미지 파일이 손상되어 읽을 수 없습니다.");
+            break;
+    }
+    return why + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+}
+}  // namespace
+
 bool loadImage(const QString& path, QImage* out, QString* error) {
     QImageReader reader(path);
+    // A PNG saved under a .jpg name is still a PNG: the content decides, not the name.
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);  // a photograph stands the way the camera recorded it
     const QSize stored = reader.size();
     const int shortSide = std::min(stored.width(), stored.height());
@@ -28,11 +58,7 @@ bool loadImage(const QString& path, QImage* out, QString* error) {
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        if (error) {
-            *error = QStringLiteral(
-                         "이미지 파일을 읽을 수 없습니다. 손상되었거나 BMP, GIF, JPEG 형식이 아닙니다.\n%1")
-                         .arg(QDir::toNativeSeparators(path));
-        }
+        if (error) *error = unreadableMessage(reader, path);
         return false;
     }
     *out = std::move(image);
