@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTime>
 #include <QTimer>
 #include <QtMath>
@@ -154,11 +155,11 @@ void MainWindow::buildButtons() {
          [this] { onGuideButton(); }},
         {&m_열기버튼, u"열기버튼", u"열기_업다운", QStringLiteral("세이브파일열기"),
          [this] { onOpenButton(); }},
-        {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, open(Task::Officer)},
-        {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, open(Task::City)},
-        {&m_관계버튼, u"관계버튼", u"군단_업다운", kRelationsNeedSave, open(Task::Relations)},
+        {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, open(app::Task::Officer)},
+        {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, open(app::Task::City)},
+        {&m_관계버튼, u"관계버튼", u"군단_업다운", kRelationsNeedSave, open(app::Task::Relations)},
         {&m_세력버튼, u"세력버튼", u"세력_업다운", QStringLiteral("이이템이미를 원하는 사진으로 바꾸세요"),
-         open(Task::Graphics)},
+         open(app::Task::Graphics)},
         {&m_신장수버튼, u"신장수버튼", u"신장수_업다운", QString(), [this] { onNewOfficerButton(); }},
         {&m_종료버튼, u"종료버튼", u"종료_업다운", QStringLiteral("끝내기"), [this] { onExitButton(); }},
     };
@@ -391,13 +392,13 @@ void MainWindow::buildPanels() {
 
     // The editing panels: one row each. A panel is made, and fills its container, when first opened.
     m_panels = {
-        {Task::Officer, true, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
+        {app::Task::Officer, true, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new OfficerPanel(*this, container); }},
-        {Task::Relations, true, m_관계상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
+        {app::Task::Relations, true, m_관계상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new RelationsPanel(*this, container); }},
-        {Task::Graphics, false, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
+        {app::Task::Graphics, false, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
          [this](QFrame* container) -> QWidget* { return new GraphicsPanel(*this, container); }},
-        {Task::City, true, m_도시상자_바탕, m_도시저장_버튼, m_도시닫음_버튼,
+        {app::Task::City, true, m_도시상자_바탕, m_도시저장_버튼, m_도시닫음_버튼,
          [this](QFrame* container) -> QWidget* {
              // The map lies over the panel: the panel leaves that part free.
              const QRect mapArea(twips(kMapLeft - kPanelLeft), twips(kMapTop - kPanelTop), twips(kMapWidth),
@@ -422,6 +423,31 @@ void MainWindow::buildPanels() {
 
     // The panel buttons sit on top of the panels.
     for (ImageButton* button : m_panelButtons) button->raise();
+
+    // The keys of every panel: Escape leaves what is on show as its 취소 or 닫기 does (the map picker, the
+    // panel, the slot list), Ctrl+S saves the panel on show as its 저장 does. One shortcut each for the whole
+    // window, so two panels on show (the city panel and its map) never make a key ambiguous.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &MainWindow::onEscape);
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (pickingCity()) return;
+        if (EditorPanel* shown = currentPanel()) shown->saveClicked();
+    });
+}
+
+bool MainWindow::pickingCity() const {
+    return 변수_클릭버튼번호 == city::MapPick::Force || 변수_클릭버튼번호 == city::MapPick::Place;
+}
+
+void MainWindow::onEscape() {
+    if (pickingCity()) {
+        onMapCancel();
+    } else if (EditorPanel* shown = currentPanel()) {
+        shown->closeClicked();
+    } else if (변수_클릭버튼번호 == app::Task::SlotList && m_오픈상자_바탕->isVisible()) {
+        버튼온오프_대화상자_닫기_루틴();
+    }
 }
 
 SlotListPanel* MainWindow::slotList() {
@@ -497,7 +523,7 @@ void MainWindow::placePanel(QWidget* panel) {
 void MainWindow::버튼온오프_대화상자_온_루틴() {
     for (ImageButton* button : m_mainButtons) button->setEnabled(false);
     m_백업복원_버튼->setEnabled(false);
-    if (변수_클릭버튼번호 == Task::SlotList) {
+    if (변수_클릭버튼번호 == app::Task::SlotList) {
         placePanel(m_오픈상자_바탕);
         m_안내->hide();
     }
@@ -551,10 +577,7 @@ MainWindow::PanelRow* MainWindow::panelRow(qint16 task) {
 
 EditorPanel* MainWindow::currentPanel() const {
     // While the officer panel picks a city on the map, the officer panel is still the one on show.
-    const qint16 task =
-        (변수_클릭버튼번호 == city::MapPick::Force || 변수_클릭버튼번호 == city::MapPick::Place)
-            ? Task::Officer
-            : 변수_클릭버튼번호;
+    const qint16 task = pickingCity() ? app::Task::Officer : 변수_클릭버튼번호;
     for (const PanelRow& row : m_panels)
         if (row.task == task && row.panel && row.container->isVisible()) return row.panel;
     return nullptr;
@@ -564,7 +587,7 @@ bool MainWindow::leaveCurrentPanel() {
     if (leaveQuestionOpen()) return false;
     EditorPanel* current = currentPanel();
     if (!current) return true;
-    if (변수_클릭버튼번호 == city::MapPick::Force || 변수_클릭버튼번호 == city::MapPick::Place) onMapCancel();
+    if (pickingCity()) onMapCancel();
     if (!current->leave()) return false;
     버튼온오프_대화상자_닫기_루틴();
     return true;
@@ -591,7 +614,7 @@ void MainWindow::onNewOfficerButton() {
     if (!mayCloseSave(QStringLiteral("신장수를"))) return;
     if (!leaveCurrentPanel()) return;
     closeSave();
-    변수_클릭버튼번호 = Task::NewOfficer;
+    변수_클릭버튼번호 = app::Task::NewOfficer;
     버튼온오프_대화상자_온_루틴();
     // The dialog is made once and only hidden by its close, so it shows the officer of its last use again.
     if (!m_신장수대화상자) m_신장수대화상자 = new NewOfficerDialog(*this, this);
@@ -606,7 +629,7 @@ void MainWindow::onGuideButton() {
 
 void MainWindow::onExitButton() {
     if (!leaveCurrentPanel()) return;
-    변수_클릭버튼번호 = Task::Exit;
+    변수_클릭버튼번호 = app::Task::Exit;
     if (!m_종료대화상자) m_종료대화상자 = new ExitDialog(this);
     m_종료대화상자->exec();
     if (m_종료대화상자->ProgExit() == 1) {
@@ -647,7 +670,7 @@ void MainWindow::afterRestore(const QString& fileName) {
 
 void MainWindow::onOpenButton() {
     ensureGameData();
-    변수_클릭버튼번호 = Task::SlotList;
+    변수_클릭버튼번호 = app::Task::SlotList;
     QStringList damaged;
     for (int n = 1; n <= gamefolder::kSlotCount; ++n) {
         ImageButton* button = slotList()->openButton(n);
@@ -694,7 +717,7 @@ void MainWindow::prepareCityPanel() {
 }
 
 CityPanel* MainWindow::cityPanel() {
-    return dynamic_cast<CityPanel*>(panel(Task::City));
+    return dynamic_cast<CityPanel*>(panel(app::Task::City));
 }
 
 bool MainWindow::pickCity(CityPick purpose, int city, std::function<void(const PickedCity&)> picked) {
@@ -757,5 +780,5 @@ void MainWindow::endCityPick() {
     m_장수닫음_버튼->setEnabled(true);
     m_장수저장_버튼->setEnabled(true);
     m_cityPicked = {};
-    변수_클릭버튼번호 = Task::Officer;
+    변수_클릭버튼번호 = app::Task::Officer;
 }

@@ -26,11 +26,13 @@ class NewOfficerDialog;
 class PictureConverter;
 class CityPanel;
 
+namespace app {
 // Task numbers of the panels (변수_클릭버튼번호).
 namespace Task {
 constexpr qint16 Officer = 1, City = 2, Relations = 3, Graphics = 4, NewOfficer = 5, SlotList = 11,
                  Exit = 255;
 }
+}  // namespace app
 
 class MainWindow : public QMainWindow, public EditorHost {
     Q_OBJECT
@@ -83,6 +85,8 @@ private:
     EditorPanel* currentPanel() const;
     // Leaves the panel on show through its save question and closes it; false when the player stays.
     bool leaveCurrentPanel();
+    bool pickingCity() const;  // the officer panel picks a city on the map
+    void onEscape();
     // Asks before a panel that works without a save closes the open one; true when nothing is open or the
     // player agreed.
     bool mayCloseSave(const QString& what);

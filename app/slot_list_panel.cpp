@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "widgets/image_buttons.h"
 #include "widgets/names.h"
@@ -60,8 +59,4 @@ SlotListPanel::SlotListPanel(ImageStore* openStore, QWidget* parent) : QWidget(p
     grid->setRowStretch(11, 1);
     grid->addWidget(m_취소, 12, 4, Qt::AlignRight);
     connect(m_취소, &QPushButton::clicked, this, &SlotListPanel::cancelClicked);
-    // Escape leaves the list like 취소, as it leaves every dialog; the shortcut acts only while the list is
-    // on show.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &SlotListPanel::cancelClicked);
 }

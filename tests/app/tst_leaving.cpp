@@ -18,6 +18,11 @@ private slots:
     void closeBoxAsks_data();
     void closeBoxAsks();
     void closeBoxWithoutEditsAsksNothing();
+    void escapeLeavesWhatIsOnShow_data();
+    void escapeLeavesWhatIsOnShow();
+    void escapeWithEditsAsksAndCtrlSSaves_data();
+    void escapeWithEditsAsksAndCtrlSSaves();
+    void escapeCancelsTheMapPick();
 
 private:
     PanelFixture m_game;
@@ -78,6 +83,79 @@ void TstLeaving::closeBoxWithoutEditsAsksNothing() {
     m_game.window()->close();
     QCOMPARE(m_game.questions, 0);
     QVERIFY(!m_game.window()->isVisible());
+}
+
+void TstLeaving::escapeLeavesWhatIsOnShow_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("container");
+    QTest::newRow("officer") << QStringLiteral("장수편집버튼") << QStringLiteral("장수상자_바탕");
+    QTest::newRow("city") << QStringLiteral("도시편집버튼") << QStringLiteral("도시상자_바탕");
+    QTest::newRow("relations") << QStringLiteral("관계버튼") << QStringLiteral("관계상자_바탕");
+    QTest::newRow("slot list") << QStringLiteral("열기버튼") << QStringLiteral("오픈상자_바탕");
+}
+
+void TstLeaving::escapeLeavesWhatIsOnShow() {
+    QFETCH(QString, button);
+    QFETCH(QString, container);
+    m_game.openWindow();
+    m_game.openSlot(1);
+    m_game.clickButton(button);
+    QVERIFY(m_game.child(container)->isVisible());
+    pressKey(Qt::Key_Escape);
+    QVERIFY(!m_game.child(container)->isVisible());
+    QVERIFY(m_game.child(QStringLiteral("장수편집버튼"))->isEnabled());
+    QCOMPARE(m_game.questions, 0);
+}
+
+void TstLeaving::escapeWithEditsAsksAndCtrlSSaves_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("officer") << QStringLiteral("장수편집버튼") << QStringLiteral("능력치(1)");
+    QTest::newRow("city") << QStringLiteral("도시편집버튼") << QStringLiteral("금");
+}
+
+void TstLeaving::escapeWithEditsAsksAndCtrlSSaves() {
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    m_game.openWindow();
+    m_game.openSlot(1);
+    m_game.clickButton(button);
+    const QString slot = m_game.filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray before = readAll(slot);
+    QVERIFY(clickInto(m_game.child(box)));
+    retype(QStringLiteral("77"));
+    // Escape asks; 취소 stays with the typed value.
+    m_game.answer = SaveAnswer::Cancel;
+    pressKey(Qt::Key_Escape);
+    QCOMPARE(m_game.questions, 1);
+    QCOMPARE(m_game.child<QLineEdit>(box)->text(), QStringLiteral("77"));
+    QVERIFY(!m_game.child(QStringLiteral("장수편집버튼"))->isEnabled());
+    // Ctrl+S saves the panel on show, without a question.
+    QVERIFY(clickInto(m_game.child(box)));
+    pressKey(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_game.questions, 1);
+    QVERIFY(readAll(slot) != before);
+    QVERIFY(
+        m_game.child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("svd_00.sav")));
+    // Nothing is left to ask about: Escape closes.
+    pressKey(Qt::Key_Escape);
+    QCOMPARE(m_game.questions, 1);
+    QVERIFY(m_game.child(QStringLiteral("장수편집버튼"))->isEnabled());
+}
+
+void TstLeaving::escapeCancelsTheMapPick() {
+    m_game.openWindow();
+    m_game.openSlot(1);
+    m_game.clickButton(QStringLiteral("장수편집버튼"));
+    auto* forceLabel = m_game.child(QStringLiteral("세력글자"));
+    QVERIFY(clickInto(m_game.child(QStringLiteral("충성_값"))));  // shows the info tab
+    QTest::mouseClick(forceLabel, Qt::LeftButton);
+    QVERIFY(m_game.child(QStringLiteral("지도테두리"))->isVisible());
+    pressKey(Qt::Key_Escape);
+    // The pick ends; the officer panel stays on show.
+    QVERIFY(!m_game.child(QStringLiteral("지도테두리"))->isVisible());
+    QVERIFY(m_game.child(QStringLiteral("장수상자_바탕"))->isVisible());
+    QCOMPARE(m_game.window()->clickedTask(), app::Task::Officer);
 }
 
 QTEST_MAIN(TstLeaving)

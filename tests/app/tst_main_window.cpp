@@ -231,7 +231,7 @@ void TstMainWindow::missingScenarioIsReportedOnceShown() {
 
 void TstMainWindow::slotListShowsExistingSlots() {
     click(QStringLiteral("열기버튼"));
-    QCOMPARE(m_window->clickedTask(), Task::SlotList);
+    QCOMPARE(m_window->clickedTask(), app::Task::SlotList);
     auto* store = child<ImageStore>(QStringLiteral("오픈_업다운"));
     for (int n = 1; n <= 9; ++n) {
         auto* open = child<ImageButton>(QStringLiteral("오픈(%1)").arg(n));
@@ -373,7 +373,7 @@ void TstMainWindow::exitQuestion() {
     });
     click(QStringLiteral("종료버튼"));
     QVERIFY(asked);
-    QCOMPARE(m_window->clickedTask(), Task::Exit);
+    QCOMPARE(m_window->clickedTask(), app::Task::Exit);
     QCOMPARE(!m_window->isVisible(), ends);
 }
 

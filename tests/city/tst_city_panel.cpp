@@ -750,7 +750,7 @@ void TstCityPanel::pickerForceAndPlace() {
 
     const int code = list.codeOfEntry(quint8(testutil::readAll(slotPath())[cityOffset(owned)]));
     clickCity(owned);
-    QCOMPARE(m_window->clickedTask(), Task::Officer);
+    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
     QVERIFY(!map->isVisible());
     QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
@@ -765,7 +765,7 @@ void TstCityPanel::pickerForceAndPlace() {
     QCOMPARE(m_window->clickedTask(), city::MapPick::Place);
     clickCity(target);
     QCOMPARE(placeBox->currentIndex(), target - 1);
-    QCOMPARE(m_window->clickedTask(), Task::Officer);
+    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
 
     // A neutral city gives "없음".
     const int neutral = cityWhere([&](int entry) { return list.codeOfEntry(entry) == kNeutral; });
@@ -802,7 +802,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     // Cancelled: nothing changes, the map goes.
     QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
     click(QStringLiteral("도시지도_취소"));
-    QCOMPARE(m_window->clickedTask(), Task::Officer);
+    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
     QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
     QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
@@ -816,7 +816,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     QCOMPARE(forceBox->currentText(), force);
     QVERIFY(!officers->isEditing());
     QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
-    QCOMPARE(m_window->clickedTask(), Task::Officer);
+    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
 
     // The city panel afterwards opens with its map at home and the cancel button hidden.
     click(QStringLiteral("장수닫음_버튼"));

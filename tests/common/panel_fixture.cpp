@@ -15,6 +15,9 @@ MainWindow* PanelFixture::openWindow() {
     if (!freshCopy()) qFatal("the demo game could not be copied");
     m_window = std::make_unique<MainWindow>(path());
     m_window->show();
+    // The player's keys go to the window in front.
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get())) qWarning("the main window did not become active");
     return m_window.get();
 }
 

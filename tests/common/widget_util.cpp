@@ -57,8 +57,10 @@ void typeKeys(const QString& text) {
 }
 
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    // A key reaches the focus widget, or the active window itself when nothing in it has the focus.
     QWidget* target = QApplication::focusWidget();
-    if (!target) qFatal("no focus widget for a key");
+    if (!target) target = QApplication::activeWindow();
+    if (!target) qFatal("no focus widget or active window for a key");
     QTest::keyClick(target, key, modifiers);
 }
 
