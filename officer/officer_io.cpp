@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include "gamefiles/active_officers.h"
 #include "gamefiles/field_checks.h"
 #include "gamefiles/name_fields.h"
 #include "gamefiles/sections.h"
@@ -123,22 +124,13 @@ bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::
                         QString* error) {
     patch->reset();
     *full = false;
-    QByteArray table;
-    if (!recordio::readRecord(slotPath, SlotLayout::ActiveOfficerOffset,
-                              SlotLayout::ActiveOfficerSize * SlotLayout::OfficerCount, &table, error))
-        return false;
-    for (int i = 0; i < SlotLayout::OfficerCount; ++i) {
-        const qint16 entry = qFromLittleEndian<qint16>(table.constData() + SlotLayout::ActiveOfficerSize * i);
-        if (entry == n) return true;
-        if (entry == NoOfficer) {
-            QByteArray bytes(SlotLayout::ActiveOfficerSize, '\0');
-            qToLittleEndian<qint16>(qint16(n), bytes.data());
-            *patch =
-                recordio::Patch{SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * i, bytes};
-            return true;
-        }
-    }
-    *full = true;
+    ActiveOfficerTable table;
+    if (!table.read(slotPath, error)) return false;
+    const int entry = table.placeOf(n);
+    if (entry < 0)
+        *full = true;
+    else if (table.entries[entry] != n)
+        *patch = ActiveOfficerTable::entryPatch(entry, qint16(n));
     return true;
 }
 

@@ -21,7 +21,7 @@
 #include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
-#include "relations/active_officers.h"
+#include "gamefiles/active_officers.h"
 
 namespace PlayerSlotLayout {
 constexpr qint64 Base = SlotLayout::PlayerOffset, Stride = SlotLayout::PlayerSize;

@@ -21,7 +21,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "relations/active_officers.h"
+#include "gamefiles/active_officers.h"
 #include "relations/intimacy.h"
 #include "relations/player_officers.h"
 #include "relations/relations_common.h"

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "relations/active_officers.h"
+#include "gamefiles/active_officers.h"
 #include "relations/intimacy.h"
 #include "relations/player_officers.h"
 #include "relations/relations_common.h"

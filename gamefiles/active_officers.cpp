@@ -1,4 +1,4 @@
-#include "relations/active_officers.h"
+#include "gamefiles/active_officers.h"
 
 #include <QtEndian>
 
@@ -45,4 +45,16 @@ int ActiveOfficerTable::entryOf(int officer) const {
         if (entries[i] == officer) return i;
     }
     return -1;
+}
+
+int ActiveOfficerTable::placeOf(int officer) const {
+    for (int i = 0; i < ActiveOfficerLayout::Count; ++i)
+        if (entries[i] == officer || entries[i] == NoOfficer) return i;
+    return -1;
+}
+
+recordio::Patch ActiveOfficerTable::entryPatch(int entry, qint16 officer) {
+    QByteArray bytes(ActiveOfficerLayout::EntrySize, '\0');
+    qToLittleEndian<qint16>(officer, bytes.data());
+    return recordio::Patch{ActiveOfficerLayout::Offset + ActiveOfficerLayout::EntrySize * entry, bytes};
 }

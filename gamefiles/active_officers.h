@@ -4,7 +4,7 @@
 //
 // ActiveOfficerTable: 824 entries of 2 bytes at 1896 + 2 i, signed little-endian.
 //   entry i = officer number 0 ... 823, or 1720 (NoOfficer) for an empty place
-// The editor only reads this table here (the officer save adds officers to it).
+// The relations editor reads it; the officer save adds an officer to its first empty entry.
 //
 // The lists of active officers show the entries that name an officer, in table order. The game keeps
 // them first, without gaps, so row r is entry r; the table still keeps the entry of every row, so that a
@@ -16,6 +16,7 @@
 #include <array>
 
 #include "gamefiles/game_tables.h"
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
 namespace ActiveOfficerLayout {
@@ -38,4 +39,9 @@ struct ActiveOfficerTable {
     int entryAtRow(int row) const;    // -1 outside the list
     int officerAtRow(int row) const;  // -1 outside the list
     int entryOf(int officer) const;   // the smallest entry holding the officer; -1 when none does
+    // The entry an officer save scans for, in table order: the first that holds the officer or is empty
+    // (NoOfficer); -1 when neither is found (the table is full).
+    int placeOf(int officer) const;
+    // The bytes that make entry i name the officer, at their offset in the slot file.
+    static recordio::Patch entryPatch(int entry, qint16 officer);
 };
