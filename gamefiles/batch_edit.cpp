@@ -1,6 +1,7 @@
 #include "gamefiles/batch_edit.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "gamefiles/typed_numbers.h"
 
@@ -104,7 +105,12 @@ Preview previewImport(const Entries& entries, const tablefile::Table& table) {
                                         .arg(entries.columns[entries.numberColumn].header)};
         return preview;
     }
+    if (table.rows.isEmpty()) {
+        preview.refusals << Refusal{1, -1, QStringLiteral("머리글만 있고 행이 없습니다.")};
+        return preview;
+    }
     QHash<int, int> seen;  // entry -> line of its first row
+    QSet<int> duplicated;
     const Column& numberColumn = entries.columns[entries.numberColumn];
     for (const tablefile::Row& row : table.rows) {
         const QString numberText = row.cells.value(numberCell).trimmed();
@@ -129,11 +135,17 @@ Preview previewImport(const Entries& entries, const tablefile::Table& table) {
             preview.refusals << Refusal{
                 row.line, entry,
                 QStringLiteral("번호 %1이(가) %2번째 줄에 이미 있습니다.").arg(entry).arg(seen.value(entry))};
+            duplicated.insert(entry);
             continue;
         }
         seen.insert(entry, row.line);
         if (row.cells.size() > table.header.size()) {
             preview.refusals << Refusal{row.line, entry, QStringLiteral("칸이 머리글보다 많습니다.")};
+            continue;
+        }
+        if (row.cells.size() < table.header.size()) {
+            preview.refusals << Refusal{row.line, entry,
+                                        QStringLiteral("칸이 머리글보다 적습니다 (줄이 잘렸습니까?).")};
             continue;
         }
         const QString refused = entries.refusal(entry);
@@ -159,7 +171,30 @@ Preview previewImport(const Entries& entries, const tablefile::Table& table) {
         // A row with a refused value is refused whole: half a row would be a record the player never wrote.
         if (reasons.isEmpty()) preview.changes << changes;
     }
+    if (!duplicated.isEmpty())
+        preview.changes.removeIf([&](const Change& c) { return duplicated.contains(c.entry); });
     return preview;
+}
+
+Preview previewImportFile(const Entries& entries, const QByteArray& file) {
+    tablefile::Table table;
+    QString error;
+    int line = 1;
+    if (!tablefile::read(file, &table, &error, &line)) {
+        Preview preview;
+        preview.refusals << Refusal{line, -1, error};
+        return preview;
+    }
+    return previewImport(entries, table);
+}
+
+QByteArray exportRows(const QList<Column>& columns, const QList<QVariantList>& rows,
+                      tablefile::Format format) {
+    QStringList names;
+    for (const Column& column : columns)
+        names << (format == tablefile::Format::Csv ? column.header : column.key);
+    return format == tablefile::Format::Csv ? tablefile::writeCsv(names, rows)
+                                            : tablefile::writeJson(names, rows);
 }
 
 }  // namespace batch

@@ -71,9 +71,18 @@ Preview previewBatch(const Entries& entries, const QList<int>& chosen, int colum
 
 // An import: rows matched by the number column (its key or header; letter case ignored), editable columns
 // compared with the current values. Listed as refusals, with their lines: unknown columns, a missing number
-// column, rows without a number or with a number that is no entry, a row whose number came before, values
-// that are not numbers or out of range, rows with more cells than the header. Empty cells and read-only
-// columns change nothing.
+// column, a file of a header and no rows, rows without a number or with a number that is no entry, a number
+// on more than one row (none of its rows changes anything: which one was meant is unknown), values that are
+// not numbers or out of range, rows with more or fewer cells than the header (a line cut short would
+// otherwise store the first digits of its last number). Empty cells and read-only columns change nothing.
 Preview previewImport(const Entries& entries, const tablefile::Table& table);
+
+// An import from the bytes of a CSV or JSON file: a file that cannot be read as a table at all is one
+// refusal with its line.
+Preview previewImportFile(const Entries& entries, const QByteArray& file);
+
+// Rows of cells by column as a file: CSV under the columns' headers, JSON keyed by their keys.
+QByteArray exportRows(const QList<Column>& columns, const QList<QVariantList>& rows,
+                      tablefile::Format format);
 
 }  // namespace batch

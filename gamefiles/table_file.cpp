@@ -44,7 +44,8 @@ QString decodeCsvText(const QByteArray& bytes) {
     return cp949::decode(view);
 }
 
-bool readCsv(const QByteArray& bytes, Table* out, QString* error) {
+bool readCsv(const QByteArray& bytes, Table* out, QString* error, int* errorLine) {
+    if (errorLine) *errorLine = 1;
     const QString text = decodeCsvText(bytes);
     QList<Row> records;
     Row current;
@@ -105,6 +106,7 @@ bool readCsv(const QByteArray& bytes, Table* out, QString* error) {
     if (quoted) {
         *error = QStringLiteral("%1번째 줄: 따옴표가 닫히지 않은 채 파일이 끝납니다 (파일이 잘렸습니다).")
                      .arg(quoteLine);
+        if (errorLine) *errorLine = quoteLine;
         return false;
     }
     endRow();
@@ -120,12 +122,15 @@ bool readCsv(const QByteArray& bytes, Table* out, QString* error) {
     return true;
 }
 
-bool readJson(const QByteArray& bytes, Table* out, QString* error) {
+bool readJson(const QByteArray& bytes, Table* out, QString* error, int* errorLine) {
+    if (errorLine) *errorLine = 1;
     QByteArrayView view(bytes);
     if (view.startsWith(kUtf8Mark)) view = view.sliced(3);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(view.toByteArray(), &parseError);
     if (document.isNull()) {
+        if (errorLine)
+            *errorLine = 1 + int(view.first(qMin<qsizetype>(parseError.offset, view.size())).count('\n'));
         *error = QStringLiteral("JSON을 읽을 수 없습니다: %1번째 글자 (%2)")
                      .arg(parseError.offset)
                      .arg(parseError.errorString());
@@ -177,8 +182,9 @@ bool readJson(const QByteArray& bytes, Table* out, QString* error) {
     return true;
 }
 
-bool read(const QByteArray& bytes, Table* out, QString* error) {
-    return detectFormat(bytes) == Format::Json ? readJson(bytes, out, error) : readCsv(bytes, out, error);
+bool read(const QByteArray& bytes, Table* out, QString* error, int* errorLine) {
+    return detectFormat(bytes) == Format::Json ? readJson(bytes, out, error, errorLine)
+                                               : readCsv(bytes, out, error, errorLine);
 }
 
 QByteArray writeCsv(const QStringList& header, const QList<QVariantList>& rows) {

@@ -37,10 +37,11 @@ QString decodeCsvText(const QByteArray& bytes);
 
 // Reads a file of either format. False, with a Korean reason naming the line, for a file that is not a
 // table at all: empty, a quote left open at the end (a truncated file), JSON that does not parse or is not
-// an array of objects. Blank lines of a CSV file are skipped.
-bool read(const QByteArray& bytes, Table* out, QString* error);
-bool readCsv(const QByteArray& bytes, Table* out, QString* error);
-bool readJson(const QByteArray& bytes, Table* out, QString* error);
+// an array of objects; *errorLine (may be null) is then the line the reason names (1 when it names none).
+// Blank lines of a CSV file are skipped.
+bool read(const QByteArray& bytes, Table* out, QString* error, int* errorLine = nullptr);
+bool readCsv(const QByteArray& bytes, Table* out, QString* error, int* errorLine = nullptr);
+bool readJson(const QByteArray& bytes, Table* out, QString* error, int* errorLine = nullptr);
 
 // Writes rows under a header. CSV: the header texts, UTF-8 with its mark, CRLF. JSON: objects keyed by
 // keys; a cell holding an int is written as a number, anything else as text.

@@ -7,6 +7,7 @@
 #include "gamefiles/name_fields.h"
 #include "gamefiles/sections.h"
 #include "officer/item_owners.h"
+#include "officer/officer_fields.h"
 
 namespace {
 qint64 officerOffset(int n) {
@@ -65,19 +66,22 @@ OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 f
 bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
     using namespace OfficerLayout;
     QList<Check> checks;
+    using namespace officer::FieldRanges;
+    const auto check = [&](const QString& field, int value, officer::FieldRange range) {
+        checks.append({field, value, range.low, range.high});
+    };
     for (int i = 0; i < AbilityCount; ++i) {
-        checks.append({kAbilityNames[i], v.abilities[i], 0, 255});
-        checks.append({kExperienceNames[i], v.experience[i], 0, 255});
+        check(kAbilityNames[i], v.abilities[i], Byte);
+        check(kExperienceNames[i], v.experience[i], Byte);
     }
-    checks.append({QStringLiteral("충성"), v.loyalty, 0, 255});
-    checks.append({QStringLiteral("행동력"), v.actionPoints, 0, 255});
-    checks.append({QStringLiteral("봉록"), v.stipend, 0, 255});
-    checks.append({QStringLiteral("공적"), v.merit, 0, 65535});
-    checks.append({QStringLiteral("명성"), v.fame, 0, 65535});
-    checks.append({QStringLiteral("소지금"), v.money, -32768, 32767});
-    checks.append({QStringLiteral("출생"), v.birthYear, OfficerNameLayout::BirthBase,
-                   OfficerNameLayout::BirthBase + 255});
-    checks.append({QStringLiteral("얼굴 번호"), v.face, 0, kHighestFace});
+    check(QStringLiteral("충성"), v.loyalty, Byte);
+    check(QStringLiteral("행동력"), v.actionPoints, Byte);
+    check(QStringLiteral("봉록"), v.stipend, Byte);
+    check(QStringLiteral("공적"), v.merit, Word);
+    check(QStringLiteral("명성"), v.fame, Word);
+    check(QStringLiteral("소지금"), v.money, officer::FieldRanges::Money);
+    check(QStringLiteral("출생"), v.birthYear, Birth);
+    check(QStringLiteral("얼굴 번호"), v.face, Face);
     if (!fieldchecks::checkAll(checks, error)) return false;
     const int appointment = appointmentCode(v.appointment, curYear);
     if (appointment < 0 || appointment > 255) {

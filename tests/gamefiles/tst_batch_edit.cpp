@@ -92,12 +92,15 @@ void TstBatchEdit::import_data() {
                                                << "L2 #-1 번호 \"1.5\"이(가) 올바른 번호가 아닙니다. | L3 "
                                                   "#-1 번호 \"x\"이(가) 올바른 번호가 아닙니다. | "
                                                   "L4 #-1 번호 \"\"이(가) 올바른 번호가 아닙니다.";
-    QTest::newRow("duplicated row") << QByteArray("번호,무력\n1,60\n1,70\n")
-                                    << "1.2:51>60 | L3 #1 번호 1이(가) 2번째 줄에 이미 있습니다.";
+    QTest::newRow("duplicated row: neither row changes anything")
+        << QByteArray("번호,무력\n1,60\n2,60\n1,70\n")
+        << "2.2:52>60 | L4 #1 번호 1이(가) 2번째 줄에 이미 있습니다.";
     QTest::newRow("row longer than the header")
         << QByteArray("번호,무력\n1,60,7\n") << "L2 #1 칸이 머리글보다 많습니다.";
-    QTest::newRow("truncated row: the cells it has count")
-        << QByteArray("번호,무력,인구\n1,60\n") << "1.2:51>60";
+    QTest::newRow("truncated row refused whole")
+        << QByteArray("번호,무력,인구\n1,60\n2,60,2000\n")
+        << "2.2:52>60 | L2 #1 칸이 머리글보다 적습니다 (줄이 잘렸습니까?).";
+    QTest::newRow("header only") << QByteArray("번호,무력\r\n") << "L1 #-1 머리글만 있고 행이 없습니다.";
     QTest::newRow("separator changed") << QByteArray("번호,무력\n3,60\n") << "L2 #3 구분 항목입니다.";
     QTest::newRow("separator unchanged is no refusal") << QByteArray("번호,무력\n3,53\n") << "";
     QTest::newRow("huge numbers") << QByteArray("번호,무력\n1,1e300\n99999999999999999999,1\n")

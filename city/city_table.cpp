@@ -1,0 +1,158 @@
+#include "city/city_table.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include "gamefiles/field_checks.h"
+#include "gamefiles/record_io.h"
+#include "gamefiles/sections.h"
+
+namespace city {
+
+namespace {
+using batch::Column;
+
+// Table column of city panel field f.
+constexpr int columnOfField(int field) {
+    return CityColumn::Gold + field;
+}
+static_assert(columnOfField(CityField::Population) == CityColumn::Population &&
+              columnOfField(CityField::Development1) == CityColumn::Development1 &&
+              columnOfField(CityField::Count) == CityColumn::Count);
+
+QList<Column> makeColumns() {
+    QList<Column> c{{QStringLiteral("number"), QStringLiteral("번호"), true, false},
+                    {QStringLiteral("name"), QStringLiteral("이름"), false, false},
+                    {QStringLiteral("force"), QStringLiteral("세력"), true, false}};
+    const char* keys[CityField::Count] = {"gold",     "food",     "soldiers", "population", "development",
+                                          "commerce", "security", "defence",  "technology"};
+    for (int f = 0; f < CityField::Count; ++f) {
+        const CityFieldInfo& info = cityFieldInfo(f);
+        c << Column{QString::fromLatin1(keys[f]), info.name, true, true, 0, int(info.largest), info.unit};
+    }
+    return c;
+}
+
+qint64 storedValue(const CityRecord& r, int field) {
+    const CityFieldInfo& info = cityFieldInfo(field);
+    return info.width == 2 ? r.word(info.offset) : r.dword(info.offset);
+}
+}  // namespace
+
+const QList<batch::Column>& cityColumns() {
+    static const QList<Column> columns = makeColumns();
+    return columns;
+}
+
+bool CityTable::read(const QString& slotPath, const std::array<QString, kCityCount>& cityNames,
+                     QString* error) {
+    const QList<recordio::Range> ranges{
+        {SlotLayout::CityOffset, SlotLayout::CitySize * SlotLayout::CityCount},
+        {SlotLayout::ForceOffset, SlotLayout::ForceSize * SlotLayout::ForceCount}};
+    QList<QByteArray> sections;
+    if (!recordio::readRanges(slotPath, ranges, &sections, error)) return false;
+    QList<QByteArray> entries;
+    for (int f = 0; f < SlotLayout::ForceCount; ++f)
+        entries << sections[1].mid(SlotLayout::ForceSize * f, SlotLayout::ForceSize);
+    CityTable t;
+    t.m_slotPath = slotPath;
+    t.m_forces = forceListOfEntries(entries);
+    for (int c = 1; c <= kCityCount; ++c) {
+        t.m_names[c - 1] = cityNames[c - 1].trimmed();
+        t.m_records[c - 1].bytes = sections[0].mid(SlotLayout::CitySize * (c - 1), SlotLayout::CitySize);
+    }
+    for (int c = 1; c <= kCityCount; ++c) t.m_rows << t.makeRow(c);
+    *this = std::move(t);
+    return true;
+}
+
+CityRow CityTable::makeRow(int city) const {
+    const CityRecord& r = m_records[city - 1];
+    CityRow row;
+    row.city = city;
+    row.values = QList<int>(CityColumn::Count, 0);
+    row.values[CityColumn::Number] = city;
+    row.values[CityColumn::Force] = m_forces.codeOfEntry(r.forceEntry());
+    for (int f = 0; f < CityField::Count; ++f)
+        row.values[columnOfField(f)] = int(storedValue(r, f) * cityFieldInfo(f).unit);
+    for (int c = 0; c < CityColumn::Count; ++c) row.texts << QString::number(row.values[c]);
+    row.texts[CityColumn::Name] = m_names[city - 1];
+    const int code = row.values[CityColumn::Force];
+    if (code == kNeutral) row.texts[CityColumn::Force] = kNeutralRowText;
+    return row;
+}
+
+batch::Entries CityTable::entries() const {
+    batch::Entries e;
+    e.columns = cityColumns();
+    e.numberColumn = CityColumn::Number;
+    e.values = [this](int c) -> std::optional<QList<int>> {
+        if (c < 1 || c > kCityCount) return std::nullopt;
+        return m_rows[c - 1].values;
+    };
+    return e;
+}
+
+QVariant CityTable::exportValue(const CityRow& row, int column) const {
+    if (column == CityColumn::Force && row.values[column] == kNeutral) return row.texts[column];
+    return cityColumns()[column].number ? QVariant(row.values[column]) : QVariant(row.texts[column]);
+}
+
+bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringList* written, QString* error) {
+    if (written) written->clear();
+    if (preview.isEmpty()) return true;
+    const QList<Column>& columns = cityColumns();
+    QList<int> order;
+    std::array<CityRecord, kCityCount> records = table->m_records;
+    for (const batch::Change& change : preview.changes) {
+        const int c = change.entry;
+        if (c < 1 || c > kCityCount) {
+            *error = QStringLiteral("도시 번호 %1은(는) 없는 번호입니다.\n저장하지 않았습니다.").arg(c);
+            return false;
+        }
+        if (change.column < CityColumn::Gold || change.column >= CityColumn::Count) {
+            *error = QStringLiteral("바꿀 수 없는 열입니다.\n저장하지 않았습니다.");
+            return false;
+        }
+        const Column& column = columns[change.column];
+        const int field = change.column - CityColumn::Gold;
+        const CityFieldInfo& info = cityFieldInfo(field);
+        if (change.newValue < column.min || change.newValue > column.max ||
+            change.newValue % info.unit != 0) {
+            *error = fieldchecks::outOfRangeMessage(column.header, column.min, column.max);
+            return false;
+        }
+        if (!order.contains(c)) order << c;
+        CityRecord& r = records[c - 1];
+        const qint64 stored = change.newValue / info.unit;
+        if (info.width == 2)
+            r.setWord(info.offset, quint16(stored));
+        else
+            r.setDword(info.offset, quint32(stored));
+    }
+    QList<recordio::Patch> patches;
+    for (const int c : order) patches.append({cityOffset(c), records[c - 1].bytes});
+    if (!recordio::writeRecords(table->m_slotPath, patches, error)) return false;
+    table->m_records = records;
+    for (const int c : order) table->m_rows[c - 1] = table->makeRow(c);
+    if (written) *written << QFileInfo(table->m_slotPath).fileName();
+    return true;
+}
+
+QByteArray exportCities(const CityTable& table, tablefile::Format format, const QList<int>& chosen) {
+    const QSet<int> only(chosen.begin(), chosen.end());
+    QList<QVariantList> rows;
+    for (const CityRow& row : table.rows()) {
+        if (!only.isEmpty() && !only.contains(row.city)) continue;
+        QVariantList cells;
+        for (int c = 0; c < CityColumn::Count; ++c) cells << table.exportValue(row, c);
+        rows << cells;
+    }
+    return batch::exportRows(cityColumns(), rows, format);
+}
+
+batch::Preview previewCityImport(const CityTable& table, const QByteArray& file) {
+    return batch::previewImportFile(table.entries(), file);
+}
+
+}  // namespace city

@@ -1,0 +1,73 @@
+#pragma once
+// The 50 cities of an open save slot at once, as the rows of a table: the columns with their stable keys and
+// the city panel's limits, all rows read in one opening of the slot file, and the batch write of many
+// cities' changed fields in one save. The city table window and the command line go through this alone.
+//
+// The players' support tables (188 values per player) are not tied to single cities by the save, so support
+// is no column: the city panel's "민심최고" stays the way to change it.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+
+#include "city/city_record.h"
+#include "city/force_colours.h"
+#include "gamefiles/batch_edit.h"
+#include "gamefiles/table_file.h"
+
+namespace city {
+
+namespace CityColumn {
+enum : int { Number, Name, Force, Gold, Food, Soldiers, Population, Development1, Count = Development1 + 5 };
+}  // namespace CityColumn
+
+// The columns: keys, headers, and the value fields with the city panel's limits (the population in people,
+// in steps of 100).
+const QList<batch::Column>& cityColumns();
+
+struct CityRow {
+    int city = 0;       // 1..50
+    QList<int> values;  // by column; for the force the code (68 neutral, -1 a damaged entry)
+    QStringList texts;  // by column, as shown
+};
+
+class CityTable {
+public:
+    // Reads the 50 city records and the force entries through one opening of the slot file; cityNames[c - 1]
+    // names city c. On failure the table is left as it was.
+    bool read(const QString& slotPath, const std::array<QString, kCityCount>& cityNames, QString* error);
+
+    const QString& slotPath() const { return m_slotPath; }
+    const QList<CityRow>& rows() const { return m_rows; }
+    const CityRecord& record(int city) const { return m_records[city - 1]; }
+    batch::Entries entries() const;
+    QVariant exportValue(const CityRow& row, int column) const;
+
+private:
+    friend bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringList* written,
+                                QString* error);
+    CityRow makeRow(int city) const;
+
+    QString m_slotPath;
+    ForceList m_forces;
+    std::array<QString, kCityCount> m_names;
+    std::array<CityRecord, kCityCount> m_records;
+    QList<CityRow> m_rows;
+};
+
+// Writes a preview's changes as one save of the table's slot file: each changed city's record patched only in
+// the changed fields, all in one writeRecords call (backed up first, all or nothing). Refuses, writing
+// nothing, a city that does not exist, a column that may not be changed or a value outside its column. On
+// success the table holds the new values and *written (may be null) the file names written.
+bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringList* written, QString* error);
+
+// The table as a file: every row, or only the chosen cities (in table order).
+QByteArray exportCities(const CityTable& table, tablefile::Format format, const QList<int>& chosen = {});
+
+// The preview of an edited file against the table.
+batch::Preview previewCityImport(const CityTable& table, const QByteArray& file);
+
+}  // namespace city
