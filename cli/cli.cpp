@@ -3,14 +3,19 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 
+#include "city/city_table.h"
 #include "cli/text_table.h"
+#include "gamefiles/batch_edit.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/settings_file.h"
 #include "gamefiles/slot_list.h"
+#include "gamefiles/table_file.h"
+#include "officer/officer_table.h"
 
 namespace cli {
 
@@ -130,10 +135,327 @@ int slotsCommand(Context& context) {
     return kOk;
 }
 
+const QCommandLineOption kSlotOption(QStringList{QStringLiteral("slot")}, QStringLiteral("세이브 슬롯 1~9"),
+                                     QStringLiteral("N"));
+const QCommandLineOption kFilterOption(
+    QStringList{QStringLiteral("filter")},
+    QStringLiteral("FIELD=VALUE인 행만 (여러 번 줄 수 있음; 숫자는 같은 값, "
+                   "글자는 포함)"),
+    QStringLiteral("FIELD=VALUE"));
+const QCommandLineOption kWhatOption(QStringList{QStringLiteral("what")},
+                                     QStringLiteral("officers 또는 cities"), QStringLiteral("WHAT"));
+const QCommandLineOption kDryRunOption(QStringList{QStringLiteral("dry-run")},
+                                       QStringLiteral("바뀔 내용만 보이고 아무것도 쓰지 않음"));
+
+// One of the save's tables (officers or cities) as the editor's table windows read it.
+struct SaveTable {
+    QString kind;  // "officers" or "cities"
+    officer::OfficerTable officers;
+    city::CityTable cities;
+
+    const QList<batch::Column>& columns() const {
+        return kind == QLatin1String("cities") ? city::cityColumns() : officer::officerColumns();
+    }
+    batch::Entries entries() const {
+        return kind == QLatin1String("cities") ? cities.entries() : officers.entries();
+    }
+    // Every row as exported: numbers as numbers, texts as texts.
+    QList<QVariantList> rows() const {
+        QList<QVariantList> result;
+        const int count = int(columns().size());
+        if (kind == QLatin1String("cities")) {
+            for (const city::CityRow& row : cities.rows()) {
+                QVariantList cells;
+                for (int c = 0; c < count; ++c) cells << cities.exportValue(row, c);
+                result << cells;
+            }
+        } else {
+            for (const officer::OfficerRow& row : officers.rows()) {
+                QVariantList cells;
+                for (int c = 0; c < count; ++c) cells << officers.exportValue(row, c);
+                result << cells;
+            }
+        }
+        return result;
+    }
+    QByteArray exportFile(tablefile::Format format) const {
+        return kind == QLatin1String("cities") ? city::exportCities(cities, format)
+                                               : officer::exportOfficers(officers, format);
+    }
+    bool apply(const batch::Preview& preview, QStringList* written, QString* error) {
+        if (kind == QLatin1String("cities")) return city::applyCityValues(&cities, preview, written, error);
+        bool full = false;
+        return officer::applyOfficerValues(&officers, preview, written, &full, error);
+    }
+};
+
+// Reads slot --slot of the game folder into the table of kind. False with the reason on the error stream
+// (status 1), or with status 2 for a bad --slot.
+bool readSaveTable(Context& context, const QCommandLineParser& parser, const QString& folder,
+                   const QString& kind, SaveTable* table, int* status) {
+    bool ok = false;
+    const int slot = parser.value(kSlotOption).toInt(&ok);
+    if (!ok || slot < 1 || slot > gamefolder::kSlotCount) {
+        context.err << QStringLiteral("--slot은 1~9의 숫자여야 합니다.\n");
+        *status = kUsage;
+        return false;
+    }
+    *status = kFailed;
+    NameTables names;
+    SlotListCache slotCache;
+    const SlotListEntry& entry = slotCache.refresh(folder, slot, names);
+    if (entry.state != SlotListEntry::State::Ready) {
+        context.err << entry.error << u'\n';
+        return false;
+    }
+    QString error;
+    table->kind = kind;
+    if (kind == QLatin1String("cities")) {
+        if (!names.서브_도시_도시이름할당_루틴(folder, &error) ||
+            !table->cities.read(entry.path, names.CityNameTable, &error)) {
+            context.err << error << u'\n';
+            return false;
+        }
+    } else if (!table->officers.read(entry.path, names, slot, entry.header.currentYear, &error)) {
+        context.err << error << u'\n';
+        return false;
+    }
+    return true;
+}
+
+bool knownKind(Context& context, const QString& kind) {
+    if (kind == QLatin1String("officers") || kind == QLatin1String("cities")) return true;
+    context.err << QStringLiteral("--what은 officers 또는 cities여야 합니다: %1\n").arg(kind);
+    return false;
+}
+
+// The column a FIELD of the command line names: its key or its header, any letter case; -1 when none.
+int columnNamed(const QList<batch::Column>& columns, const QString& name) {
+    for (int c = 0; c < columns.size(); ++c)
+        if (name.compare(columns[c].key, Qt::CaseInsensitive) == 0 ||
+            name.compare(columns[c].header, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+// The preview as text: every change old -> new, every refusal with its line.
+void printPreview(Context& context, const SaveTable& table, const batch::Preview& preview) {
+    for (const batch::Change& change : preview.changes)
+        context.out << QStringLiteral("%1 %2: %3 -> %4\n")
+                           .arg(change.entry)
+                           .arg(table.columns()[change.column].key)
+                           .arg(change.oldValue)
+                           .arg(change.newValue);
+    for (const batch::Refusal& refusal : preview.refusals)
+        context.err << (refusal.line > 0 ? QStringLiteral("%1번째 줄: ").arg(refusal.line) : QString())
+                    << refusal.reason << u'\n';
+}
+
+// Writes a preview's changes, or nothing when any row was refused (a script must not half-apply a file).
+int applyPreview(Context& context, SaveTable& table, const batch::Preview& preview, bool dryRun) {
+    printPreview(context, table, preview);
+    if (!preview.refusals.isEmpty()) {
+        context.err << QStringLiteral("거부된 항목이 있어 아무것도 쓰지 않았습니다.\n");
+        return kFailed;
+    }
+    if (preview.isEmpty()) {
+        context.out << QStringLiteral("바뀌는 값이 없습니다. 아무것도 쓰지 않았습니다.\n");
+        return kOk;
+    }
+    if (dryRun) {
+        context.out << QStringLiteral("--dry-run: 아무것도 쓰지 않았습니다.\n");
+        return kOk;
+    }
+    QStringList written;
+    QString error;
+    if (!table.apply(preview, &written, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
+    }
+    context.out << QStringLiteral("저장했습니다: %1 (값 %2개)\n")
+                       .arg(written.join(QStringLiteral(", ")))
+                       .arg(preview.changes.size());
+    return kOk;
+}
+
+// officers / cities: the rows of the table, filtered.
+int listCommand(Context& context, const QString& kind) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    parser.addOption(kFormatOption);
+    parser.addOption(kFilterOption);
+    int status = kOk;
+    if (!parseCommand(
+            context, parser,
+            QStringLiteral("domurin8 %1 --slot N: 세이브의 %2 표")
+                .arg(kind, kind == QLatin1String("cities") ? QStringLiteral("도시") : QStringLiteral("장수")),
+            &status))
+        return status;
+    QString folder;
+    OutputFormat format;
+    if (!gameFolder(context, parser, &folder) || !outputFormat(context, parser, &format)) return kFailed;
+    SaveTable table;
+    if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+    const QList<batch::Column>& columns = table.columns();
+    QList<std::pair<int, QString>> filters;
+    for (const QString& filter : parser.values(kFilterOption)) {
+        const qsizetype eq = filter.indexOf(u'=');
+        const int column = eq > 0 ? columnNamed(columns, filter.left(eq)) : -1;
+        if (column < 0) {
+            context.err << QStringLiteral("알 수 없는 필드입니다: %1\n").arg(filter);
+            return kUsage;
+        }
+        filters << std::pair{column, filter.mid(eq + 1)};
+    }
+    QList<QVariantList> rows;
+    for (const QVariantList& row : table.rows()) {
+        bool keep = true;
+        for (const auto& [column, value] : filters) {
+            const QVariant& cell = row.value(column);
+            keep = keep &&
+                   (cell.typeId() == QMetaType::Int ? cell.toString() == value.trimmed()
+                                                    : cell.toString().contains(value, Qt::CaseInsensitive));
+        }
+        if (keep) rows << row;
+    }
+    QStringList headers, keys;
+    for (const batch::Column& column : columns) {
+        headers << column.header;
+        keys << column.key;
+    }
+    context.out << QString::fromUtf8(formatRows(format, headers, keys, rows));
+    return kOk;
+}
+
+int exportCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    parser.addOption(kWhatOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("쓸 파일 (.json이면 JSON, 아니면 CSV)"));
+    int status = kOk;
+    if (!parseCommand(context, parser, QStringLiteral("domurin8 export --slot N --what officers|cities FILE"),
+                      &status))
+        return status;
+    if (parser.positionalArguments().size() != 1) {
+        context.err << QStringLiteral("파일 하나를 주세요.\n");
+        return kUsage;
+    }
+    const QString kind =
+        parser.value(kWhatOption).isEmpty() ? QStringLiteral("officers") : parser.value(kWhatOption);
+    if (!knownKind(context, kind)) return kUsage;
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    SaveTable table;
+    if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+    const QString path = parser.positionalArguments().first();
+    const tablefile::Format format = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+                                         ? tablefile::Format::Json
+                                         : tablefile::Format::Csv;
+    QFile file(path);
+    const QByteArray bytes = table.exportFile(format);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        context.err << QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)\n").arg(path, file.errorString());
+        return kFailed;
+    }
+    context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(table.rows().size()).arg(path);
+    return kOk;
+}
+
+int importCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    parser.addOption(kWhatOption);
+    parser.addOption(kDryRunOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("읽을 CSV 또는 JSON 파일"));
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 import --slot N [--what officers|cities] [--dry-run] FILE"),
+                      &status))
+        return status;
+    if (parser.positionalArguments().size() != 1) {
+        context.err << QStringLiteral("파일 하나를 주세요.\n");
+        return kUsage;
+    }
+    const QString kind =
+        parser.value(kWhatOption).isEmpty() ? QStringLiteral("officers") : parser.value(kWhatOption);
+    if (!knownKind(context, kind)) return kUsage;
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    QFile file(parser.positionalArguments().first());
+    if (!file.open(QIODevice::ReadOnly)) {
+        context.err
+            << QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)\n").arg(file.fileName(), file.errorString());
+        return kFailed;
+    }
+    const QByteArray bytes = file.readAll();
+    SaveTable table;
+    if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+    return applyPreview(context, table, batch::previewImportFile(table.entries(), bytes),
+                        parser.isSet(kDryRunOption));
+}
+
+int setCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    const QCommandLineOption officerOption(QStringList{QStringLiteral("officer")},
+                                           QStringLiteral("장수 번호"), QStringLiteral("N"));
+    const QCommandLineOption cityOption(QStringList{QStringLiteral("city")}, QStringLiteral("도시 번호"),
+                                        QStringLiteral("N"));
+    parser.addOption(officerOption);
+    parser.addOption(cityOption);
+    parser.addOption(kDryRunOption);
+    parser.addPositionalArgument(QStringLiteral("FIELD=VALUE"), QStringLiteral("바꿀 값 (여러 개)"));
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 set --slot N --officer K|--city K FIELD=VALUE ..."), &status))
+        return status;
+    if (parser.isSet(officerOption) == parser.isSet(cityOption) || parser.positionalArguments().isEmpty()) {
+        context.err << QStringLiteral("--officer 또는 --city 하나와 FIELD=VALUE를 주세요.\n");
+        return kUsage;
+    }
+    const QString kind = parser.isSet(cityOption) ? QStringLiteral("cities") : QStringLiteral("officers");
+    const QString number = parser.value(parser.isSet(cityOption) ? cityOption : officerOption);
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    SaveTable table;
+    if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+    // The values become a one-row table, previewed and written exactly as an imported file.
+    const QList<batch::Column>& columns = table.columns();
+    tablefile::Table edit;
+    edit.header << columns[0].key;
+    tablefile::Row row;
+    row.line = 1;
+    row.cells << number;
+    for (const QString& assignment : parser.positionalArguments()) {
+        const qsizetype eq = assignment.indexOf(u'=');
+        const int column = eq > 0 ? columnNamed(columns, assignment.left(eq)) : -1;
+        if (column < 0 || !columns[column].editable) {
+            context.err << QStringLiteral("바꿀 수 없는 필드입니다: %1\n").arg(assignment);
+            return kUsage;
+        }
+        edit.header << columns[column].key;
+        row.cells << assignment.mid(eq + 1);
+    }
+    edit.rows << row;
+    return applyPreview(context, table, batch::previewImport(table.entries(), edit),
+                        parser.isSet(kDryRunOption));
+}
+
 const QList<Command>& commands() {
     static const QList<Command> list{
         {QStringLiteral("slots"),
          QStringLiteral("세이브 슬롯 아홉 개: 연도, 월, 플레이어 장수, 난이도, 상태"), slotsCommand},
+        {QStringLiteral("officers"), QStringLiteral("--slot N: 장수 표 (--format, --filter FIELD=VALUE)"),
+         [](Context& c) { return listCommand(c, QStringLiteral("officers")); }},
+        {QStringLiteral("cities"), QStringLiteral("--slot N: 도시 표 (--format, --filter FIELD=VALUE)"),
+         [](Context& c) { return listCommand(c, QStringLiteral("cities")); }},
+        {QStringLiteral("export"), QStringLiteral("--slot N --what officers|cities FILE: CSV 또는 JSON으로"),
+         exportCommand},
+        {QStringLiteral("import"), QStringLiteral("--slot N FILE [--dry-run]: 고친 CSV/JSON을 세이브에"),
+         importCommand},
+        {QStringLiteral("set"), QStringLiteral("--slot N --officer K|--city K FIELD=VALUE ...: 값 바꾸기"),
+         setCommand},
     };
     return list;
 }

@@ -9,6 +9,8 @@
 
 #include "cli/cli.h"
 #include "common/test_util.h"
+#include "gamefiles/sections.h"
+#include "officer/officer_record.h"
 #include "tools/demo_folder.h"
 
 using namespace testutil;
@@ -21,6 +23,12 @@ private slots:
     void usage();
     void slotsAsTableAndJson();
     void damagedSlotIsSaidAsSuch();
+    void officersAndCitiesFiltered();
+    void setWritesOnlyTheFieldsNamed();
+    void importOfExportWritesNothing_data();
+    void importOfExportWritesNothing();
+    void badInputWritesNothing_data();
+    void badInputWritesNothing();
 
 private:
     // Runs domurin8 with arguments; the outputs land in m_out and m_err.
@@ -112,6 +120,118 @@ void TstCli::damagedSlotIsSaidAsSuch() {
     QVERIFY2(
         lines.value(3).startsWith(QStringLiteral("3,")) && lines.value(3).contains(QStringLiteral("손상됨")),
         qPrintable(lines.value(3)));
+}
+
+void TstCli::officersAndCitiesFiltered() {
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("officers"),
+                  QStringLiteral("--slot"), QStringLiteral("1"), QStringLiteral("--format"),
+                  QStringLiteral("json"), QStringLiteral("--filter"), QStringLiteral("force=7")}),
+             cli::kOk);
+    const QJsonArray rows = QJsonDocument::fromJson(m_out.toUtf8()).array();
+    QVERIFY(!rows.isEmpty());
+    for (const QJsonValue& row : rows) {
+        QCOMPARE(row.toObject().value(QStringLiteral("force")).toInt(), 7);
+        QVERIFY(row.toObject().value(QStringLiteral("strength")).isDouble());
+    }
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("cities"), QStringLiteral("--slot"),
+                  QStringLiteral("1")}),
+             cli::kOk);
+    QCOMPARE(m_out.split(u'\n', Qt::SkipEmptyParts).size(), 51);  // the header and 50 cities
+}
+
+void TstCli::setWritesOnlyTheFieldsNamed() {
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray before = readAll(slot);
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("set"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--officer"), QStringLiteral("5"),
+                  QStringLiteral("strength=100"), QStringLiteral("loyalty=100")}),
+             cli::kOk);
+    const QByteArray after = readAll(slot);
+    const qint64 record = SlotLayout::OfficerOffset + SlotLayout::OfficerSize * 5;
+    for (const auto& [first, last] : diffRanges(before, after))
+        for (qint64 at = first; at <= last; ++at)
+            QVERIFY2(at == record + OfficerLayout::Abilities || at == record + OfficerLayout::Loyalty,
+                     qPrintable(QString::number(at)));
+    QCOMPARE(quint8(after[record + OfficerLayout::Abilities]), quint8(100));
+    QCOMPARE(quint8(after[record + OfficerLayout::Loyalty]), quint8(100));
+    // The same values again: nothing to write.
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("set"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--officer"), QStringLiteral("5"),
+                  QStringLiteral("strength=100")}),
+             cli::kOk);
+    QVERIFY(m_out.contains(QStringLiteral("아무것도 쓰지 않았습니다")));
+    QCOMPARE(readAll(slot), after);
+}
+
+void TstCli::importOfExportWritesNothing_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("officers, CSV") << "officers"
+                                   << "officers.csv";
+    QTest::newRow("officers, JSON") << "officers"
+                                    << "officers.json";
+    QTest::newRow("cities, CSV") << "cities"
+                                 << "cities.csv";
+}
+
+void TstCli::importOfExportWritesNothing() {
+    QFETCH(QString, what);
+    QFETCH(QString, file);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray before = readAll(slot);
+    const QString path = QDir(copy.path()).filePath(file);
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("export"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--what"), what, path}),
+             cli::kOk);
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("import"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--what"), what, path}),
+             cli::kOk);
+    QVERIFY2(m_out.contains(QStringLiteral("바뀌는 값이 없습니다")), qPrintable(m_out + m_err));
+    QCOMPARE(readAll(slot), before);
+}
+
+void TstCli::badInputWritesNothing_data() {
+    QTest::addColumn<QStringList>("arguments");  // after --game DIR
+    QTest::addColumn<QByteArray>("file");        // written to edit.csv, named by "FILE"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("value not a number")
+        << QStringList{"import", "--slot", "1", "FILE"} << QByteArray("number,strength\n5,abc\n")
+        << cli::kFailed << "숫자가 아닙니다";
+    QTest::newRow("officer 900") << QStringList{"import", "--slot", "1", "FILE"}
+                                 << QByteArray("number,strength\n5,99\n900,1\n") << cli::kFailed << "900";
+    QTest::newRow("dry run") << QStringList{"import", "--slot", "1", "--dry-run", "FILE"}
+                             << QByteArray("number,strength\n5,1\n") << cli::kOk << "--dry-run";
+    QTest::newRow("unknown field") << QStringList{"set", "--slot", "1", "--officer", "5", "wings=2"}
+                                   << QByteArray() << cli::kUsage << "wings";
+    QTest::newRow("value beyond the field")
+        << QStringList{"set", "--slot", "1", "--officer", "5", "strength=101"} << QByteArray() << cli::kFailed
+        << "범위";
+    QTest::newRow("missing slot") << QStringList{"set", "--slot", "2", "--officer", "5", "strength=1"}
+                                  << QByteArray() << cli::kFailed << "svd_01.sav";
+    QTest::newRow("bad slot number") << QStringList{"officers", "--slot", "12"} << QByteArray() << cli::kUsage
+                                     << "--slot";
+}
+
+void TstCli::badInputWritesNothing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray before = readAll(slot);
+    const QString path = QDir(copy.path()).filePath(QStringLiteral("edit.csv"));
+    QVERIFY(writeAll(path, file));
+    arguments.replaceInStrings(QStringLiteral("FILE"), path);
+    QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path()} + arguments), status);
+    QVERIFY2((m_out + m_err).contains(message), qPrintable(m_out + m_err));
+    QCOMPARE(readAll(slot), before);
 }
 
 QTEST_GUILESS_MAIN(TstCli)
