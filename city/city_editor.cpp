@@ -1,6 +1,7 @@
 #include "city/city_editor.h"
 
 #include "city/city_map.h"
+#include "gamefiles/game_tables.h"
 
 namespace city {
 
@@ -58,9 +59,9 @@ bool CityEditor::readRulers(QString* error) {
 }
 
 std::optional<int> findCityByName(const QStringList& cityNames, const QString& typed) {
-    for (int row = 0; row < cityNames.size(); ++row)
-        if (cityNames[row].contains(typed, Qt::CaseInsensitive)) return row + 1;
-    return std::nullopt;
+    const int row = findRow(cityNames, typed);
+    if (row < 0) return std::nullopt;
+    return row + 1;
 }
 
 bool CityEditor::select(int city, QString* error) {

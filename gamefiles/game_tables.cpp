@@ -34,3 +34,9 @@ int steppedFace(int face, int button) {
 const std::array<QString, 8> kFaceStepCaptions{
     QStringLiteral("<"), QStringLiteral("<<"), QStringLiteral("<<<"), QStringLiteral("|<"),
     QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"), QStringLiteral(">|")};
+
+int findRow(const QStringList& rows, const QString& typed) {
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows[row].contains(typed, Qt::CaseInsensitive)) return row;
+    return -1;
+}

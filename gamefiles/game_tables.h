@@ -4,6 +4,7 @@
 // which the game numbers specialties compared with the specialty buttons.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 constexpr int kOfficerCount = 824;  // officers 0 ... 823
@@ -51,3 +52,7 @@ constexpr int kAllTacticsLevel = kHighestClickedLevel;
 int steppedFace(int face, int button);
 // Captions of the face-step buttons 1 ... 8: "<" "<<" "<<<" "|<" ">" ">>" ">>>" ">|".
 extern const std::array<QString, 8> kFaceStepCaptions;
+
+// The find rule of every list that finds a row on Enter: the first row, from the top, whose text contains
+// the typed text in any letter case; -1 when none does. An empty text finds the first row.
+int findRow(const QStringList& rows, const QString& typed);

@@ -6,10 +6,7 @@
 namespace relations {
 
 int findRow(const QStringList& rows, const QString& text) {
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows[row].contains(text, Qt::CaseInsensitive)) return row;
-    }
-    return -1;
+    return ::findRow(rows, text);
 }
 
 QString SlotOfficerNames::name(int officer) const {

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "gamefiles/game_tables.h"
+
 FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setEditable(true);
@@ -26,9 +28,10 @@ void FindBox::choose(int row) {
 }
 
 int FindBox::findRow(const QString& text) const {
-    for (int row = 0; row < count(); ++row)
-        if (itemText(row).contains(text, Qt::CaseInsensitive)) return row;
-    return -1;
+    QStringList rows;
+    rows.reserve(count());
+    for (int row = 0; row < count(); ++row) rows << itemText(row);
+    return ::findRow(rows, text);
 }
 
 void FindBox::showRow(int row) {
