@@ -17,6 +17,7 @@ CityTableWindow::CityTableWindow(EditorHost& host, QWidget* parent)
     source.value = [this](int row, int column) { return m_table.rows()[row].values[column]; };
     source.text = [this](int row, int column) { return m_table.rows()[row].texts[column]; };
     setSource(std::move(source));
+    resize(720, 560);
 }
 
 bool CityTableWindow::showTable() {

@@ -164,6 +164,7 @@ void TableWindow::setSource(TableSource source) {
     m_view->horizontalHeader()->setSectionsMovable(true);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->horizontalHeader()->setMinimumSectionSize(36);
+    m_view->horizontalHeader()->setStretchLastSection(true);
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit entryChosen(shownEntry(index.row()));
     });
@@ -197,6 +198,9 @@ void TableWindow::reload() {
     if (!m_restored) {
         m_restored = true;
         m_view->resizeColumnsToContents();
+        // Room for the sort mark beside a header's name.
+        QHeaderView* header = m_view->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) header->resizeSection(c, header->sectionSize(c) + 14);
         restore();
     }
     showCount();
