@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "city/city_map_widget.h"
+#include "city/city_table_window.h"
 #include "gamefiles/name_tables.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/find_box.h"
@@ -122,7 +123,15 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     header->setHorizontalSpacing(8);
     header->setVerticalSpacing(6);
     header->addWidget(caption(QStringLiteral("도시"), this), 0, 0);
-    header->addWidget(m_도시이름_콤보, 0, 1);
+    auto* cityBox = new QHBoxLayout;
+    cityBox->addWidget(m_도시이름_콤보, 1);
+    auto* tableButton = new QPushButton(QStringLiteral("일람"), this);
+    tableButton->setObjectName(QStringLiteral("도시일람_버튼"));
+    m_도시일람 = new CityTableWindow(m_host, this);
+    connect(tableButton, &QPushButton::clicked, m_도시일람, &CityTableWindow::showTable);
+    connect(m_도시일람, &TableWindow::entryChosen, this, &CityPanel::selectCity);
+    cityBox->addWidget(tableButton);
+    header->addLayout(cityBox, 0, 1);
     header->addWidget(caption(QStringLiteral("세력번호"), this), 0, 2);
     header->addWidget(m_세력번호_콤보, 0, 3);
     header->addWidget(m_세력군주_라벨, 0, 4);
@@ -250,6 +259,7 @@ void CityPanel::open() {
     // Another officer may have become a ruler since the save was opened; the names are read again.
     QString error;
     if (m_editor.readRulers(&error)) showForces();
+    if (m_도시일람->isVisible()) m_도시일람->showTable();  // the cities may have changed since
     m_도시이름_콤보->setFocus();
     m_도시이름_콤보->lineEdit()->selectAll();
 }

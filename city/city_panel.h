@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class CityMapWidget;
+class CityTableWindow;
 class FindBox;
 class ForceComboBox;
 class ForceLegend;
@@ -86,6 +87,7 @@ private:
     QStringList m_rowTips, m_mapTips;  // the force rows' and the map's tool tips on show
 
     FindBox* m_도시이름_콤보 = nullptr;
+    CityTableWindow* m_도시일람 = nullptr;
     ForceComboBox* m_세력번호_콤보 = nullptr;
     QLabel* m_세력군주_라벨 = nullptr;
     ForceLegend* m_세력_범례 = nullptr;

@@ -20,6 +20,7 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_items_tab.h"
+#include "officer/officer_table_window.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/face_display.h"
@@ -94,6 +95,12 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
 
     auto* header = new QHBoxLayout;
     header->addWidget(m_장수리스트_콤보, 3);
+    auto* tableButton = new QPushButton(QStringLiteral("일람"), this);
+    tableButton->setObjectName(QStringLiteral("장수일람_버튼"));
+    m_장수일람 = new OfficerTableWindow(m_host, this);
+    connect(tableButton, &QPushButton::clicked, m_장수일람, &OfficerTableWindow::showTable);
+    connect(m_장수일람, &TableWindow::entryChosen, this, &OfficerPanel::showOfficer);
+    header->addWidget(tableButton);
     header->addWidget(m_장수이름_라벨, 2);
     header->addWidget(new QLabel(QStringLiteral("번호"), this));
     header->addWidget(m_장수번호);
@@ -356,6 +363,7 @@ void OfficerPanel::open() {
         }
     if (!rows.isEmpty()) selectOfficerRow(playerRow);
     m_장수변경_탭->setCurrentIndex(0);
+    if (m_장수일람->isVisible()) m_장수일람->showTable();  // another save may have been opened
 }
 
 void OfficerPanel::서브_세이브장수_세력미리일기_루틴(qint16) {
@@ -398,6 +406,15 @@ void OfficerPanel::selectOfficerRow(int row) {
     m_장수이름_라벨->setText(m_장수리스트_콤보->itemText(row));
     m_장수번호->setText(QString::number(n));
     m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
+}
+
+bool OfficerPanel::showOfficer(int n) {
+    for (int r = 0; r < m_장수리스트_콤보->count(); ++r)
+        if (m_host.names().officerAtRow(r, listColumn()) == n) {
+            selectOfficerRow(r);
+            return officerOnShow() == n;
+        }
+    return false;
 }
 
 bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 Jangsu_ListIndex) {

@@ -25,6 +25,7 @@ class ToggleStore;
 class FindBox;
 class OfficerItemsTab;
 class FaceDisplay;
+class OfficerTableWindow;
 
 class OfficerPanel : public QWidget, public EditorPanel {
     Q_OBJECT
@@ -46,6 +47,9 @@ public:
     bool isEditing() const { return m_editor.modified(); }
     int officerOnShow() const { return m_editor.officer(); }
     qint16 faceNumber() const { return m_editor.face(); }
+    // Shows officer n through the list's one select path (the save question first); false when he is not
+    // in the list or the player stayed on the officer on show.
+    bool showOfficer(int n);
 
 private:
     void buildHeader();
@@ -75,6 +79,7 @@ private:
     officer::OfficerEditor m_editor;  // the officer on show (the number in 장수번호) and his edits
 
     FindBox* m_장수리스트_콤보 = nullptr;
+    OfficerTableWindow* m_장수일람 = nullptr;
     QLabel* m_장수이름_라벨 = nullptr;
     QLineEdit* m_장수번호 = nullptr;
     QLineEdit* m_십육진수 = nullptr;

@@ -1,0 +1,149 @@
+// The city table window used as a player uses it: opened by the 일람 button beside the city box, the 50
+// cities sorted by a header click, found by a typed name, filtered by force, and a double-clicked row shown
+// in the city panel (after the save question when the city on show was edited).
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "city/city_panel.h"
+#include "city/city_table_window.h"
+#include "common/panel_fixture.h"
+#include "common/test_util.h"
+#include "gamefiles/settings_file.h"
+
+using namespace testutil;
+using namespace city;
+
+namespace {
+QStringList shownColumn(QTableView* view, int column) {
+    QStringList texts;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        texts << view->model()->index(r, column).data().toString();
+    return texts;
+}
+
+void clickHeader(QTableView* view, int column) {
+    QHeaderView* header = view->horizontalHeader();
+    view->scrollTo(view->model()->index(0, column));
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+}  // namespace
+
+class TstCityTableWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fiftyCitiesSortedFoundAndFiltered();
+    void doubleClickShowsTheCity_data();
+    void doubleClickShowsTheCity();
+
+private:
+    CityTableWindow* openTable();
+    PanelFixture m_game;
+};
+
+void TstCityTableWindow::initTestCase() {
+    QString error;
+    QVERIFY2(m_game.writeMaster({1}, &error), qPrintable(error));
+}
+
+void TstCityTableWindow::init() {
+    QFile::remove(settingsfile::optionsPath());
+    m_game.openWindow();
+    m_game.openSlot(1);
+    m_game.clickButton(QStringLiteral("도시편집버튼"));
+}
+
+void TstCityTableWindow::cleanup() {
+    m_game.closeWindow();
+}
+
+CityTableWindow* TstCityTableWindow::openTable() {
+    m_game.clickButton(QStringLiteral("도시일람_버튼"));
+    auto* window = m_game.child<CityTableWindow>(QStringLiteral("도시일람"));
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+void TstCityTableWindow::fiftyCitiesSortedFoundAndFiltered() {
+    CityTableWindow* window = openTable();
+    QVERIFY(window);
+    auto* view = m_game.child<QTableView>(QStringLiteral("도시일람_표"));
+    auto* count = m_game.child<QLabel>(QStringLiteral("도시일람_수"));
+    QCOMPARE(view->model()->rowCount(), 50);
+    QCOMPARE(count->text(), QStringLiteral("50 / 50 곳"));
+    QCOMPARE(shownColumn(view, CityColumn::Number).first(), QStringLiteral("1"));
+    QCOMPARE(shownColumn(view, CityColumn::Number).last(), QStringLiteral("50"));
+
+    // Gold as numbers, largest first after the second click.
+    clickHeader(view, CityColumn::Gold);
+    clickHeader(view, CityColumn::Gold);
+    const QStringList gold = shownColumn(view, CityColumn::Gold);
+    for (int i = 1; i < gold.size(); ++i) QVERIFY(gold[i - 1].toInt() >= gold[i].toInt());
+    QVERIFY(gold.first().toInt() > gold.last().toInt());
+
+    const QString name = window->table().rows()[16].texts[CityColumn::Name];
+    QVERIFY(clickInto(m_game.child(QStringLiteral("도시일람_찾기"))));
+    typeKeys(name);
+    QVERIFY(shownColumn(view, CityColumn::Name).contains(name));
+    for (const QString& shown : shownColumn(view, CityColumn::Name)) QVERIFY(shown.contains(name));
+    QCOMPARE(count->text(), QStringLiteral("%1 / 50 곳").arg(view->model()->rowCount()));
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
+    QCOMPARE(view->model()->rowCount(), 50);
+
+    auto* force = m_game.child<QComboBox>(QStringLiteral("도시일람_세력"));
+    chooseRow(force, 1);
+    int expected = 0;
+    for (const CityRow& row : window->table().rows())
+        expected += row.texts[CityColumn::Force] == force->currentText();
+    QVERIFY(expected > 0);
+    QCOMPARE(view->model()->rowCount(), expected);
+    for (const QString& f : shownColumn(view, CityColumn::Force)) QCOMPARE(f, force->currentText());
+}
+
+void TstCityTableWindow::doubleClickShowsTheCity_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no edits") << false << int(SaveAnswer::Discard) << true;
+    QTest::newRow("edited, 아니오") << true << int(SaveAnswer::Discard) << true;
+    QTest::newRow("edited, 취소") << true << int(SaveAnswer::Cancel) << false;
+}
+
+void TstCityTableWindow::doubleClickShowsTheCity() {
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, shown);
+    auto* panel = m_game.child<CityPanel>(QStringLiteral("cityPanel"));
+    QVERIFY(panel->selectCity(3));
+    if (edited) {
+        QVERIFY(clickInto(m_game.child(QStringLiteral("금"))));
+        retype(QStringLiteral("777"));
+    }
+    const QByteArray file = readAll(m_game.filePath(QStringLiteral("svd_00.sav")));
+    QVERIFY(openTable());
+    auto* view = m_game.child<QTableView>(QStringLiteral("도시일람_표"));
+    const QModelIndex index = view->model()->index(29, CityColumn::Name);  // city 30
+    const QString name = index.data().toString();
+    m_game.answer = SaveAnswer(answer);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QCOMPARE(m_game.questions, edited ? 1 : 0);
+    auto* box = m_game.child<QComboBox>(QStringLiteral("도시이름_콤보"));
+    QCOMPARE(box->currentIndex(), shown ? 29 : 2);
+    if (shown) QCOMPARE(box->currentText().trimmed(), name.trimmed());
+    QCOMPARE(m_game.child<QLineEdit>(QStringLiteral("금"))->text() == QStringLiteral("777"), !shown);
+    QCOMPARE(readAll(m_game.filePath(QStringLiteral("svd_00.sav"))), file);
+}
+
+QTEST_MAIN(TstCityTableWindow)
+#include "tst_city_table_window.moc"
