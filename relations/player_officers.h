@@ -18,10 +18,10 @@
 #include <QString>
 #include <array>
 
+#include "gamefiles/active_officers.h"
 #include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
-#include "gamefiles/active_officers.h"
 
 namespace PlayerSlotLayout {
 constexpr qint64 Base = SlotLayout::PlayerOffset, Stride = SlotLayout::PlayerSize;
