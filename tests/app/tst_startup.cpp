@@ -231,7 +231,9 @@ void TstStartup::scaleIsRemembered() {
     QFile::remove(settingsfile::optionsPath());
     if (!stored.isEmpty()) {
         QDir().mkpath(QFileInfo(settingsfile::optionsPath()).absolutePath());
-        QVERIFY(testutil::writeAll(settingsfile::optionsPath(), stored));
+        // QSettings keeps the file it wrote last by its size and time, and file times move in steps of a few
+        // milliseconds: a blank first line gives this file another size than the one the last row wrote.
+        QVERIFY(testutil::writeAll(settingsfile::optionsPath(), "\n" + stored));
     }
     QCOMPARE(settingsfile::readScalePercent(), read);
     // Written and read again; a value outside the list is refused and changes nothing.
