@@ -88,17 +88,20 @@ void TstLeaving::closeBoxWithoutEditsAsksNothing() {
 void TstLeaving::escapeLeavesWhatIsOnShow_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("container");
-    QTest::newRow("officer") << QStringLiteral("장수편집버튼") << QStringLiteral("장수상자_바탕");
-    QTest::newRow("city") << QStringLiteral("도시편집버튼") << QStringLiteral("도시상자_바탕");
-    QTest::newRow("relations") << QStringLiteral("관계버튼") << QStringLiteral("관계상자_바탕");
-    QTest::newRow("slot list") << QStringLiteral("열기버튼") << QStringLiteral("오픈상자_바탕");
+    QTest::addColumn<bool>("openSave");
+    QTest::newRow("graphics") << QStringLiteral("세력버튼") << QStringLiteral("이미지변경상자_바탕") << false;
+    QTest::newRow("officer") << QStringLiteral("장수편집버튼") << QStringLiteral("장수상자_바탕") << true;
+    QTest::newRow("city") << QStringLiteral("도시편집버튼") << QStringLiteral("도시상자_바탕") << true;
+    QTest::newRow("relations") << QStringLiteral("관계버튼") << QStringLiteral("관계상자_바탕") << true;
+    QTest::newRow("slot list") << QStringLiteral("열기버튼") << QStringLiteral("오픈상자_바탕") << true;
 }
 
 void TstLeaving::escapeLeavesWhatIsOnShow() {
     QFETCH(QString, button);
     QFETCH(QString, container);
+    QFETCH(bool, openSave);
     m_game.openWindow();
-    m_game.openSlot(1);
+    if (openSave) m_game.openSlot(1);
     m_game.clickButton(button);
     QVERIFY(m_game.child(container)->isVisible());
     pressKey(Qt::Key_Escape);
