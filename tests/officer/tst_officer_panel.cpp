@@ -223,9 +223,10 @@ void TstOfficerPanel::limits_data() {
     QTest::newRow("appointment at the limit") << "임관_값"
                                               << "90"
                                               << "90";
+    // A letter is refused as it is typed; the digits before it stay.
     QTest::newRow("not a number") << "충성_값"
-                                  << "x"
-                                  << "0";
+                                  << "12x"
+                                  << "12";
 }
 
 void TstOfficerPanel::limits() {
