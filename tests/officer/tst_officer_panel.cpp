@@ -13,6 +13,8 @@
 #include "common/demo_game.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/force_rulers.h"
+#include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_io.h"
 #include "officer/officer_panel.h"
@@ -62,6 +64,7 @@ private slots:
     void facesShownWithinOneSecond();
     void itemPicturesShownWithinOneSecond();
     void buyingAndRestoringItems();
+    void forcesNamedByTheirRulers();
 
 private:
     template <typename T = QWidget>
@@ -130,6 +133,44 @@ void TstOfficerPanel::chooseOfficer(int n) {
         }
     }
     QFAIL("officer not listed");
+}
+
+// Beside the force box a label names the ruler of the force on show, and each force row's tool tip names
+// him; the row texts stay the codes.
+void TstOfficerPanel::forcesNamedByTheirRulers() {
+    namespace RulerLayout = forcerulers::RulerLayout;
+    // Officer 0 becomes the ruler of the first listed force (the first ruler in officer order counts).
+    const QByteArray file = testutil::readAll(slotPath());
+    const int code = quint8(file[SlotLayout::ForceOffset + 3]);
+    QVERIFY(code != RulerLayout::NoForce);
+    QByteArray record = file.mid(officerAt(0), SlotLayout::OfficerSize);
+    record[RulerLayout::ForceCode] = char(code);
+    record[RulerLayout::StatusSub] = char(quint8(record[RulerLayout::StatusSub]) & 0x3F);
+    record[RulerLayout::StatusClass] = char(quint8(record[RulerLayout::StatusClass]) & 0xFC);
+    setBytes(officerAt(0), record);
+    openPanel();
+    chooseOfficer(5);
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
+    const QString ruler = m_window->names().officerName(0, 1).trimmed();
+    QVERIFY(!ruler.isEmpty());
+    auto* force = child<QComboBox>(QStringLiteral("세력_콤보"));
+    auto* label = child<QLabel>(QStringLiteral("세력군주_라벨"));
+    QVERIFY(label->isVisible());
+    choose(QStringLiteral("세력_콤보"), 0);
+    QCOMPARE(force->currentText(), QStringLiteral(" %1").arg(code));
+    QCOMPARE(label->text(), QStringLiteral("%1 · %2").arg(code).arg(함수_장수이름만찾기_루틴(ruler)));
+    QCOMPARE(force->itemData(0, Qt::ToolTipRole).toString(),
+             QStringLiteral("세력 %1 · 군주 %2").arg(code).arg(ruler));
+    // A force nobody rules is named by its code alone; the last row is no force.
+    for (int row = 1; row + 1 < force->count(); ++row) {
+        const QString tip = force->itemData(row, Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("세력") + force->itemText(row) + QStringLiteral(" · 군주 ")),
+                 qPrintable(tip));
+    }
+    choose(QStringLiteral("세력_콤보"), force->count() - 1);
+    QCOMPARE(force->currentText(), QStringLiteral("없음"));
+    QCOMPARE(label->text(), QStringLiteral("없음"));
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstOfficerPanel::unchangedSaveOfEveryOfficer() {
