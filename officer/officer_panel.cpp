@@ -106,10 +106,7 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     face->setSpacing(4);
     face->addWidget(m_사진, 0, Qt::AlignHCenter);
     face->addWidget(m_임시얼굴번호_라벨, 0, Qt::AlignHCenter);
-    auto* faceButtons = new QGridLayout;
-    faceButtons->setSpacing(2);
-    for (int i = 0; i < 8; ++i) faceButtons->addWidget(m_얼굴이동[i], i / 4, i % 4);
-    face->addLayout(faceButtons);
+    face->addLayout(faceStepRow({m_얼굴이동, m_복구}));
     face->addWidget(m_복구, 0, Qt::AlignHCenter);
     face->addStretch();
     layout->addLayout(face, 1, 0);
@@ -152,11 +149,11 @@ void OfficerPanel::buildHeader() {
     // The number names the officer on show; it is read-only, because the save prompts write to that number.
     m_장수번호 = new QLineEdit(this);
     m_장수번호->setObjectName(QStringLiteral("장수번호"));
-    m_장수번호->setReadOnly(true);
+    showAsReadOnly(m_장수번호);
     m_장수번호->setFixedWidth(48);
     m_십육진수 = new QLineEdit(this);
     m_십육진수->setObjectName(QStringLiteral("십육진수"));
-    m_십육진수->setReadOnly(true);
+    showAsReadOnly(m_십육진수);
     m_십육진수->setFixedWidth(44);
     connect(m_장수번호, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_십육진수->setText(QString::number(text.toInt(), 16).toUpper());

@@ -244,6 +244,14 @@ bool NumberBox::event(QEvent* event) {
     return EditBox::event(event);
 }
 
+void showAsReadOnly(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}
+
 PopupComboBox::PopupComboBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
 }

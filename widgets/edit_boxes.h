@@ -85,6 +85,10 @@ private:
     bool m_settingTip = false;
 };
 
+// A box that only shows a value (an officer's number, a value nobody edits): read-only, greyed like the
+// window behind it, and skipped by Tab.
+void showAsReadOnly(QLineEdit* box);
+
 // A combo box that reports when its list is opened.
 class PopupComboBox : public QComboBox {
     Q_OBJECT

@@ -446,7 +446,7 @@ void TstNewOfficerDialog::captionsAndToolTips() {
     QFETCH(QString, caption);
     QFETCH(QString, toolTip);
     openDialog();
-    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("대화 상자 캡션"));
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("신장수 편집 · 도뮤린8 에디터"));
     QCOMPARE(child(control)->toolTip(), toolTip);
     if (!caption.isEmpty()) QCOMPARE(child<QAbstractButton>(control)->text(), caption);
     auto* tabs = child<QTabWidget>(QStringLiteral("SSTab1"));

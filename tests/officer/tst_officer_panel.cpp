@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QtEndian>
@@ -65,6 +66,8 @@ private slots:
     void itemPicturesShownWithinOneSecond();
     void buyingAndRestoringItems();
     void forcesNamedByTheirRulers();
+    void ownedItemsListed();
+    void readOnlyBoxesAndFaceStepRow();
 
 private:
     template <typename T = QWidget>
@@ -722,6 +725,60 @@ void TstOfficerPanel::buyingAndRestoringItems() {
     QCOMPARE(after.mid(entry + 2, 2), before.mid(entry + 2, 2));
     QVERIFY(testutil::changedOnlyInside(before.mid(SlotLayout::ItemOwnerOffset, 4 * 255),
                                         after.mid(SlotLayout::ItemOwnerOffset, 4 * 255), 4 * 7, 2));
+}
+
+// The 보물 tab lists the items the officer on show holds: the file's owners, then each buy and restore;
+// a click on a row shows that item.
+void TstOfficerPanel::ownedItemsListed() {
+    // Officer 12 holds items 3 and 40 in the file; item 7 belongs to somebody else.
+    setBytes(SlotLayout::ItemOwnerOffset + 4 * 3, QByteArray("\x0C\x00", 2));
+    setBytes(SlotLayout::ItemOwnerOffset + 4 * 40, QByteArray("\x0C\x00", 2));
+    setBytes(SlotLayout::ItemOwnerOffset + 4 * 7, QByteArray("\x05\x00", 2));
+    openPanel();
+    chooseOfficer(12);
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 4);
+    auto* items = child<QComboBox>(QStringLiteral("아이템리스트_콤보"));
+    auto* owned = child<QListWidget>(QStringLiteral("가진보물_리스트박스"));
+    const auto rows = [owned] {
+        QStringList texts;
+        for (int r = 0; r < owned->count(); ++r) texts << owned->item(r)->text();
+        return texts;
+    };
+    QCOMPARE(rows(), (QStringList{items->itemText(3), items->itemText(40)}));
+    choose(QStringLiteral("아이템리스트_콤보"), 7);
+    click(QStringLiteral("아이템구입"));
+    QCOMPARE(rows(), (QStringList{items->itemText(3), items->itemText(7), items->itemText(40)}));
+    // A click on a row shows its item.
+    QTest::mouseClick(owned->viewport(), Qt::LeftButton, {}, owned->visualItemRect(owned->item(2)).center());
+    QCOMPARE(items->currentIndex(), 40);
+    QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(), m_window->names().officerName(12, 1));
+    click(QStringLiteral("아이템복구_버튼"));
+    QCOMPARE(rows(), (QStringList{items->itemText(3), items->itemText(40)}));
+    // Another officer shows his own items; one without any shows "없음", which is no item.
+    chooseOfficer(7);
+    QCOMPARE(rows(), QStringList{QStringLiteral("없음")});
+    QCOMPARE(owned->item(0)->flags(), Qt::NoItemFlags);
+}
+
+// Boxes that only show a value take no Tab stop and look read-only; the face-step buttons stand in one row
+// in the order the graphics panel uses.
+void TstOfficerPanel::readOnlyBoxesAndFaceStepRow() {
+    openPanel();
+    for (const QString& name : {QStringLiteral("장수번호"), QStringLiteral("십육진수"),
+                                QStringLiteral("몰라1"), QStringLiteral("몰라2"), QStringLiteral("몰라3")}) {
+        auto* box = child<QLineEdit>(name);
+        QVERIFY2(box->isReadOnly(), qPrintable(name));
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+    }
+    int x = -1;
+    const int y = child(QStringLiteral("얼굴이동(4)"))->y();
+    for (int k : {4, 3, 2, 1, 5, 6, 7, 8}) {
+        QWidget* button = child(QStringLiteral("얼굴이동(%1)").arg(k));
+        QCOMPARE(button->y(), y);
+        QVERIFY(button->x() > x);
+        x = button->x();
+    }
 }
 
 void TstOfficerPanel::facesShownWithinOneSecond() {
