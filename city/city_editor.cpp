@@ -12,7 +12,7 @@ bool CityEditor::prepare(const QString& slotPath, const std::array<QString, kCit
     CityLoad first;
     QHash<int, int> rulers;
     if (!readForceList(slotPath, &forces, error) || !readSupportTables(slotPath, &support, error) ||
-        !readCity(slotPath, 1, &first, error) || !readForceRulers(slotPath, &rulers, error))
+        !readCity(slotPath, 1, &first, error) || !forcerulers::readForceRulers(slotPath, &rulers, error))
         return false;
 
     m_slotPath = slotPath;
@@ -53,7 +53,7 @@ std::array<int, kCityCount> CityEditor::cityCodes() const {
 bool CityEditor::readRulers(QString* error) {
     if (!isPrepared()) return false;
     QHash<int, int> rulers;
-    if (!readForceRulers(m_slotPath, &rulers, error)) return false;
+    if (!forcerulers::readForceRulers(m_slotPath, &rulers, error)) return false;
     m_rulers = rulers;
     return true;
 }

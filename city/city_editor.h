@@ -13,7 +13,7 @@
 
 #include "city/city_io.h"
 #include "city/force_colours.h"
-#include "city/force_rulers.h"
+#include "gamefiles/force_rulers.h"
 
 namespace city {
 

@@ -168,9 +168,15 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
 }
 
 NumberBox* CityPanel::valueBox(const QString& name, int field, QWidget* parent) {
-    const int largest = int(city::cityFieldInfo(field).largest);
+    const city::CityFieldInfo& info = city::cityFieldInfo(field);
+    const int largest = int(info.largest);
     auto* box = new NumberBox(name, largest, largest, parent);
     box->setMinimumWidth(96);
+    // The tool tip names the range; a field kept in hundreds shows the value it will store on leaving.
+    box->setToolTip(info.name);
+    box->setStep(info.unit);
+    if (field == city::CityField::Soldiers || field == city::CityField::Population)
+        box->setUnit(QStringLiteral("명"));
     // Keys in a value box mark the city as changed; text set by a load does not (the editor's rule).
     connect(box, &EditBox::keyPressed, this, [this] { m_editor.note(city::CityAction::KeyInBox); });
     connect(box, &EditBox::keyTyped, this, [this] { m_editor.note(city::CityAction::TypeInBox); });
@@ -291,8 +297,8 @@ void CityPanel::showForces() {
     QStringList mapTips;
     for (int c = 1; c <= kCityCount; ++c) {
         const int code = codes[c - 1];
-        mapTips << city::cityMapToolTip(m_editor.cityToolTip(c), code,
-                                        code < 0 ? QString() : rulerName(code));
+        mapTips << forcerulers::cityMapToolTip(m_editor.cityToolTip(c), code,
+                                               code < 0 ? QString() : rulerName(code));
     }
     if (mapTips != m_mapTips) {
         m_mapTips = mapTips;
@@ -300,8 +306,8 @@ void CityPanel::showForces() {
     }
     QList<ForceLegend::Entry> legend;
     for (const int code : m_editor.legendCodes())
-        legend.append(
-            {city::forceColour(code), city::forceCaption(code, 함수_장수이름만찾기_루틴(rulerName(code)))});
+        legend.append({city::forceColour(code),
+                       forcerulers::forceCaption(code, 함수_장수이름만찾기_루틴(rulerName(code)))});
     m_세력_범례->setEntries(legend);
     showForceLabel(m_세력번호_콤보->currentIndex());
 }
@@ -315,7 +321,7 @@ void CityPanel::showForceLabel(int row) {
     }
     const int code = forces.rowCodes[row];
     const QString name = rulerName(code);
-    m_세력군주_라벨->setText(city::forceCaption(code, 함수_장수이름만찾기_루틴(name)));
+    m_세력군주_라벨->setText(forcerulers::forceCaption(code, 함수_장수이름만찾기_루틴(name)));
     m_세력군주_라벨->setToolTip(m_세력번호_콤보->itemData(row, Qt::ToolTipRole).toString());
 }
 

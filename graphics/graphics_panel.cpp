@@ -28,6 +28,7 @@
 #include "graphics/item_editor.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
+#include "widgets/face_steps.h"
 #include "widgets/file_lists.h"
 #include "widgets/find_box.h"
 #include "widgets/leave.h"
@@ -214,7 +215,7 @@ void GraphicsPanel::buildFaceControls() {
     // The step buttons in the order a player reads them: to the start, back, forward, to the end.
     auto* steps = new QHBoxLayout;
     steps->setSpacing(3);
-    for (int k : {4, 3, 2, 1, 5, 6, 7, 8}) {
+    for (int k : kFaceStepRowOrder) {
         auto* button = new QPushButton(kFaceStepCaptions[k - 1], m_그래픽_장수컨트롤);
         button->setObjectName(indexedName(u"그래픽_얼굴이동", k));
         button->setToolTip(QStringLiteral("바꿀 얼굴번호를 클릭하여 선택하세요"));

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gamefiles/name_tables.h"
+#include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/face_display.h"
@@ -40,7 +41,8 @@ QLabel* caption(const QString& text, QWidget* parent) {
 NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     : QDialog(parent), m_host(host), m_records(host.gameFolder()) {
     setObjectName(QStringLiteral("신장수대화상자"));
-    setWindowTitle(QStringLiteral("대화 상자 캡션"));
+    // The purpose and the program, where the original showed a placeholder caption.
+    setWindowTitle(QStringLiteral("신장수 편집 · %1").arg(programName()));
     // exec() shows it modally.
 
     // Image stores: hidden, created before the buttons that show their pictures.
@@ -75,10 +77,7 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     faceNumbers->addWidget(new QLabel(QStringLiteral("원래"), this));
     faceNumbers->addWidget(m_얼굴번호);
     face->addLayout(faceNumbers);
-    auto* faceButtons = new QGridLayout;
-    faceButtons->setSpacing(2);
-    for (int i = 0; i < 8; ++i) faceButtons->addWidget(m_얼굴이동[i], i / 4, i % 4);
-    face->addLayout(faceButtons);
+    face->addLayout(faceStepRow({m_얼굴이동, m_복구}));
     face->addWidget(m_복구, 0, Qt::AlignHCenter);
     face->addStretch();
     layout->addLayout(face, 1, 0, 2, 1);
@@ -150,8 +149,7 @@ void NewOfficerDialog::buildHeader() {
     // The number names the officer on show, the one a save writes; it is shown, never typed.
     m_장수번호 = new QLineEdit(this);
     m_장수번호->setObjectName(QStringLiteral("장수번호"));
-    m_장수번호->setReadOnly(true);
-    m_장수번호->setFocusPolicy(Qt::NoFocus);
+    showAsReadOnly(m_장수번호);
     m_장수번호->setFixedWidth(48);
 
     for (int i = 0; i < 3; ++i) {
@@ -177,8 +175,7 @@ void NewOfficerDialog::buildHeader() {
     m_임시얼굴번호_라벨->setMinimumWidth(32);
     m_얼굴번호 = new QLineEdit(this);
     m_얼굴번호->setObjectName(QStringLiteral("얼굴번호"));
-    m_얼굴번호->setReadOnly(true);
-    m_얼굴번호->setFocusPolicy(Qt::NoFocus);
+    showAsReadOnly(m_얼굴번호);
     m_얼굴번호->setFixedWidth(44);
     const FaceStepButtons faceButtons = makeFaceStepButtons(
         this, [this](int k) { moveFace(k); }, [this] { restoreFace(); });

@@ -1,5 +1,7 @@
 #include "officer/officer_editor.h"
 
+#include "gamefiles/force_rulers.h"
+
 namespace officer {
 
 bool marksChanged(Action action) {
@@ -29,7 +31,9 @@ bool marksChanged(Action action) {
 
 bool OfficerEditor::readForces(const QString& slotPath, QString* error) {
     m_forceCodes.clear();
-    return readForceCodes(slotPath, &m_forceCodes, error);
+    m_rulers.clear();
+    return readForceCodes(slotPath, &m_forceCodes, error) &&
+           forcerulers::readForceRulers(slotPath, &m_rulers, error);
 }
 
 bool OfficerEditor::load(const QString& slotPath, int n, qint16 face, int curYear, OfficerValues* shown,

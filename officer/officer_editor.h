@@ -6,6 +6,7 @@
 // officer panel shows this editor and forwards the player's actions; it holds no state of its own that a
 // save needs.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
@@ -47,7 +48,10 @@ public:
     // Reads the force entries of the slot for the force box (서브_세이브장수_세력미리일기_루틴's file part).
     // The codes are empty, and false returned with a Korean message, when they cannot be read.
     bool readForces(const QString& slotPath, QString* error);
+    // The rulers of the forces are read with them, so that the panel can name each force by its ruler.
     const QList<int>& forceCodes() const { return m_forceCodes; }
+    // The officer number of the ruler of force `code`, -1 when none is known.
+    int rulerOf(int code) const { return m_rulers.value(code, -1); }
     int forceRowCount() const { return int(m_forceCodes.size()) + 1; }  // the codes and "없음"
 
     // Reads officer n's three records; on success he is the officer on show, with face `face` (the name
@@ -90,6 +94,7 @@ private:
     int m_officer = -1;
     OfficerRecords m_records;
     QList<int> m_forceCodes;
+    QHash<int, int> m_rulers;  // force code -> officer number of its ruler
     AffiliationEditor m_affiliation;
     qint16 m_face = 0;
     std::array<int, kTacticCount> m_tactics{};

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
 #include "officer/item_owners.h"
+#include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
@@ -52,9 +54,20 @@ OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> s
     for (int i = 0; i < 3; ++i) {
         m_몰라[i] = new QLineEdit(this);
         m_몰라[i]->setObjectName(QStringLiteral("몰라%1").arg(i + 1));
-        m_몰라[i]->setReadOnly(true);
+        showAsReadOnly(m_몰라[i]);
         m_몰라[i]->setFixedWidth(48);
     }
+    // The items the officer on show holds, as the buys so far leave them; a click shows the item.
+    m_가진보물_리스트박스 = new QListWidget(this);
+    m_가진보물_리스트박스->setObjectName(QStringLiteral("가진보물_리스트박스"));
+    m_가진보물_리스트박스->setToolTip(
+        QStringLiteral("이 장수가 가진 보물입니다. 누르면 그 보물을 보여 줍니다."));
+    m_가진보물_리스트박스->setMinimumWidth(120);
+    const auto showOwned = [this](QListWidgetItem* row) {
+        if (row && row->data(Qt::UserRole).isValid()) selectItemRow(row->data(Qt::UserRole).toInt());
+    };
+    connect(m_가진보물_리스트박스, &QListWidget::itemClicked, this, showOwned);
+    connect(m_가진보물_리스트박스, &QListWidget::currentItemChanged, this, showOwned);
     auto* buy = new QPushButton(QStringLiteral("ITEM 구입"), this);
     buy->setObjectName(QStringLiteral("아이템구입"));
     buy->setToolTip(QStringLiteral("아이템 구입 (공짜, 다른장수꺼 삥)"));
@@ -80,6 +93,8 @@ OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> s
     for (QLineEdit* box : m_몰라) unknowns->addWidget(box);
     unknowns->addStretch();
     grid->addLayout(unknowns, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("가진 보물"), this), 1, 3);
+    grid->addWidget(m_가진보물_리스트박스, 2, 3, 4, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(buy);
     buttons->addWidget(restore);
@@ -107,6 +122,7 @@ void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴(int officer
         ItemOwnerOriginal.clear();
         const QSignalBlocker blocker(m_아이템리스트_콤보);
         m_아이템리스트_콤보->clear();
+        showOwnedItems();
         showError(this, error);
         return;
     }
@@ -126,7 +142,22 @@ void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴(int officer
     }
     ItemOwner = owners;
     ItemOwnerOriginal = owners;
+    showOwnedItems();
     selectItemRow(0);
+}
+
+void OfficerItemsTab::showOwnedItems() {
+    const QSignalBlocker blocker(m_가진보물_리스트박스);
+    m_가진보물_리스트박스->clear();
+    for (int i = 0; i < int(ItemOwner.size()) && i < int(m_items.size()); ++i) {
+        if (ItemOwner[i] != m_officer) continue;
+        auto* row = new QListWidgetItem(m_items[i].name(), m_가진보물_리스트박스);
+        row->setData(Qt::UserRole, i);
+    }
+    if (m_가진보물_리스트박스->count() == 0) {
+        auto* none = new QListWidgetItem(QStringLiteral("없음"), m_가진보물_리스트박스);
+        none->setFlags(Qt::NoItemFlags);
+    }
 }
 
 void OfficerItemsTab::selectItemRow(int row) {
@@ -176,11 +207,13 @@ void OfficerItemsTab::ItemBuyRtn(qint16 Item_ListIndex) {
     if (i < 0 || i >= int(ItemOwner.size()) || m_officer < 0) return;
     ItemOwner[i] = qint16(m_officer);
     m_소유장수->setText(ownerName(m_officer));
+    showOwnedItems();
     emit edited();
 }
 
 void OfficerItemsTab::restoreItems() {
     ItemOwner = ItemOwnerOriginal;
+    showOwnedItems();
     selectItemRow(0);
     emit edited();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The tab "보물" of the officer panel: the scenario's items, who holds each of them in the opened save,
-// the item's picture, kind, effect and specialty, and the buttons that give the item on show to the officer
-// on show or put every owner back as read. The owners are written by the officer save.
+// the item's picture, kind, effect and specialty, the list of the items the officer on show holds, and the
+// buttons that give the item on show to the officer on show or put every owner back as read. The owners are
+// written by the officer save.
 
 #include <QWidget>
 #include <array>
@@ -14,6 +15,7 @@ class EditorHost;
 class FindBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class PictureButton;
 class PictureDisplay;
 
@@ -42,6 +44,7 @@ private:
     void selectItemRow(int row);  // the one path of every item choice
     void restoreItems();
     QString ownerName(int owner) const;
+    void showOwnedItems();  // the list of the items the officer on show holds
 
     EditorHost& m_host;
     std::function<QPixmap(int)> m_specialtyPicture;
@@ -57,4 +60,5 @@ private:
     QLabel *m_아이템종류 = nullptr, *m_파워 = nullptr, *m_소유장수 = nullptr;
     PictureButton* m_특기 = nullptr;
     std::array<QLineEdit*, 3> m_몰라{};
+    QListWidget* m_가진보물_리스트박스 = nullptr;
 };

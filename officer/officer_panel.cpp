@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "gamefiles/force_rulers.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_items_tab.h"
@@ -112,10 +113,7 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     face->setSpacing(4);
     face->addWidget(m_사진, 0, Qt::AlignHCenter);
     face->addWidget(m_임시얼굴번호_라벨, 0, Qt::AlignHCenter);
-    auto* faceButtons = new QGridLayout;
-    faceButtons->setSpacing(2);
-    for (int i = 0; i < 8; ++i) faceButtons->addWidget(m_얼굴이동[i], i / 4, i % 4);
-    face->addLayout(faceButtons);
+    face->addLayout(faceStepRow({m_얼굴이동, m_복구}));
     face->addWidget(m_복구, 0, Qt::AlignHCenter);
     face->addStretch();
     layout->addLayout(face, 1, 0);
@@ -158,11 +156,11 @@ void OfficerPanel::buildHeader() {
     // The number names the officer on show; it is read-only, because the save prompts write to that number.
     m_장수번호 = new QLineEdit(this);
     m_장수번호->setObjectName(QStringLiteral("장수번호"));
-    m_장수번호->setReadOnly(true);
+    showAsReadOnly(m_장수번호);
     m_장수번호->setFixedWidth(48);
     m_십육진수 = new QLineEdit(this);
     m_십육진수->setObjectName(QStringLiteral("십육진수"));
-    m_십육진수->setReadOnly(true);
+    showAsReadOnly(m_십육진수);
     m_십육진수->setFixedWidth(44);
     connect(m_장수번호, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_십육진수->setText(QString::number(text.toInt(), 16).toUpper());
@@ -235,6 +233,7 @@ QWidget* OfficerPanel::buildInfoTab() {
     const auto number = [&](NumberBox*& box, const QString& name, std::function<double()> limit,
                             std::function<int(double)> replacement) {
         box = new NumberBox(name, std::move(limit), std::move(replacement), page);
+        box->setToolTip(name.chopped(2));  // "충성_값" -> "충성 (0~100)"
         box->setFixedWidth(72);
         connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
     };
@@ -250,6 +249,9 @@ QWidget* OfficerPanel::buildInfoTab() {
     number(m_명성_값, QStringLiteral("명성_값"), fixed(65535), same(65535));
 
     m_세력_콤보 = combo(QStringLiteral("세력_콤보"), page);
+    m_세력군주_라벨 = new QLabel(page);
+    m_세력군주_라벨->setObjectName(QStringLiteral("세력군주_라벨"));
+    m_세력군주_라벨->setStyleSheet(QStringLiteral("color: #4a3418;"));
     m_군단_콤보 = combo(QStringLiteral("군단_콤보"), page);
     m_소재_콤보 = combo(QStringLiteral("소재_콤보"), page);
     m_신분_콤보 = combo(QStringLiteral("신분_콤보"), page);
@@ -277,7 +279,11 @@ QWidget* OfficerPanel::buildInfoTab() {
     }
 
     grid->addWidget(forceLabel, 0, 0);
-    grid->addWidget(m_세력_콤보, 0, 1);
+    auto* force = new QHBoxLayout;
+    force->setSpacing(6);
+    force->addWidget(m_세력_콤보, 2);
+    force->addWidget(m_세력군주_라벨, 3);
+    grid->addLayout(force, 0, 1);
     grid->addWidget(corpsLabel, 0, 2);
     grid->addWidget(m_군단_콤보, 0, 3);
     grid->addWidget(placeLabel, 1, 0);
@@ -373,6 +379,27 @@ void OfficerPanel::서브_세이브장수_세력미리일기_루틴(qint16) {
     for (int code : m_editor.forceCodes()) rows << forceRowText(code);
     rows << QStringLiteral("없음");
     fillQuietly(m_세력_콤보, rows);
+    showForceRulers();
+}
+
+QString OfficerPanel::rulerName(int code) const {
+    const int ruler = m_editor.rulerOf(code);
+    return ruler < 0 ? QString() : m_host.names().officerName(ruler, listColumn()).trimmed();
+}
+
+void OfficerPanel::showForceRulers() {
+    const QList<int>& codes = m_editor.forceCodes();
+    for (int row = 0; row < codes.size() && row < m_세력_콤보->count(); ++row) {
+        const QString name = rulerName(codes[row]);
+        m_세력_콤보->setItemData(row,
+                                 name.isEmpty()
+                                     ? QStringLiteral("세력 %1 · 군주 없음").arg(codes[row])
+                                     : QStringLiteral("세력 %1 · 군주 %2").arg(codes[row]).arg(name),
+                                 Qt::ToolTipRole);
+    }
+    if (m_세력_콤보->count() > codes.size())
+        m_세력_콤보->setItemData(int(codes.size()), QStringLiteral("없음: 어느 세력에도 속하지 않은 장수"),
+                                 Qt::ToolTipRole);
 }
 
 bool OfficerPanel::leave() {
@@ -515,6 +542,7 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
         m_장수리스트_콤보->setItemText(row, display);
         if (m_장수리스트_콤보->currentIndex() == row) m_장수이름_라벨->setText(display);
     }
+    showForceRulers();                                // the saved officer may rule a force
     서브_세이브장수_장수데이터_로드_루틴(qint16(n));  // also shows item 0 again
     m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
     m_장수리스트_콤보->setFocus();
@@ -584,6 +612,20 @@ void OfficerPanel::showAffiliation() {
     const OfficerRecords& records = m_editor.records();
     const quint8 code = records.officer.byte(OfficerLayout::ForceCode);
     selectQuietly(m_세력_콤보, a.forceRow(), forceRowText(code));
+    // The label names the ruler of the force on show; an emperor's box has no row, so his own code counts.
+    const int row = m_세력_콤보->currentIndex();
+    const QList<int>& codes = m_editor.forceCodes();
+    const int shownCode = row < 0 ? int(code) : row < codes.size() ? codes[row] : -1;
+    if (shownCode < 0 || shownCode == forcerulers::RulerLayout::NoForce) {
+        m_세력군주_라벨->setText(QStringLiteral("없음"));
+        m_세력군주_라벨->setToolTip(QString());
+    } else {
+        const QString name = rulerName(shownCode);
+        m_세력군주_라벨->setText(forcerulers::forceCaption(shownCode, 함수_장수이름만찾기_루틴(name)));
+        m_세력군주_라벨->setToolTip(name.isEmpty()
+                                        ? QStringLiteral("세력 %1 · 군주 없음").arg(shownCode)
+                                        : QStringLiteral("세력 %1 · 군주 %2").arg(shownCode).arg(name));
+    }
     selectQuietly(m_소재_콤보, a.placeRow(), QStringLiteral("(%1)").arg(records.location.place()));
     if (m_신분_콤보->count() != a.statusList().size() || [&] {
             for (int i = 0; i < m_신분_콤보->count(); ++i)

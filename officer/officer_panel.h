@@ -71,6 +71,8 @@ private:
     void affiliationChosen(officer::AffiliationBox box, int row);
     void pickOnMap(CityPick purpose);  // 세력글자 or 소재글자 clicked
     void showAffiliation();
+    void showForceRulers();  // the force rows' tool tips name their rulers
+    QString rulerName(int code) const;
     void mark(officer::Action action) { m_editor.mark(action); }
     OfficerValues valuesOnShow() const;
     int listColumn() const;
@@ -100,6 +102,7 @@ private:
     QComboBox* m_소재_콤보 = nullptr;
     QComboBox* m_군단_콤보 = nullptr;
     QComboBox* m_세력_콤보 = nullptr;
+    QLabel* m_세력군주_라벨 = nullptr;  // "7 · 조조": the ruler of the force on show
     QComboBox* m_신분_콤보 = nullptr;
     PopupComboBox* m_직위_콤보 = nullptr;
     QComboBox* m_건강_콤보 = nullptr;

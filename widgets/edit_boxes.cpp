@@ -65,6 +65,31 @@ private:
     const int* m_bytesBefore;
     const int* m_unstorableBefore;
 };
+// Accepts a number as the editors read it (gamefiles/typed_numbers) and the empty text, which the box turns
+// into "0" at once; anything else is refused with a tool tip at the box, so that a slip of the finger never
+// turns a value into 0.
+class NumberValidator : public QValidator {
+public:
+    explicit NumberValidator(NumberBox* box) : QValidator(box), m_box(box) {}
+    State validate(QString& input, int&) const override {
+        double number = 0;
+        if (input.isEmpty() || parseTypedNumber(input, &number)) return Acceptable;
+        QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())),
+                           QStringLiteral("숫자만 넣을 수 있습니다 (%1).").arg(m_box->rangeText()), m_box);
+        return Invalid;
+    }
+
+private:
+    NumberBox* m_box;
+};
+
+// "007" -> "7", "-05" -> "-5": a digit typed in front of a zero does not leave the zero standing.
+QString withoutLeadingZeros(const QString& text) {
+    const qsizetype sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype first = sign;
+    while (first + 1 < text.size() && text[first] == QLatin1Char('0') && text[first + 1].isDigit()) ++first;
+    return first == sign ? text : text.left(sign) + text.mid(first);
+}
 }  // namespace
 
 EditBox::EditBox(const QString& name, QWidget* parent) : QLineEdit(parent) {
@@ -126,7 +151,10 @@ NumberBox::NumberBox(const QString& name, std::function<double()> limit,
     : EditBox(name, parent), m_limit(std::move(limit)), m_replacement(std::move(replacement)) {
     setAlignment(Qt::AlignRight);
     setText(QStringLiteral("0"));
+    setValidator(new NumberValidator(this));
     connect(this, &QLineEdit::textChanged, this, &NumberBox::enforce);
+    connect(this, &QLineEdit::editingFinished, this, &NumberBox::roundToStep);
+    showRange();
 }
 
 NumberBox::NumberBox(const QString& name, int limit, int replacement, QWidget* parent)
@@ -141,20 +169,87 @@ int NumberBox::value() const {
 }
 
 void NumberBox::enforce() {
+    const double limit = m_limit();
+    if (limit != m_limitShown) showRange();  // a limit that follows the open save (임관: the year)
     double number = 0;
     if (!parseTypedNumber(text(), &number)) {
+        // An emptied box (or a text set by code that is no number) shows 0, selected so that the next
+        // digit replaces it.
         setText(QStringLiteral("0"));
+        selectAll();
         return;
     }
-    if (number > m_limit())
+    if (number > limit) {
         setText(QString::number(m_replacement(number)));
-    else if (m_floor && number < *m_floor)
+        return;
+    }
+    if (m_floor && number < *m_floor) {
         setText(QString::number(*m_floor));
+        return;
+    }
+    const QString trimmed = withoutLeadingZeros(text());
+    if (trimmed != text()) {
+        const int fromEnd = int(text().size()) - cursorPosition();
+        setText(trimmed);
+        setCursorPosition(qMax(0, int(trimmed.size()) - fromEnd));
+    }
+}
+
+void NumberBox::roundToStep() {
+    double number = 0;
+    if (m_step <= 1 || !parseTypedNumber(text(), &number)) return;
+    const qint64 multiple = roundHalfEven(number / m_step) * m_step;
+    if (QString::number(multiple) != text()) setText(QString::number(multiple));
 }
 
 void NumberBox::setFloor(int floor) {
     m_floor = floor;
     enforce();
+    showRange();
+}
+
+void NumberBox::setStep(int step) {
+    m_step = qMax(1, step);
+    showRange();
+}
+
+void NumberBox::setUnit(const QString& unit) {
+    m_unit = unit;
+    showRange();
+}
+
+QString NumberBox::rangeText() const {
+    const qint64 largest = qint64(std::floor(m_limit()));
+    QString range = QStringLiteral("%1~%2%3").arg(m_floor.value_or(0)).arg(largest).arg(m_unit);
+    if (m_step > 1) range += QStringLiteral(", %1%2 단위").arg(m_step).arg(m_unit);
+    return range;
+}
+
+void NumberBox::showRange() {
+    m_limitShown = m_limit();
+    const QString range = QStringLiteral("(%1)").arg(rangeText());
+    const QString tip = m_panelTip.isEmpty() ? range : m_panelTip + QLatin1Char(' ') + range;
+    if (tip == toolTip()) return;
+    m_settingTip = true;
+    setToolTip(tip);
+    m_settingTip = false;
+}
+
+bool NumberBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange && !m_settingTip) {
+        // The panel set its own text: the range follows it.
+        m_panelTip = toolTip();
+        showRange();
+    }
+    return EditBox::event(event);
+}
+
+void showAsReadOnly(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
 }
 
 PopupComboBox::PopupComboBox(const QString& name, QWidget* parent) : QComboBox(parent) {

@@ -1,8 +1,10 @@
 #pragma once
 // Text and number boxes of the editing panels. A key typed into a box (also a syllable committed by a
 // Korean input method) is reported, so that the panel can mark its entry as changed; text set by code is
-// not. A number box checks its text on every change, also changes made by loading: a text that is not a
-// number becomes "0", and a number above the box's limit is replaced.
+// not. A number box refuses a key or a paste that would leave a text that is not a number (with a tool tip
+// saying why), shows "0" selected when it is emptied (so the next digit replaces it), and checks its text on
+// every change, also changes made by loading: a number above the box's limit is replaced. Its tool tip names
+// its range after the text the panel gave it ("무력 (0~100)").
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,13 +59,35 @@ public:
     void setValue(int value) { setText(QString::number(value)); }
     // A number below floor becomes floor (for a box whose field cannot hold a negative number).
     void setFloor(int floor);
+    // For a field that stores multiples of step: when the player leaves the box or presses Enter, the text
+    // becomes the nearest multiple (halves to the even neighbour), the value the save will store.
+    void setStep(int step);
+    int step() const { return m_step; }
+    // The unit named after the numbers of the range in the tool tip ("명").
+    void setUnit(const QString& unit);
+    // "0~100": the range the box accepts, with its unit and step.
+    QString rangeText() const;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void enforce();
+    void roundToStep();
+    void showRange();  // the tool tip: the panel's text, then the range
     std::function<double()> m_limit;
     std::function<int(double)> m_replacement;
     std::optional<int> m_floor;
+    int m_step = 1;
+    QString m_unit;
+    QString m_panelTip;  // the tool tip the panel set, before the range
+    double m_limitShown = 0;
+    bool m_settingTip = false;
 };
+
+// A box that only shows a value (an officer's number, a value nobody edits): read-only, greyed like the
+// window behind it, and skipped by Tab.
+void showAsReadOnly(QLineEdit* box);
 
 // A combo box that reports when its list is opened.
 class PopupComboBox : public QComboBox {

@@ -10,7 +10,7 @@ FaceStepButtons makeFaceStepButtons(QWidget* parent, const std::function<void(in
         auto* button = new QPushButton(kFaceStepCaptions[k - 1], parent);
         button->setObjectName(indexedName(u"얼굴이동", k));
         button->setToolTip(QStringLiteral("바꾸고싶은 얼굴을 고르세요"));
-        button->setFixedSize(34, 24);
+        button->setFixedSize(30, 24);
         QObject::connect(button, &QPushButton::clicked, parent, [step, k] { step(k); });
         b.steps[k - 1] = button;
     }
@@ -19,4 +19,17 @@ FaceStepButtons makeFaceStepButtons(QWidget* parent, const std::function<void(in
     b.restore->setToolTip(QStringLiteral("얼굴 복구"));
     QObject::connect(b.restore, &QPushButton::clicked, parent, [restore] { restore(); });
     return b;
+}
+
+QHBoxLayout* faceStepRow(const FaceStepButtons& buttons) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    QWidget* previous = nullptr;
+    for (int k : kFaceStepRowOrder) {
+        QPushButton* button = buttons.steps[k - 1];
+        row->addWidget(button);
+        if (previous) QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    return row;
 }

@@ -19,15 +19,16 @@
 #include "city/city_map.h"
 #include "city/city_map_widget.h"
 #include "city/city_panel.h"
-#include "city/force_rulers.h"
 #include "common/demo_game.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/force_rulers.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_panel.h"
 #include "tools/demo_folder.h"
 
 using namespace city;
+namespace RulerLayout = forcerulers::RulerLayout;
 
 class TstCityPanel : public QObject {
     Q_OBJECT
@@ -365,9 +366,10 @@ void TstCityPanel::limits_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    // A letter is refused as it is typed; the digits before it stay.
     QTest::newRow("gold not a number") << "금"
                                        << "12a"
-                                       << "0";
+                                       << "12";
     QTest::newRow("gold above 9999999") << "금"
                                         << "10000000"
                                         << "9999999";

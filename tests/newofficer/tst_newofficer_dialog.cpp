@@ -434,9 +434,9 @@ void TstNewOfficerDialog::captionsAndToolTips_data() {
     QTest::newRow("저장_버튼") << "저장_버튼" << QString() << "저장";
     QTest::newRow("닫음_버튼") << "닫음_버튼" << QString() << "닫기";
     QTest::newRow("바꿀이름(1)") << "바꿀이름(1)" << QString() << "이름을 바꾸세요";
-    QTest::newRow("출생") << "출생" << QString() << "출생년도를 바꿉니다.";
-    QTest::newRow("능력치(3)") << "능력치(3)" << QString() << "정치력";
-    QTest::newRow("경험치(4)") << "경험치(4)" << QString() << "매력경험치";
+    QTest::newRow("출생") << "출생" << QString() << "출생년도를 바꿉니다. (0~255)";
+    QTest::newRow("능력치(3)") << "능력치(3)" << QString() << "정치력 (0~100)";
+    QTest::newRow("경험치(4)") << "경험치(4)" << QString() << "매력경험치 (0~100)";
     QTest::newRow("전법_레벨(4)") << "전법_레벨(4)" << QString() << "기술";
     QTest::newRow("전법_레벨(7)") << "전법_레벨(7)" << QString() << "불화살";
 }
@@ -446,7 +446,7 @@ void TstNewOfficerDialog::captionsAndToolTips() {
     QFETCH(QString, caption);
     QFETCH(QString, toolTip);
     openDialog();
-    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("대화 상자 캡션"));
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("신장수 편집 · 도뮤린8 에디터"));
     QCOMPARE(child(control)->toolTip(), toolTip);
     if (!caption.isEmpty()) QCOMPARE(child<QAbstractButton>(control)->text(), caption);
     auto* tabs = child<QTabWidget>(QStringLiteral("SSTab1"));

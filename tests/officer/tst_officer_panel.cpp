@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QtEndian>
@@ -13,6 +14,8 @@
 #include "common/demo_game.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/force_rulers.h"
+#include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_io.h"
 #include "officer/officer_panel.h"
@@ -62,6 +65,9 @@ private slots:
     void facesShownWithinOneSecond();
     void itemPicturesShownWithinOneSecond();
     void buyingAndRestoringItems();
+    void forcesNamedByTheirRulers();
+    void ownedItemsListed();
+    void readOnlyBoxesAndFaceStepRow();
 
 private:
     template <typename T = QWidget>
@@ -130,6 +136,44 @@ void TstOfficerPanel::chooseOfficer(int n) {
         }
     }
     QFAIL("officer not listed");
+}
+
+// Beside the force box a label names the ruler of the force on show, and each force row's tool tip names
+// him; the row texts stay the codes.
+void TstOfficerPanel::forcesNamedByTheirRulers() {
+    namespace RulerLayout = forcerulers::RulerLayout;
+    // Officer 0 becomes the ruler of the first listed force (the first ruler in officer order counts).
+    const QByteArray file = testutil::readAll(slotPath());
+    const int code = quint8(file[SlotLayout::ForceOffset + 3]);
+    QVERIFY(code != RulerLayout::NoForce);
+    QByteArray record = file.mid(officerAt(0), SlotLayout::OfficerSize);
+    record[RulerLayout::ForceCode] = char(code);
+    record[RulerLayout::StatusSub] = char(quint8(record[RulerLayout::StatusSub]) & 0x3F);
+    record[RulerLayout::StatusClass] = char(quint8(record[RulerLayout::StatusClass]) & 0xFC);
+    setBytes(officerAt(0), record);
+    openPanel();
+    chooseOfficer(5);
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
+    const QString ruler = m_window->names().officerName(0, 1).trimmed();
+    QVERIFY(!ruler.isEmpty());
+    auto* force = child<QComboBox>(QStringLiteral("세력_콤보"));
+    auto* label = child<QLabel>(QStringLiteral("세력군주_라벨"));
+    QVERIFY(label->isVisible());
+    choose(QStringLiteral("세력_콤보"), 0);
+    QCOMPARE(force->currentText(), QStringLiteral(" %1").arg(code));
+    QCOMPARE(label->text(), QStringLiteral("%1 · %2").arg(code).arg(함수_장수이름만찾기_루틴(ruler)));
+    QCOMPARE(force->itemData(0, Qt::ToolTipRole).toString(),
+             QStringLiteral("세력 %1 · 군주 %2").arg(code).arg(ruler));
+    // A force nobody rules is named by its code alone; the last row is no force.
+    for (int row = 1; row + 1 < force->count(); ++row) {
+        const QString tip = force->itemData(row, Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("세력") + force->itemText(row) + QStringLiteral(" · 군주 ")),
+                 qPrintable(tip));
+    }
+    choose(QStringLiteral("세력_콤보"), force->count() - 1);
+    QCOMPARE(force->currentText(), QStringLiteral("없음"));
+    QCOMPARE(label->text(), QStringLiteral("없음"));
+    QVERIFY(m_demo.messages.isEmpty());
 }
 
 void TstOfficerPanel::unchangedSaveOfEveryOfficer() {
@@ -223,9 +267,10 @@ void TstOfficerPanel::limits_data() {
     QTest::newRow("appointment at the limit") << "임관_값"
                                               << "90"
                                               << "90";
+    // A letter is refused as it is typed; the digits before it stay.
     QTest::newRow("not a number") << "충성_값"
-                                  << "x"
-                                  << "0";
+                                  << "12x"
+                                  << "12";
 }
 
 void TstOfficerPanel::limits() {
@@ -680,6 +725,60 @@ void TstOfficerPanel::buyingAndRestoringItems() {
     QCOMPARE(after.mid(entry + 2, 2), before.mid(entry + 2, 2));
     QVERIFY(testutil::changedOnlyInside(before.mid(SlotLayout::ItemOwnerOffset, 4 * 255),
                                         after.mid(SlotLayout::ItemOwnerOffset, 4 * 255), 4 * 7, 2));
+}
+
+// The 보물 tab lists the items the officer on show holds: the file's owners, then each buy and restore;
+// a click on a row shows that item.
+void TstOfficerPanel::ownedItemsListed() {
+    // Officer 12 holds items 3 and 40 in the file; item 7 belongs to somebody else.
+    setBytes(SlotLayout::ItemOwnerOffset + 4 * 3, QByteArray("\x0C\x00", 2));
+    setBytes(SlotLayout::ItemOwnerOffset + 4 * 40, QByteArray("\x0C\x00", 2));
+    setBytes(SlotLayout::ItemOwnerOffset + 4 * 7, QByteArray("\x05\x00", 2));
+    openPanel();
+    chooseOfficer(12);
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 4);
+    auto* items = child<QComboBox>(QStringLiteral("아이템리스트_콤보"));
+    auto* owned = child<QListWidget>(QStringLiteral("가진보물_리스트박스"));
+    const auto rows = [owned] {
+        QStringList texts;
+        for (int r = 0; r < owned->count(); ++r) texts << owned->item(r)->text();
+        return texts;
+    };
+    QCOMPARE(rows(), (QStringList{items->itemText(3), items->itemText(40)}));
+    choose(QStringLiteral("아이템리스트_콤보"), 7);
+    click(QStringLiteral("아이템구입"));
+    QCOMPARE(rows(), (QStringList{items->itemText(3), items->itemText(7), items->itemText(40)}));
+    // A click on a row shows its item.
+    QTest::mouseClick(owned->viewport(), Qt::LeftButton, {}, owned->visualItemRect(owned->item(2)).center());
+    QCOMPARE(items->currentIndex(), 40);
+    QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(), m_window->names().officerName(12, 1));
+    click(QStringLiteral("아이템복구_버튼"));
+    QCOMPARE(rows(), (QStringList{items->itemText(3), items->itemText(40)}));
+    // Another officer shows his own items; one without any shows "없음", which is no item.
+    chooseOfficer(7);
+    QCOMPARE(rows(), QStringList{QStringLiteral("없음")});
+    QCOMPARE(owned->item(0)->flags(), Qt::NoItemFlags);
+}
+
+// Boxes that only show a value take no Tab stop and look read-only; the face-step buttons stand in one row
+// in the order the graphics panel uses.
+void TstOfficerPanel::readOnlyBoxesAndFaceStepRow() {
+    openPanel();
+    for (const QString& name : {QStringLiteral("장수번호"), QStringLiteral("십육진수"),
+                                QStringLiteral("몰라1"), QStringLiteral("몰라2"), QStringLiteral("몰라3")}) {
+        auto* box = child<QLineEdit>(name);
+        QVERIFY2(box->isReadOnly(), qPrintable(name));
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+    }
+    int x = -1;
+    const int y = child(QStringLiteral("얼굴이동(4)"))->y();
+    for (int k : {4, 3, 2, 1, 5, 6, 7, 8}) {
+        QWidget* button = child(QStringLiteral("얼굴이동(%1)").arg(k));
+        QCOMPARE(button->y(), y);
+        QVERIFY(button->x() > x);
+        x = button->x();
+    }
 }
 
 void TstOfficerPanel::facesShownWithinOneSecond() {

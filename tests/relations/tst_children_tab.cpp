@@ -242,9 +242,9 @@ void TstChildrenTab::fieldChecks_data() {
     QTest::newRow("ability above 100")
         << QStringLiteral("육아_능력치(1)") << QStringLiteral("120") << QStringLiteral("100");
     QTest::newRow("ability not a number")
-        << QStringLiteral("육아_능력치(4)") << QStringLiteral("x") << QStringLiteral("0");
+        << QStringLiteral("육아_능력치(4)") << QStringLiteral("3x") << QStringLiteral("3");
     QTest::newRow("age not a number")
-        << QStringLiteral("육아_나이") << QStringLiteral("abc") << QStringLiteral("0");
+        << QStringLiteral("육아_나이") << QStringLiteral("5abc") << QStringLiteral("5");
     QTest::newRow("age above 14") << QStringLiteral("육아_나이") << QStringLiteral("20")
                                   << QStringLiteral("14");
 }
@@ -356,11 +356,13 @@ void TstChildrenTab::findOnEnterAndToolTips() {
     QCOMPARE(m_tab->childOnShow(), list()->currentIndex());
     QCOMPARE(ChildrenTab::caption(), QStringLiteral("육  아"));
     QCOMPARE(child(QStringLiteral("육아_바꿀육아이름(2)"))->toolTip(), QStringLiteral("이름을 바꾸세요"));
-    QCOMPARE(child(QStringLiteral("육아_나이"))->toolTip(), QStringLiteral("출생년도를 바꿉니다."));
+    // A number box names its range after its own text.
+    QCOMPARE(child(QStringLiteral("육아_나이"))->toolTip(), QStringLiteral("출생년도를 바꿉니다. (0~14)"));
     const QStringList abilities{QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"),
                                 QStringLiteral("매력")};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(child(QStringLiteral("육아_능력치(%1)").arg(i + 1))->toolTip(), abilities[i]);
+        QCOMPARE(child(QStringLiteral("육아_능력치(%1)").arg(i + 1))->toolTip(),
+                 abilities[i] + QStringLiteral(" (0~100)"));
     QCOMPARE(child<QCheckBox>(QStringLiteral("육아_성별"))->text(), QStringLiteral("남자"));
 }
 

@@ -1,6 +1,7 @@
 // The widgets the panels share, used through the keyboard and mouse: the find box, the byte limit of text
 // boxes and the picture display.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -45,12 +46,21 @@ private slots:
     void byteLimitKeepsStoredText();
     void namePartLimit_data();
     void namePartLimit();
+    void numberBoxKeys_data();
+    void numberBoxKeys();
+    void numberBoxPaste_data();
+    void numberBoxPaste();
+    void numberBoxToolTipNamesRange_data();
+    void numberBoxToolTipNamesRange();
+    void numberBoxShowsStoredMultiple_data();
+    void numberBoxShowsStoredMultiple();
     void pictureDisplayShowsFileRewrittenWithinASecond();
     void imageListsOfferEveryImportedFile();
     void draggedImageFile_data();
     void draggedImageFile();
 
 private:
+    NumberBox* numberBox(int limit, int shown);
     QWidget* m_window = nullptr;
 };
 
@@ -281,6 +291,166 @@ void TstWidgets::byteLimitKeepsStoredText() {
     QCOMPARE(box->text(), QStringLiteral("제갈"));
     typeKeys(QStringLiteral("x"));
     QCOMPARE(box->text(), QStringLiteral("제갈"));
+}
+
+NumberBox* TstWidgets::numberBox(int limit, int shown) {
+    auto* box = new NumberBox(QStringLiteral("능력치(1)"), limit, limit, m_window);
+    m_window->layout()->addWidget(box);
+    box->setValue(shown);
+    return box;
+}
+
+// Keys into a number box holding 37 (limit 100), after a click that leaves the cursor at the end; "Ctrl+A"
+// selects all first, each "<" is a Backspace, "^" is Home.
+void TstWidgets::numberBoxKeys_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("letter refused") << QStringLiteral("a") << QStringLiteral("37") << QString();
+    QTest::newRow("letter after digits refused")
+        << QStringLiteral("1x") << QStringLiteral("100") << QString();
+    QTest::newRow("letter at the start refused") << QStringLiteral("^q") << QStringLiteral("37") << QString();
+    QTest::newRow("digit") << QStringLiteral("<5") << QStringLiteral("35") << QString();
+    QTest::newRow("emptied shows 0 selected")
+        << QStringLiteral("<<") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("digits after emptying replace the 0")
+        << QStringLiteral("<<75") << QStringLiteral("75") << QString();
+    QTest::newRow("all selected, Backspace")
+        << QStringLiteral("Ctrl+A<") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("zero typed in front drops") << QStringLiteral("^0") << QStringLiteral("37") << QString();
+    QTest::newRow("above the limit") << QStringLiteral("Ctrl+A150") << QStringLiteral("100") << QString();
+    QTest::newRow("decimal") << QStringLiteral("Ctrl+A12.5") << QStringLiteral("12.5") << QString();
+    QTest::newRow("minus in front") << QStringLiteral("^-") << QStringLiteral("-37") << QString();
+    QTest::newRow("lone minus refused")
+        << QStringLiteral("Ctrl+A-") << QStringLiteral("37") << QStringLiteral("37");
+}
+
+void TstWidgets::numberBoxKeys() {
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    NumberBox* box = numberBox(100, 37);
+    QSignalSpy typed(box, &EditBox::keyTyped);
+    QVERIFY(clickInto(box));
+    pressKey(Qt::Key_End);
+    QString rest = keys;
+    if (rest.startsWith(QStringLiteral("Ctrl+A"))) {
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        rest = rest.mid(6);
+    }
+    for (const QChar c : rest) {
+        if (c == QLatin1Char('<'))
+            pressKey(Qt::Key_Backspace);
+        else if (c == QLatin1Char('^'))
+            pressKey(Qt::Key_Home);
+        else
+            typeKeys(QString(c));
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(box->selectedText(), selected);
+    QVERIFY(typed.count() > 0);  // a refused key still counts as a key in the box
+    QToolTip::hideText();
+}
+
+void TstWidgets::numberBoxPaste_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("number") << QStringLiteral("42") << QStringLiteral("42") << false;
+    QTest::newRow("number with spaces") << QStringLiteral(" 42 ") << QStringLiteral(" 42 ") << false;
+    QTest::newRow("letters") << QStringLiteral("abc") << QStringLiteral("37") << true;
+    QTest::newRow("number and letter") << QStringLiteral("12a") << QStringLiteral("37") << true;
+    QTest::newRow("two lines") << QStringLiteral("1\n2") << QStringLiteral("37") << true;
+    QTest::newRow("above the limit") << QStringLiteral("250") << QStringLiteral("100") << false;
+}
+
+void TstWidgets::numberBoxPaste() {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    QToolTip::hideText();
+    NumberBox* box = numberBox(100, 37);
+    box->setToolTip(QStringLiteral("무력"));
+    QApplication::clipboard()->setText(clipboard);
+    QVERIFY(clickInto(box));
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(QToolTip::isVisible(), refused);
+    if (refused) QCOMPARE(QToolTip::text(), QStringLiteral("숫자만 넣을 수 있습니다 (0~100)."));
+    QToolTip::hideText();
+}
+
+void TstWidgets::numberBoxToolTipNamesRange_data() {
+    QTest::addColumn<QString>("panelTip");
+    QTest::addColumn<int>("floor");  // -1: none
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("ability") << QStringLiteral("무력") << -1 << 1 << QString()
+                             << QStringLiteral("무력 (0~100)");
+    QTest::newRow("no text of its own") << QString() << -1 << 1 << QString() << QStringLiteral("(0~100)");
+    QTest::newRow("sentence kept") << QStringLiteral("출생년도를 바꿉니다.") << -1 << 1 << QString()
+                                   << QStringLiteral("출생년도를 바꿉니다. (0~100)");
+    QTest::newRow("floor") << QStringLiteral("파워") << 1 << 1 << QString() << QStringLiteral("파워 (1~100)");
+    QTest::newRow("unit and step") << QStringLiteral("인구") << -1 << 10 << QStringLiteral("명")
+                                   << QStringLiteral("인구 (0~100명, 10명 단위)");
+}
+
+void TstWidgets::numberBoxToolTipNamesRange() {
+    QFETCH(QString, panelTip);
+    QFETCH(int, floor);
+    QFETCH(int, step);
+    QFETCH(QString, unit);
+    QFETCH(QString, tip);
+    NumberBox* box = numberBox(100, 37);
+    box->setToolTip(panelTip);
+    if (floor >= 0) box->setFloor(floor);
+    box->setStep(step);
+    box->setUnit(unit);
+    QCOMPARE(box->toolTip(), tip);
+    // A limit that follows the open save is named anew once it changes.
+    int limit = 50;
+    auto* moving = new NumberBox(
+        QStringLiteral("임관_값"), [&limit] { return double(limit); }, [](double) { return 0; }, m_window);
+    QCOMPARE(moving->toolTip(), QStringLiteral("(0~50)"));
+    limit = 120;
+    moving->setValue(7);
+    QCOMPARE(moving->toolTip(), QStringLiteral("(0~120)"));
+}
+
+// A box of a field stored in hundreds shows what the save will store once the player leaves it or presses
+// Enter; while typing the digits stay as typed.
+void TstWidgets::numberBoxShowsStoredMultiple_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");  // else the focus moves on
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("half rounds to even, Enter")
+        << QStringLiteral("250150") << true << QStringLiteral("250200");
+    QTest::newRow("half rounds to even, leaving")
+        << QStringLiteral("250250") << false << QStringLiteral("250200");
+    QTest::newRow("fraction") << QStringLiteral("1250.4") << false << QStringLiteral("1300");
+    QTest::newRow("below half") << QStringLiteral("149") << true << QStringLiteral("100");
+    QTest::newRow("multiple stays") << QStringLiteral("6553500") << true << QStringLiteral("6553500");
+    QTest::newRow("above the limit") << QStringLiteral("9999999") << true << QStringLiteral("6553500");
+}
+
+void TstWidgets::numberBoxShowsStoredMultiple() {
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QString, shown);
+    NumberBox* box = numberBox(6553500, 100);
+    box->setStep(100);
+    auto* next = new QLineEdit(m_window);
+    m_window->layout()->addWidget(next);
+    QVERIFY(clickInto(box));
+    retype(typed);
+    if (typed.toDouble() <= 6553500) QCOMPARE(box->text(), typed);
+    if (enter)
+        pressKey(Qt::Key_Return);
+    else
+        QVERIFY(clickInto(next));
+    QCOMPARE(box->text(), shown);
 }
 
 void TstWidgets::pictureDisplayShowsFileRewrittenWithinASecond() {

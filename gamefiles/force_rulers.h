@@ -1,5 +1,6 @@
 #pragma once
-// Who rules each force, and the texts that name a force by its ruler.
+// Who rules each force, and the texts that name a force by its ruler (used by the city and the officer
+// editors alike).
 //
 // Officer record of a save slot, as far as it names a ruler: 88 bytes at 3616 + 88 n (n = 0..823).
 //    0 force code (68 = no force) | 50 bits 6-7 status sub-code | 51 bits 0-1 status class
@@ -10,10 +11,9 @@
 #include <QHash>
 #include <QString>
 
-#include "city/force_colours.h"
 #include "gamefiles/sections.h"
 
-namespace city {
+namespace forcerulers {
 
 namespace RulerLayout {
 constexpr qint64 Base = SlotLayout::OfficerOffset, Size = SlotLayout::OfficerSize;
@@ -22,6 +22,9 @@ constexpr int ForceCode = 0, StatusSub = 50, StatusClass = 51;
 constexpr int StatusSubShift = 6, StatusSubMask = 0x3, StatusClassMask = 0x3;
 constexpr int NoForce = 68;
 }  // namespace RulerLayout
+
+// Code 68 stands for no force; a city without a force is neutral.
+inline const QString kNeutralText = QStringLiteral("중립");
 
 // Force code -> officer number of its ruler, from the officer records laid one after another.
 QHash<int, int> forceRulersOfRecords(QByteArrayView records);
@@ -37,4 +40,4 @@ QString armyName(int code, const QString& rulerName);
 // The tool tip of a city on the map: "성도 · 유비군".
 QString cityMapToolTip(const QString& cityName, int code, const QString& rulerName);
 
-}  // namespace city
+}  // namespace forcerulers

@@ -1,9 +1,9 @@
-#include "city/force_rulers.h"
+#include "gamefiles/force_rulers.h"
 
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 
-namespace city {
+namespace forcerulers {
 
 QHash<int, int> forceRulersOfRecords(QByteArrayView records) {
     using namespace RulerLayout;
@@ -28,13 +28,13 @@ bool readForceRulers(const QString& slotPath, QHash<int, int>* rulers, QString* 
 }
 
 QString forceCaption(int code, const QString& rulerName) {
-    if (code == kNeutral) return kNeutralRowText;
+    if (code == RulerLayout::NoForce) return kNeutralText;
     if (rulerName.isEmpty()) return QString::number(code);
     return QStringLiteral("%1 · %2").arg(code).arg(rulerName);
 }
 
 QString armyName(int code, const QString& rulerName) {
-    if (code == kNeutral) return kNeutralRowText;
+    if (code == RulerLayout::NoForce) return kNeutralText;
     const QString name = 함수_장수이름만찾기_루틴(rulerName.trimmed());
     if (name.isEmpty()) return QStringLiteral("세력 %1").arg(code);
     return name + QStringLiteral("군");
@@ -45,4 +45,4 @@ QString cityMapToolTip(const QString& cityName, int code, const QString& rulerNa
     return QStringLiteral("%1 · %2").arg(cityName, armyName(code, rulerName));
 }
 
-}  // namespace city
+}  // namespace forcerulers
