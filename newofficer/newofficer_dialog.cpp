@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -111,6 +112,9 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     m_저장_버튼 = new ImageButton(QStringLiteral("저장_버튼"), m_저장_업다운, this);
     m_저장_버튼->setToolTip(QStringLiteral("저장"));
     connect(m_저장_버튼, &QAbstractButton::clicked, this, [this] { saveOfficerOnShow(); });
+    // Ctrl+S saves as 저장 does, as on every panel of the main window.
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            [this] { saveOfficerOnShow(); });
     m_닫음_버튼 = new ImageButton(QStringLiteral("닫음_버튼"), m_닫음_업다운, this);
     m_닫음_버튼->setToolTip(QStringLiteral("닫기"));
     connect(m_닫음_버튼, &QAbstractButton::clicked, this, &NewOfficerDialog::closeDialog);

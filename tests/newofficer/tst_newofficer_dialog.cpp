@@ -34,6 +34,7 @@ private slots:
     void whichEditsAsk_data();
     void whichEditsAsk();
     void savedOnSwitchingShowsTheChosenOfficer();
+    void ctrlSSaves();
     void sexAloneAsksAndIsStored();
     void declinedCloseDropsTheEdits();
     void numberBoxShowsTheOfficerOnShow();
@@ -173,6 +174,16 @@ void TstNewOfficerDialog::whichEditsAsk() {
     QCOMPARE(m_demo.questions, asks ? 1 : 0);
     QCOMPARE(m_dialog->officerOnShow(), 662);
     QVERIFY(files() == before);  // declined
+}
+
+void TstNewOfficerDialog::ctrlSSaves() {
+    openDialog();
+    chooseOfficer(1);
+    typeInto(QStringLiteral("능력치(1)"), QStringLiteral("98"));
+    testutil::pressKey(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_demo.questions, 0);
+    QVERIFY(!m_dialog->isEditing());
+    QCOMPARE(quint8(readAll(scenarioPath()).at(originalAt(1) + 45)), quint8(98));
 }
 
 void TstNewOfficerDialog::savedOnSwitchingShowsTheChosenOfficer() {
