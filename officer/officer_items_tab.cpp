@@ -62,7 +62,7 @@ OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> s
     m_가진보물_리스트박스->setObjectName(QStringLiteral("가진보물_리스트박스"));
     m_가진보물_리스트박스->setToolTip(
         QStringLiteral("이 장수가 가진 보물입니다. 누르면 그 보물을 보여 줍니다."));
-    m_가진보물_리스트박스->setMinimumWidth(120);
+    m_가진보물_리스트박스->setFixedWidth(120);
     const auto showOwned = [this](QListWidgetItem* row) {
         if (row && row->data(Qt::UserRole).isValid()) selectItemRow(row->data(Qt::UserRole).toInt());
     };
@@ -79,7 +79,7 @@ OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> s
     restore->setObjectName(QStringLiteral("아이템복구_버튼"));
     connect(restore, &QPushButton::clicked, this, &OfficerItemsTab::restoreItems);
 
-    grid->addWidget(m_아이템리스트_콤보, 0, 0, 1, 4);
+    grid->addWidget(m_아이템리스트_콤보, 0, 0, 1, 5);
     grid->addWidget(m_아이템사진, 1, 0, 5, 1, Qt::AlignTop);
     grid->addWidget(caption(QStringLiteral("종류"), this), 1, 1);
     grid->addWidget(m_아이템종류, 1, 2);
@@ -92,15 +92,15 @@ OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> s
     auto* unknowns = new QHBoxLayout;
     for (QLineEdit* box : m_몰라) unknowns->addWidget(box);
     unknowns->addStretch();
-    grid->addLayout(unknowns, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("가진 보물"), this), 1, 3);
-    grid->addWidget(m_가진보물_리스트박스, 2, 3, 4, 1);
+    grid->addLayout(unknowns, 6, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("가진 보물"), this), 1, 4);
+    grid->addWidget(m_가진보물_리스트박스, 2, 4, 4, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(buy);
     buttons->addWidget(restore);
     buttons->addStretch();
-    grid->addLayout(buttons, 6, 0, 1, 4);
-    grid->setRowStretch(7, 1);
+    grid->addLayout(buttons, 7, 0, 1, 5);
+    grid->setRowStretch(8, 1);
     grid->setColumnStretch(3, 1);
 }
 

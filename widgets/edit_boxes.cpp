@@ -248,7 +248,8 @@ void showAsReadOnly(QLineEdit* box) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    // A shade of the box's own white: the panels' window colour may be a dark background picture.
+    palette.setColor(QPalette::Base, palette.color(QPalette::Base).darker(112));
     box->setPalette(palette);
 }
 

@@ -85,8 +85,8 @@ private:
     bool m_settingTip = false;
 };
 
-// A box that only shows a value (an officer's number, a value nobody edits): read-only, greyed like the
-// window behind it, and skipped by Tab.
+// A box that only shows a value (an officer's number, a value nobody edits): read-only, on a grey field, and
+// skipped by Tab.
 void showAsReadOnly(QLineEdit* box);
 
 // A combo box that reports when its list is opened.

@@ -769,7 +769,8 @@ void TstOfficerPanel::readOnlyBoxesAndFaceStepRow() {
         auto* box = child<QLineEdit>(name);
         QVERIFY2(box->isReadOnly(), qPrintable(name));
         QCOMPARE(box->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+        QVERIFY(box->palette().color(QPalette::Base).lightness() <
+                child<QLineEdit>(QStringLiteral("충성_값"))->palette().color(QPalette::Base).lightness());
     }
     int x = -1;
     const int y = child(QStringLiteral("얼굴이동(4)"))->y();
