@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
+    // Opening 그림·보물 or 신장수 with a save open asks first; the benchmark answers 예 without a dialog.
+    setQuestionHook([](const QString&) { return true; });
     QTemporaryDir folder;
     demo::Options options;
     options.saveSlots = {1, 2, 3, 4, 5, 6, 7, 8, 9};

@@ -83,6 +83,8 @@ void startScreenshots() {
     const QString prefix = qEnvironmentVariable("DOMURIN_SCREENSHOTS");
     if (prefix.isEmpty()) return;
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
+    // Opening 그림·보물 with a save open asks first: the shots answer 예.
+    setQuestionHook([](const QString&) { return true; });
     auto* poll = new QTimer(qApp);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [poll, prefix] {
