@@ -327,6 +327,20 @@ int listCommand(Context& context, const QString& kind) {
     return kOk;
 }
 
+// The one FILE, the table --what names (officers unless told) and the game folder of export and import.
+bool fileKindAndFolder(Context& context, const QCommandLineParser& parser, QString* kind, QString* folder,
+                       int* status) {
+    *status = kUsage;
+    if (parser.positionalArguments().size() != 1) {
+        context.err << QStringLiteral("파일 하나를 주세요.\n");
+        return false;
+    }
+    *kind = parser.value(kWhatOption).isEmpty() ? QStringLiteral("officers") : parser.value(kWhatOption);
+    if (!knownKind(context, *kind)) return false;
+    *status = kFailed;
+    return gameFolder(context, parser, folder);
+}
+
 int exportCommand(Context& context) {
     QCommandLineParser parser;
     parser.addOption(kSlotOption);
@@ -337,15 +351,8 @@ int exportCommand(Context& context) {
     if (!parseCommand(context, parser, QStringLiteral("domurin8 export --slot N --what officers|cities FILE"),
                       &status))
         return status;
-    if (parser.positionalArguments().size() != 1) {
-        context.err << QStringLiteral("파일 하나를 주세요.\n");
-        return kUsage;
-    }
-    const QString kind =
-        parser.value(kWhatOption).isEmpty() ? QStringLiteral("officers") : parser.value(kWhatOption);
-    if (!knownKind(context, kind)) return kUsage;
-    QString folder;
-    if (!gameFolder(context, parser, &folder)) return kFailed;
+    QString kind, folder;
+    if (!fileKindAndFolder(context, parser, &kind, &folder, &status)) return status;
     SaveTable table;
     if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
     const QString path = parser.positionalArguments().first();
@@ -373,15 +380,8 @@ int importCommand(Context& context) {
                       QStringLiteral("domurin8 import --slot N [--what officers|cities] [--dry-run] FILE"),
                       &status))
         return status;
-    if (parser.positionalArguments().size() != 1) {
-        context.err << QStringLiteral("파일 하나를 주세요.\n");
-        return kUsage;
-    }
-    const QString kind =
-        parser.value(kWhatOption).isEmpty() ? QStringLiteral("officers") : parser.value(kWhatOption);
-    if (!knownKind(context, kind)) return kUsage;
-    QString folder;
-    if (!gameFolder(context, parser, &folder)) return kFailed;
+    QString kind, folder;
+    if (!fileKindAndFolder(context, parser, &kind, &folder, &status)) return status;
     QFile file(parser.positionalArguments().first());
     if (!file.open(QIODevice::ReadOnly)) {
         context.err
