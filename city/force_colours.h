@@ -19,11 +19,6 @@
 
 namespace city {
 
-namespace ForceEntryLayout {
-constexpr int Code = 3;
-constexpr int Count = SlotLayout::ForceCount;  // 68
-}  // namespace ForceEntryLayout
-
 inline const QString kNeutralRowText = QStringLiteral("중립");
 
 struct ForceList {

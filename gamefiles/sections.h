@@ -30,6 +30,14 @@ constexpr int RelationCopies = 8, ChildCount = 16;
 constexpr qint64 MinimumSize = ChildDescOffset + ChildDescSize * ChildCount;
 }  // namespace SlotLayout
 
+// Force entry of a save slot: 8 bytes at ForceOffset + 8 f (f = 0..67); byte 3 is the force code, the rest
+// is not read. The officer editor lists the codes of the first 60 entries; the city editor all 68.
+namespace ForceEntryLayout {
+constexpr int Code = 3;
+constexpr int Count = SlotLayout::ForceCount;  // 68
+constexpr int OfficerEditorEntries = 60;
+}  // namespace ForceEntryLayout
+
 // System save svd_sys.sav: the custom officers 660 ... 759.
 namespace SystemSaveLayout {
 constexpr qint64 CustomOfficerOffset = 24, CustomOfficerSize = 148;

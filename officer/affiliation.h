@@ -13,12 +13,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "gamefiles/sections.h"
 #include "officer/officer_record.h"
-
-namespace ForceEntryLayout {
-constexpr int Code = 3;
-constexpr int OfficerEditorEntries = 60;
-}  // namespace ForceEntryLayout
 
 namespace officer::AffiliationKind {
 constexpr qint16 NoForce = 10, Force = 20, Emperor = 30;
