@@ -26,9 +26,6 @@ bool CityTableWindow::showTable() {
         showError(parentWidget(), error);
         return false;
     }
-    reload();
-    show();
-    raise();
-    activateWindow();
+    present();
     return true;
 }

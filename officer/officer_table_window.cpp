@@ -25,9 +25,6 @@ bool OfficerTableWindow::showTable() {
         showError(parentWidget(), error);
         return false;
     }
-    reload();
-    show();
-    raise();
-    activateWindow();
+    present();
     return true;
 }

@@ -172,6 +172,13 @@ void TableWindow::setSource(TableSource source) {
     resize(900, 560);
 }
 
+void TableWindow::present() {
+    reload();
+    show();
+    raise();
+    activateWindow();
+}
+
 void TableWindow::reload() {
     m_model->reload();
     for (int i = 0; i < m_filterBoxes.size(); ++i) {

@@ -89,6 +89,8 @@ protected:
     void setSource(TableSource source);
     // The table was read again: the view, the filter lists and the count follow.
     void reload();
+    // The table was read again for the player: reloaded and brought to the front.
+    void present();
     void hideEvent(QHideEvent* event) override;
 
 private:
