@@ -25,13 +25,17 @@ using fieldchecks::Check;
 
 bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records, QString* error) {
     if (n < 0 || n >= SlotLayout::OfficerCount) return false;
-    OfficerRecords r;
-    if (!recordio::readRecord(slotPath, officerOffset(n), SlotLayout::OfficerSize, &r.officer.bytes, error) ||
-        !recordio::readRecord(slotPath, locationOffset(n), SlotLayout::LocationSize, &r.location.bytes,
-                              error) ||
-        !recordio::readRecord(slotPath, nameOffset(n), SlotLayout::NameSize, &r.name.bytes, error))
+    // One opening of the slot file for the three records: switching officers reads them every time.
+    QList<QByteArray> runs;
+    if (!recordio::readRanges(slotPath,
+                              {{officerOffset(n), SlotLayout::OfficerSize},
+                               {locationOffset(n), SlotLayout::LocationSize},
+                               {nameOffset(n), SlotLayout::NameSize}},
+                              &runs, error))
         return false;
-    *records = r;
+    records->officer.bytes = runs[0];
+    records->location.bytes = runs[1];
+    records->name.bytes = runs[2];
     return true;
 }
 

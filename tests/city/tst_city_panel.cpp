@@ -19,7 +19,7 @@
 #include "city/city_map.h"
 #include "city/city_map_widget.h"
 #include "city/city_panel.h"
-#include "common/demo_game.h"
+#include "common/panel_fixture.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/force_rulers.h"
@@ -59,9 +59,9 @@ private slots:
 private:
     template <typename T = QWidget>
     T* child(const QString& name) const {
-        return testutil::namedChild<T>(m_window, name);
+        return testutil::namedChild<T>(m_demo.window(), name);
     }
-    void click(const QString& name) { testutil::clickNamed(m_window, name); }
+    void click(const QString& name) { testutil::clickNamed(m_demo.window(), name); }
     void typeInto(const QString& name, const QString& text) {
         QVERIFY(testutil::clickInto(child(name)));
         testutil::retype(text);
@@ -101,8 +101,7 @@ private:
     // Only the record of city c and the support tables may differ between the two files.
     static void verifyOnlyCityAndSupport(const QByteArray& before, const QByteArray& after, int c);
 
-    testutil::DemoGame m_demo;
-    MainWindow* m_window = nullptr;
+    testutil::PanelFixture m_demo;
     CityPanel* m_panel = nullptr;
 };
 
@@ -116,17 +115,15 @@ void TstCityPanel::init() {
 }
 
 void TstCityPanel::cleanup() {
-    delete m_window;
-    m_window = nullptr;
+    m_demo.closeWindow();
     m_panel = nullptr;
 }
 
 void TstCityPanel::openSave() {
-    m_window = new MainWindow(m_demo.path());
-    m_window->show();
-    click(QStringLiteral("열기버튼"));
-    click(QStringLiteral("오픈(1)"));
-    m_panel = m_window->findChild<CityPanel*>();
+    // The tests prepare the copy before the window opens on it.
+    m_demo.openWindow(testutil::PanelFixture::Copy::AsIs);
+    m_demo.openSlot(1);
+    m_panel = m_demo.window()->findChild<CityPanel*>();
     QVERIFY(m_panel);
 }
 
@@ -263,7 +260,7 @@ void TstCityPanel::mapColoursMarkersAndHover() {
         QCOMPARE(cityButton(c)->picture().cacheKey(), c == 12 ? current.cacheKey() : QPixmap().cacheKey());
 
     // Hovering: the name shows, the hover marker moves; over the land it goes, the current marker stays.
-    auto* map = m_window->findChild<CityMapWidget*>();
+    auto* map = m_demo.window()->findChild<CityMapWidget*>();
     QTest::mouseMove(cityButton(5), cityButton(5)->rect().center());
     QTRY_COMPARE(map->hoverCity(), 5);
     QCOMPARE(child<QLabel>(QStringLiteral("임시도시이름"))->text(), demo::cityName(5));
@@ -623,7 +620,7 @@ void TstCityPanel::forcesNamedByTheirRulers() {
     };
     makeRuler(code);
     openPanel();
-    const QString ruler = m_window->names().officerName(0, 1).trimmed();
+    const QString ruler = m_demo.window()->names().officerName(0, 1).trimmed();
     QVERIFY(!ruler.isEmpty());
     const QString shortName = 함수_장수이름만찾기_루틴(ruler);
     auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
@@ -683,7 +680,7 @@ void TstCityPanel::namePlateFollowsTheCity() {
     testutil::pressKey(Qt::Key_Return);
     const int found = *findCityByName(m_panel->editor().cityRows(), demo::cityName(44));
     QCOMPARE(plate->text(), demo::cityName(found));
-    auto* map = m_window->findChild<CityMapWidget*>();
+    auto* map = m_demo.window()->findChild<CityMapWidget*>();
     QTest::mouseMove(cityButton(5), cityButton(5)->rect().center());
     QTRY_COMPARE(map->hoverCity(), 5);
     QCOMPARE(plate->text(), demo::cityName(5));
@@ -720,7 +717,7 @@ void TstCityPanel::clickIntoCityBoxSelectsName() {
 void TstCityPanel::pickerForceAndPlace() {
     openSave();
     click(QStringLiteral("장수편집버튼"));
-    auto* officers = m_window->findChild<OfficerPanel*>();
+    auto* officers = m_demo.window()->findChild<OfficerPanel*>();
     QVERIFY(officers);
     const int officer = officers->officerOnShow();
     auto* forceBox = child<QComboBox>(QStringLiteral("세력_콤보"));
@@ -739,20 +736,20 @@ void TstCityPanel::pickerForceAndPlace() {
     });
     testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
     QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
-    QCOMPARE(m_window->clickedTask(), city::MapPick::Force);
+    QCOMPARE(m_demo.window()->clickedTask(), city::MapPick::Force);
     QVERIFY(map->isVisible());
     QCOMPARE(map->pos(), QPoint(MainWindow::twips(1950), MainWindow::twips(1145)));
     QVERIFY(child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(child(QStringLiteral("도시지도_취소"))->isVisible());
     QVERIFY(!child(QStringLiteral("장수저장_버튼"))->isEnabled());
     QVERIFY(!child(QStringLiteral("장수닫음_버튼"))->isEnabled());
-    auto* cities = m_window->findChild<CityPanel*>();
+    auto* cities = m_demo.window()->findChild<CityPanel*>();
     QCOMPARE(cities->editor().currentCity(), home);
     QCOMPARE(cityButton(home)->picture().cacheKey(), cityButton(52)->picture().cacheKey());
 
     const int code = list.codeOfEntry(quint8(testutil::readAll(slotPath())[cityOffset(owned)]));
     clickCity(owned);
-    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
+    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
     QVERIFY(!map->isVisible());
     QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
@@ -764,10 +761,10 @@ void TstCityPanel::pickerForceAndPlace() {
     // Location: the picked city's row.
     const int target = home == 9 ? 10 : 9;
     QTest::mouseClick(child(QStringLiteral("소재글자")), Qt::LeftButton);
-    QCOMPARE(m_window->clickedTask(), city::MapPick::Place);
+    QCOMPARE(m_demo.window()->clickedTask(), city::MapPick::Place);
     clickCity(target);
     QCOMPARE(placeBox->currentIndex(), target - 1);
-    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
+    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
 
     // A neutral city gives "없음".
     const int neutral = cityWhere([&](int entry) { return list.codeOfEntry(entry) == kNeutral; });
@@ -796,7 +793,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     setBytes(cityOffset(10), QByteArray(1, char(60)));
     openSave();
     click(QStringLiteral("장수편집버튼"));
-    auto* officers = m_window->findChild<OfficerPanel*>();
+    auto* officers = m_demo.window()->findChild<OfficerPanel*>();
     auto* forceBox = child<QComboBox>(QStringLiteral("세력_콤보"));
     testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
     const QString force = forceBox->currentText();
@@ -804,7 +801,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     // Cancelled: nothing changes, the map goes.
     QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
     click(QStringLiteral("도시지도_취소"));
-    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
+    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
     QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
     QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
@@ -818,7 +815,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     QCOMPARE(forceBox->currentText(), force);
     QVERIFY(!officers->isEditing());
     QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
-    QCOMPARE(m_window->clickedTask(), app::Task::Officer);
+    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
 
     // The city panel afterwards opens with its map at home and the cancel button hidden.
     click(QStringLiteral("장수닫음_버튼"));

@@ -17,8 +17,11 @@ class PanelFixture : public DemoGame {
 public:
     ~PanelFixture();
 
-    // A fresh copy of the demo game (freshCopy), then the main window on it, shown.
-    MainWindow* openWindow();
+    // Whether openWindow copies the demo game afresh first, or opens on the copy as a test prepared it.
+    enum class Copy { Fresh, AsIs };
+    // A fresh copy of the demo game (freshCopy) unless copy is AsIs, then the main window on it, shown and
+    // active.
+    MainWindow* openWindow(Copy copy = Copy::Fresh);
     // 열기버튼, then slot n's button: the save is open afterwards (the window is made first if needed).
     void openSlot(int n);
     // A main button by its objectName (장수편집버튼, 도시편집버튼, 관계버튼, 세력버튼, ...).

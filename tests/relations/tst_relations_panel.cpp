@@ -14,8 +14,8 @@
 #include <QtEndian>
 
 #include "app/main_window.h"
-#include "common/demo_game.h"
 #include "common/fail_device.h"
+#include "common/panel_fixture.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/picture_store.h"
@@ -69,10 +69,10 @@ private slots:
 private:
     template <typename T = QWidget>
     T* child(const QString& name) const {
-        return testutil::namedChild<T>(m_window, name);
+        return testutil::namedChild<T>(m_demo.window(), name);
     }
     QListWidget* list(const QString& name) const { return child<QListWidget>(name); }
-    void click(const QString& name) { testutil::clickNamed(m_window, name); }
+    void click(const QString& name) { testutil::clickNamed(m_demo.window(), name); }
     void clickRow(const QString& listName, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void tab(int index) { testutil::clickTab(child<QTabWidget>(QStringLiteral("장수관계_탭")), index); }
     void find(const QString& boxName, const QString& text);
@@ -87,8 +87,7 @@ private:
     void editThroughEditor(RelationsEditor& editor, int sections);
     QByteArray expectedFile(int sections);
 
-    testutil::DemoGame m_demo;
-    MainWindow* m_window = nullptr;
+    testutil::PanelFixture m_demo;
     RelationsPanel* m_panel = nullptr;
 };
 
@@ -107,18 +106,14 @@ void TstRelationsPanel::init() {
 }
 
 void TstRelationsPanel::cleanup() {
-    delete m_window;
-    m_window = nullptr;
+    m_demo.closeWindow();
 }
 
 void TstRelationsPanel::openPanel() {
-    m_window = new MainWindow(m_demo.path());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    click(QStringLiteral("열기버튼"));
-    click(QStringLiteral("오픈(1)"));
-    click(QStringLiteral("관계버튼"));
-    m_panel = m_window->findChild<RelationsPanel*>();
+    m_demo.openWindow(testutil::PanelFixture::Copy::AsIs);
+    m_demo.openSlot(1);
+    m_demo.clickButton(QStringLiteral("관계버튼"));
+    m_panel = m_demo.window()->findChild<RelationsPanel*>();
     QVERIFY(m_panel);
     QVERIFY(m_panel->isVisible());
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));
@@ -139,9 +134,9 @@ void TstRelationsPanel::find(const QString& boxName, const QString& text) {
 }
 
 QImage TstRelationsPanel::faceOf(int officer) {
-    PictureConverter& pictures = m_window->pictures();
+    PictureConverter& pictures = m_demo.window()->pictures();
     const bool rendered =
-        pictures.TolBmpHeader(PictureTypes::SmallFace, m_window->names().officerFace(officer, 1), 80);
+        pictures.TolBmpHeader(PictureTypes::SmallFace, m_demo.window()->names().officerFace(officer, 1), 80);
     if (!rendered) qFatal("face not rendered");
     return QImage(pictures.previewPath()).convertToFormat(QImage::Format_RGB32);
 }
@@ -221,7 +216,7 @@ QByteArray TstRelationsPanel::expectedFile(int sections) {
     if (!QFile::copy(m_demo.masterFilePath(QStringLiteral("svd_00.sav")), copy)) return {};
     RelationsEditor editor;
     QString error;
-    if (!editor.open(copy, &m_window->names(), 1, &error)) return {};
+    if (!editor.open(copy, &m_demo.window()->names(), 1, &error)) return {};
     editThroughEditor(editor, sections);
     if (!editor.save(&error)) return {};
     return testutil::readAll(copy);
@@ -517,7 +512,7 @@ void TstRelationsPanel::failureOnTheSecondSectionWritesNothing() {
     const QByteArray before = testutil::readAll(slotPath());
     editThroughPanel(Relationships | Intimacy | Players);
     tab(3);
-    auto* children = m_window->findChild<ChildrenTab*>();
+    auto* children = m_demo.window()->findChild<ChildrenTab*>();
     const int record = children->childOnShow();
     QVERIFY(record >= 0);
     QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(2)"))));
@@ -659,7 +654,7 @@ void TstRelationsPanel::childrenSavedWithThePanel() {
     openPanel();
     const QByteArray before = testutil::readAll(slotPath());
     tab(3);
-    auto* children = m_window->findChild<ChildrenTab*>();
+    auto* children = m_demo.window()->findChild<ChildrenTab*>();
     QVERIFY(children && children->isVisible());
     const int record = children->childOnShow();
     QVERIFY(record >= 0);
