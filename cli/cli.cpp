@@ -11,10 +11,14 @@
 #include "cli/text_table.h"
 #include "gamefiles/batch_edit.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/item_list.h"
+#include "gamefiles/item_table.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/settings_file.h"
 #include "gamefiles/slot_list.h"
 #include "gamefiles/table_file.h"
+#include "newofficer/custom_table.h"
+#include "officer/item_owners.h"
 #include "officer/officer_table.h"
 
 namespace cli {
@@ -143,7 +147,8 @@ const QCommandLineOption kFilterOption(
                    "글자는 포함)"),
     QStringLiteral("FIELD=VALUE"));
 const QCommandLineOption kWhatOption(QStringList{QStringLiteral("what")},
-                                     QStringLiteral("officers 또는 cities"), QStringLiteral("WHAT"));
+                                     QStringLiteral("officers, cities (export는 items도)"),
+                                     QStringLiteral("WHAT"));
 const QCommandLineOption kDryRunOption(QStringList{QStringLiteral("dry-run")},
                                        QStringLiteral("바뀔 내용만 보이고 아무것도 쓰지 않음"));
 
@@ -278,6 +283,42 @@ int applyPreview(Context& context, SaveTable& table, const batch::Preview& previ
     return kOk;
 }
 
+// Prints rows under columns in the --format of parser, keeping only the rows every --filter FIELD=VALUE
+// matches (numbers the same value, texts containing it). Status 2 for a filter naming no column.
+int printRows(Context& context, const QCommandLineParser& parser, const QList<batch::Column>& columns,
+              const QList<QVariantList>& rows) {
+    OutputFormat format;
+    if (!outputFormat(context, parser, &format)) return kFailed;
+    QList<std::pair<int, QString>> filters;
+    for (const QString& filter : parser.values(kFilterOption)) {
+        const qsizetype eq = filter.indexOf(u'=');
+        const int column = eq > 0 ? columnNamed(columns, filter.left(eq)) : -1;
+        if (column < 0) {
+            context.err << QStringLiteral("알 수 없는 필드입니다: %1\n").arg(filter);
+            return kUsage;
+        }
+        filters << std::pair{column, filter.mid(eq + 1)};
+    }
+    QList<QVariantList> kept;
+    for (const QVariantList& row : rows) {
+        bool keep = true;
+        for (const auto& [column, value] : filters) {
+            const QVariant& cell = row.value(column);
+            keep = keep &&
+                   (cell.typeId() == QMetaType::Int ? cell.toString() == value.trimmed()
+                                                    : cell.toString().contains(value, Qt::CaseInsensitive));
+        }
+        if (keep) kept << row;
+    }
+    QStringList headers, keys;
+    for (const batch::Column& column : columns) {
+        headers << column.header;
+        keys << column.key;
+    }
+    context.out << QString::fromUtf8(formatRows(format, headers, keys, kept));
+    return kOk;
+}
+
 // officers / cities: the rows of the table, filtered.
 int listCommand(Context& context, const QString& kind) {
     QCommandLineParser parser;
@@ -296,47 +337,98 @@ int listCommand(Context& context, const QString& kind) {
     if (!gameFolder(context, parser, &folder) || !outputFormat(context, parser, &format)) return kFailed;
     SaveTable table;
     if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
-    const QList<batch::Column>& columns = table.columns();
-    QList<std::pair<int, QString>> filters;
-    for (const QString& filter : parser.values(kFilterOption)) {
-        const qsizetype eq = filter.indexOf(u'=');
-        const int column = eq > 0 ? columnNamed(columns, filter.left(eq)) : -1;
-        if (column < 0) {
-            context.err << QStringLiteral("알 수 없는 필드입니다: %1\n").arg(filter);
-            return kUsage;
+    return printRows(context, parser, table.columns(), table.rows());
+}
+
+// The item table of the scenario; with --slot, the owners that save names. Status 2 for a bad --slot.
+bool readItemRows(Context& context, const QCommandLineParser& parser, const QString& folder,
+                  QList<QVariantList>* rows, int* status) {
+    *status = kFailed;
+    std::vector<ItemRecord> table;
+    QString error;
+    if (!readItemTable(folder, &table, &error)) {
+        context.err << error << u'\n';
+        return false;
+    }
+    QList<itemlist::ItemOwner> owners;
+    if (parser.isSet(kSlotOption)) {
+        bool ok = false;
+        const int slot = parser.value(kSlotOption).toInt(&ok);
+        if (!ok || slot < 1 || slot > gamefolder::kSlotCount) {
+            context.err << QStringLiteral("--slot은 1~9의 숫자여야 합니다.\n");
+            *status = kUsage;
+            return false;
         }
-        filters << std::pair{column, filter.mid(eq + 1)};
+        NameTables names;
+        SlotListCache slotCache;
+        const SlotListEntry& entry = slotCache.refresh(folder, slot, names);
+        std::vector<qint16> numbers;
+        if (entry.state != SlotListEntry::State::Ready) {
+            context.err << entry.error << u'\n';
+            return false;
+        }
+        if (!readItemOwners(entry.path, &numbers, &error)) {
+            context.err << error << u'\n';
+            return false;
+        }
+        for (const qint16 n : numbers) {
+            const bool officer = n >= 0 && n < kOfficerCount;
+            owners.append(
+                {officer ? int(n) : -1, officer ? names.officerName(n, slot).trimmed() : QString()});
+        }
+    }
+    *rows = itemlist::itemRows(table, owners);
+    return true;
+}
+
+int itemsCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    parser.addOption(kFormatOption);
+    parser.addOption(kFilterOption);
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 items [--slot N]: 시나리오의 아이템 표 (--slot이면 소유자도)"),
+                      &status))
+        return status;
+    QString folder;
+    QList<QVariantList> rows;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    if (!readItemRows(context, parser, folder, &rows, &status)) return status;
+    return printRows(context, parser, itemlist::itemColumns(), rows);
+}
+
+int customOfficersCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kFormatOption);
+    parser.addOption(kFilterOption);
+    int status = kOk;
+    if (!parseCommand(context, parser, QStringLiteral("domurin8 custom-officers: 신장수 표 (svd_sys.sav)"),
+                      &status))
+        return status;
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    QList<newofficer::CustomRow> custom;
+    QString error;
+    if (!newofficer::readCustomRows(folder, &custom, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
     }
     QList<QVariantList> rows;
-    for (const QVariantList& row : table.rows()) {
-        bool keep = true;
-        for (const auto& [column, value] : filters) {
-            const QVariant& cell = row.value(column);
-            keep = keep &&
-                   (cell.typeId() == QMetaType::Int ? cell.toString() == value.trimmed()
-                                                    : cell.toString().contains(value, Qt::CaseInsensitive));
-        }
-        if (keep) rows << row;
-    }
-    QStringList headers, keys;
-    for (const batch::Column& column : columns) {
-        headers << column.header;
-        keys << column.key;
-    }
-    context.out << QString::fromUtf8(formatRows(format, headers, keys, rows));
-    return kOk;
+    for (const newofficer::CustomRow& row : custom) rows << newofficer::customCells(row);
+    return printRows(context, parser, newofficer::customColumns(), rows);
 }
 
 // The one FILE, the table --what names (officers unless told) and the game folder of export and import.
-bool fileKindAndFolder(Context& context, const QCommandLineParser& parser, QString* kind, QString* folder,
-                       int* status) {
+bool fileKindAndFolder(Context& context, const QCommandLineParser& parser, bool itemsToo, QString* kind,
+                       QString* folder, int* status) {
     *status = kUsage;
     if (parser.positionalArguments().size() != 1) {
         context.err << QStringLiteral("파일 하나를 주세요.\n");
         return false;
     }
     *kind = parser.value(kWhatOption).isEmpty() ? QStringLiteral("officers") : parser.value(kWhatOption);
-    if (!knownKind(context, *kind)) return false;
+    if (!(itemsToo && *kind == QLatin1String("items")) && !knownKind(context, *kind)) return false;
     *status = kFailed;
     return gameFolder(context, parser, folder);
 }
@@ -348,24 +440,35 @@ int exportCommand(Context& context) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("쓸 파일 (.json이면 JSON, 아니면 CSV)"));
     int status = kOk;
-    if (!parseCommand(context, parser, QStringLiteral("domurin8 export --slot N --what officers|cities FILE"),
-                      &status))
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 export --slot N --what officers|cities|items FILE"), &status))
         return status;
     QString kind, folder;
-    if (!fileKindAndFolder(context, parser, &kind, &folder, &status)) return status;
-    SaveTable table;
-    if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+    if (!fileKindAndFolder(context, parser, true, &kind, &folder, &status)) return status;
     const QString path = parser.positionalArguments().first();
     const tablefile::Format format = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
                                          ? tablefile::Format::Json
                                          : tablefile::Format::Csv;
+    QByteArray bytes;
+    qsizetype rowCount = 0;
+    if (kind == QLatin1String("items")) {
+        // The scenario's items; --slot (optional here) adds who holds them in that save.
+        QList<QVariantList> rows;
+        if (!readItemRows(context, parser, folder, &rows, &status)) return status;
+        bytes = batch::exportRows(itemlist::itemColumns(), rows, format);
+        rowCount = rows.size();
+    } else {
+        SaveTable table;
+        if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+        bytes = table.exportFile(format);
+        rowCount = table.rows().size();
+    }
     QFile file(path);
-    const QByteArray bytes = table.exportFile(format);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         context.err << QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)\n").arg(path, file.errorString());
         return kFailed;
     }
-    context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(table.rows().size()).arg(path);
+    context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(rowCount).arg(path);
     return kOk;
 }
 
@@ -381,7 +484,7 @@ int importCommand(Context& context) {
                       &status))
         return status;
     QString kind, folder;
-    if (!fileKindAndFolder(context, parser, &kind, &folder, &status)) return status;
+    if (!fileKindAndFolder(context, parser, false, &kind, &folder, &status)) return status;
     QFile file(parser.positionalArguments().first());
     if (!file.open(QIODevice::ReadOnly)) {
         context.err
@@ -450,8 +553,12 @@ const QList<Command>& commands() {
          [](Context& c) { return listCommand(c, QStringLiteral("officers")); }},
         {QStringLiteral("cities"), QStringLiteral("--slot N: 도시 표 (--format, --filter FIELD=VALUE)"),
          [](Context& c) { return listCommand(c, QStringLiteral("cities")); }},
-        {QStringLiteral("export"), QStringLiteral("--slot N --what officers|cities FILE: CSV 또는 JSON으로"),
-         exportCommand},
+        {QStringLiteral("items"), QStringLiteral("[--slot N]: 아이템 표 (--format, --filter FIELD=VALUE)"),
+         itemsCommand},
+        {QStringLiteral("custom-officers"), QStringLiteral("신장수 표 (--format, --filter FIELD=VALUE)"),
+         customOfficersCommand},
+        {QStringLiteral("export"),
+         QStringLiteral("--slot N --what officers|cities|items FILE: CSV 또는 JSON으로"), exportCommand},
         {QStringLiteral("import"), QStringLiteral("--slot N FILE [--dry-run]: 고친 CSV/JSON을 세이브에"),
          importCommand},
         {QStringLiteral("set"), QStringLiteral("--slot N --officer K|--city K FIELD=VALUE ...: 값 바꾸기"),

@@ -9,7 +9,11 @@
 
 #include "cli/cli.h"
 #include "common/test_util.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/item_table.h"
 #include "gamefiles/sections.h"
+#include "newofficer/newofficer_io.h"
+#include "officer/item_owners.h"
 #include "officer/officer_record.h"
 #include "tools/demo_folder.h"
 
@@ -29,6 +33,10 @@ private slots:
     void importOfExportWritesNothing();
     void badInputWritesNothing_data();
     void badInputWritesNothing();
+    void itemsAsTheCoreReadsThem();
+    void customOfficersAsTheDialogShowsThem();
+    void listingsOfDamagedFiles_data();
+    void listingsOfDamagedFiles();
 
 private:
     // Runs domurin8 with arguments; the outputs land in m_out and m_err.
@@ -232,6 +240,130 @@ void TstCli::badInputWritesNothing() {
     QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path()} + arguments), status);
     QVERIFY2((m_out + m_err).contains(message), qPrintable(m_out + m_err));
     QCOMPARE(readAll(slot), before);
+}
+
+void TstCli::itemsAsTheCoreReadsThem() {
+    std::vector<ItemRecord> table;
+    std::vector<qint16> owners;
+    QString error;
+    QVERIFY2(readItemTable(m_game.path(), &table, &error), qPrintable(error));
+    QVERIFY2(readItemOwners(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav")), &owners, &error),
+             qPrintable(error));
+
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("items"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--format"), QStringLiteral("json")}),
+             cli::kOk);
+    const QJsonArray rows = QJsonDocument::fromJson(m_out.toUtf8()).array();
+    QCOMPARE(rows.size(), ItemLayout::Count);
+    int held = 0;
+    for (int i = 0; i < ItemLayout::Count; ++i) {
+        const QJsonObject row = rows[i].toObject();
+        const ItemRecord& r = table[size_t(i)];
+        QCOMPARE(row.value(QStringLiteral("number")).toInt(), i);
+        QCOMPARE(row.value(QStringLiteral("name")).toString(), r.name().trimmed());
+        QCOMPARE(row.value(QStringLiteral("kind")).toInt(), int(r.kind()));
+        QCOMPARE(row.value(QStringLiteral("power")).toInt(), int(r.power()));
+        QCOMPARE(row.value(QStringLiteral("specialty")).toInt(), int(r.specialty()));
+        QCOMPARE(row.value(QStringLiteral("picture")).toInt(), int(r.picture()));
+        const qint16 owner = owners[size_t(i)];
+        if (owner >= 0 && owner < kOfficerCount) {
+            ++held;
+            QCOMPARE(row.value(QStringLiteral("owner")).toInt(), int(owner));
+            QVERIFY(!row.value(QStringLiteral("owner_name")).toString().isEmpty());
+        } else {
+            QCOMPARE(row.value(QStringLiteral("owner_name")).toString(), QStringLiteral("상인"));
+        }
+    }
+    QVERIFY(held > 0);  // the demo save gives items to officers: the owner column is really read
+
+    // Without a save the owners are unknown; a filter on a text column keeps the rows containing it.
+    QCOMPARE(
+        run({QStringLiteral("--game"), m_game.path(), QStringLiteral("items"), QStringLiteral("--format"),
+             QStringLiteral("csv"), QStringLiteral("--filter"), QStringLiteral("kind_name=무기")}),
+        cli::kOk);
+    const QStringList lines = m_out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto weapons = std::count_if(table.begin(), table.end(), [](const ItemRecord& r) {
+        return r.kind() == 1;  // 무기
+    });
+    QCOMPARE(lines.size(), 1 + weapons);
+    for (const QString& line : lines.mid(1)) QVERIFY2(line.endsWith(u','), qPrintable(line));
+
+    // export --what items writes the same rows as a file.
+    QTemporaryDir out;
+    const QString path = QDir(out.path()).filePath(QStringLiteral("items.json"));
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("export"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--what"), QStringLiteral("items"), path}),
+             cli::kOk);
+    QCOMPARE(QJsonDocument::fromJson(readAll(path)).array(), rows);
+}
+
+void TstCli::customOfficersAsTheDialogShowsThem() {
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("custom-officers"),
+                  QStringLiteral("--format"), QStringLiteral("json")}),
+             cli::kOk);
+    const QJsonArray rows = QJsonDocument::fromJson(m_out.toUtf8()).array();
+    QVERIFY(!rows.isEmpty());
+    // Every named custom officer, each with the values the new-officer dialog loads for it.
+    newofficer::WorkingRecords records(m_game.path());
+    int named = 0;
+    for (int n = newofficer::kFirstCustom; n <= newofficer::kLastCustom; ++n) {
+        newofficer::Values shown;
+        QString error;
+        QVERIFY2(records.load(qint16(n), &shown, &error), qPrintable(error));
+        if (shown.nameParts[0].isEmpty() && shown.nameParts[1].isEmpty()) continue;
+        const QJsonObject row = rows.at(named++).toObject();
+        QCOMPARE(row.value(QStringLiteral("number")).toInt(), n);
+        QCOMPARE(row.value(QStringLiteral("surname")).toString(), shown.nameParts[0]);
+        QCOMPARE(row.value(QStringLiteral("strength")).toInt(), shown.abilities[0]);
+        QCOMPARE(row.value(QStringLiteral("charm_exp")).toInt(), shown.experience[3]);
+        QCOMPARE(row.value(QStringLiteral("birth_year")).toInt(), shown.birthYear);
+        QCOMPARE(row.value(QStringLiteral("face")).toInt(), int(shown.face));
+        QCOMPARE(row.value(QStringLiteral("specialties")).toString().isEmpty(),
+                 std::none_of(shown.specialties.begin(), shown.specialties.end(), [](bool f) { return f; }));
+    }
+    QCOMPARE(rows.size(), named);
+
+    const QString first = rows[0].toObject().value(QStringLiteral("surname")).toString();
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("custom-officers"),
+                  QStringLiteral("--filter"),
+                  QStringLiteral("number=") + QString::number(newofficer::kFirstCustom)}),
+             cli::kOk);
+    QCOMPARE(m_out.split(u'\n', Qt::SkipEmptyParts).size(), 2);
+    QVERIFY(m_out.contains(first));
+}
+
+void TstCli::listingsOfDamagedFiles_data() {
+    QTest::addColumn<QString>("file");  // cut to 100 bytes, or removed when empty cut
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::newRow("items, scenario short") << "D_sce.t8" << false << QStringList{"items"} << cli::kFailed;
+    QTest::newRow("items, scenario missing") << "D_sce.t8" << true << QStringList{"items"} << cli::kFailed;
+    QTest::newRow("items, save short")
+        << "svd_00.sav" << false << QStringList{"items", "--slot", "1"} << cli::kFailed;
+    QTest::newRow("items, bad slot") << "" << false << QStringList{"items", "--slot", "0"} << cli::kUsage;
+    QTest::newRow("custom officers, system save short")
+        << "svd_sys.sav" << false << QStringList{"custom-officers"} << cli::kFailed;
+    QTest::newRow("items, unknown filter")
+        << "" << false << QStringList{"items", "--filter", "colour=red"} << cli::kUsage;
+}
+
+void TstCli::listingsOfDamagedFiles() {
+    QFETCH(QString, file);
+    QFETCH(bool, remove);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    if (!file.isEmpty()) {
+        const QString path = QDir(copy.path()).filePath(file);
+        QVERIFY(QFile::remove(path));
+        if (!remove) QVERIFY(writeAll(path, QByteArray(100, '\0')));
+    }
+    QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path()} + arguments), status);
+    QVERIFY(m_out.isEmpty());
+    QVERIFY(!m_err.isEmpty());
+    if (!file.isEmpty()) QVERIFY2(m_err.contains(file), qPrintable(m_err));
 }
 
 QTEST_GUILESS_MAIN(TstCli)
