@@ -8,6 +8,7 @@
 #include <QImage>
 #include <functional>
 
+#include "check/game_check.h"
 #include "city/city_table.h"
 #include "cli/text_table.h"
 #include "gamefiles/batch_edit.h"
@@ -670,6 +671,28 @@ int pictureCommand(Context& context) {
     return kOk;
 }
 
+// check: every file the editor reads, one line per finding. Never writes.
+int checkCommand(Context& context) {
+    QCommandLineParser parser;
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 check: 게임 폴더의 파일을 모두 읽고 편집기가 받지 않을 값, "
+                                     "짧거나 없는 파일, 읽을 수 없는 이름을 한 줄에 하나씩"),
+                      &status))
+        return status;
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    const QList<gamecheck::Finding> findings = gamecheck::checkGameFolder(folder);
+    for (const gamecheck::Finding& finding : findings)
+        context.out << gamecheck::findingText(finding) << u'\n';
+    if (findings.isEmpty()) {
+        context.out << QStringLiteral("문제가 없습니다.\n");
+        return kOk;
+    }
+    context.err << QStringLiteral("문제 %1개를 찾았습니다.\n").arg(findings.size());
+    return kFailed;
+}
+
 const QList<Command>& commands() {
     static const QList<Command> list{
         {QStringLiteral("slots"),
@@ -688,6 +711,8 @@ const QList<Command>& commands() {
          importCommand},
         {QStringLiteral("set"), QStringLiteral("--slot N --officer K|--city K FIELD=VALUE ...: 값 바꾸기"),
          setCommand},
+        {QStringLiteral("check"), QStringLiteral("게임 폴더 검사: 문제마다 한 줄 (파일, 항목, 이유)"),
+         checkCommand},
         {QStringLiteral("picture"),
          QStringLiteral("export|import --face N|--small-face N|--item N FILE: 얼굴·아이템 그림"),
          pictureCommand},
