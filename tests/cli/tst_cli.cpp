@@ -12,7 +12,9 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_table.h"
 #include "gamefiles/sections.h"
+#include "newofficer/custom_officer.h"
 #include "newofficer/newofficer_io.h"
+#include "newofficer/original_officer.h"
 #include "officer/item_owners.h"
 #include "officer/officer_record.h"
 #include "tools/demo_folder.h"
@@ -37,6 +39,9 @@ private slots:
     void customOfficersAsTheDialogShowsThem();
     void listingsOfDamagedFiles_data();
     void listingsOfDamagedFiles();
+    void checkOfTheCleanFolderFindsNothing();
+    void checkFindsExactlyTheDamage_data();
+    void checkFindsExactlyTheDamage();
 
 private:
     // Runs domurin8 with arguments; the outputs land in m_out and m_err.
@@ -364,6 +369,131 @@ void TstCli::listingsOfDamagedFiles() {
     QVERIFY(m_out.isEmpty());
     QVERIFY(!m_err.isEmpty());
     if (!file.isEmpty()) QVERIFY2(m_err.contains(file), qPrintable(m_err));
+}
+
+void TstCli::checkOfTheCleanFolderFindsNothing() {
+    const QByteArray slot = readAll(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav")));
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("check")}), cli::kOk);
+    QCOMPARE(m_out, QStringLiteral("문제가 없습니다.\n"));
+    QVERIFY(m_err.isEmpty());
+    QCOMPARE(readAll(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav"))), slot);  // never writes
+}
+
+namespace {
+// Offsets of the damage table: a file cut short or removed instead of bytes written.
+constexpr qint64 kRemove = -1, kCut = -2;
+constexpr qint64 officerAt(int n, int field) {
+    return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n + field;
+}
+constexpr qint64 nameAt(int n, int field) {
+    return SlotLayout::NameOffset + SlotLayout::NameSize * n + field;
+}
+}  // namespace
+
+void TstCli::checkFindsExactlyTheDamage_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<QByteArray>("bytes");  // written at offset (hex)
+    QTest::addColumn<QString>("record");    // the finding's record starts so ("": the file as a whole)
+    QTest::addColumn<QString>("reason");    // and its reason holds this
+    QTest::newRow("executable missing") << "Tol8.exe" << kRemove << QByteArray() << ""
+                                        << "파일이 없습니다";
+    QTest::newRow("scenario missing") << "D_sce.t8" << kRemove << QByteArray() << ""
+                                      << "파일이 없습니다";
+    QTest::newRow("system save short") << "svd_sys.sav" << kCut << QByteArray() << ""
+                                       << "짧습니다";
+    QTest::newRow("picture store short") << "G_MAINDY.T8" << kCut << QByteArray() << ""
+                                         << "짧습니다";
+    QTest::newRow("palettes short") << "P_main.t8" << kCut << QByteArray() << ""
+                                    << "짧습니다";
+    QTest::newRow("save slot short") << "svd_00.sav" << kCut << QByteArray() << ""
+                                     << "짧습니다";
+    QTest::newRow("officer name not code page 949")
+        << "svd_00.sav" << nameAt(5, OfficerNameLayout::Parts[2]) << QByteArray("202020b0") << "장수 5 ("
+        << "이름 3: 코드 페이지 949";
+    QTest::newRow("ability above 100")
+        << "svd_00.sav" << officerAt(5, OfficerLayout::Abilities) << QByteArray("65") << "장수 5 ("
+        << "무력 101: 0~100";
+    QTest::newRow("experience above 100")
+        << "svd_00.sav" << officerAt(5, OfficerLayout::Experience + 3) << QByteArray("c8") << "장수 5 ("
+        << "매력경험치 200";
+    QTest::newRow("loyalty above 100")
+        << "svd_00.sav" << officerAt(5, OfficerLayout::Loyalty) << QByteArray("ff") << "장수 5 ("
+        << "충성 255";
+    QTest::newRow("face beyond 845") << "svd_00.sav" << nameAt(5, OfficerNameLayout::Face)
+                                     << QByteArray("4e03") << "장수 5 ("
+                                     << "얼굴 846";
+    QTest::newRow("location not a city")
+        << "svd_00.sav" << SlotLayout::LocationOffset + SlotLayout::LocationSize * 5 << QByteArray("c003")
+        << "장수 5 ("
+        << "소재 60: 도시가 아닙니다";
+    QTest::newRow("item owner without a name")  // officer 700 has no name in the demo save
+        << "svd_00.sav" << SlotLayout::ItemOwnerOffset + SlotLayout::ItemOwnerSize * 4 << QByteArray("bc02")
+        << "아이템 4"
+        << "소유자 장수 700";
+    QTest::newRow("active entry beyond the officers")
+        << "svd_00.sav" << SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * 2
+        << QByteArray("8403") << "활동 장수 2"
+        << "장수 번호 900";
+    QTest::newRow("force without a ruler")
+        << "svd_00.sav" << SlotLayout::ForceOffset + SlotLayout::ForceSize * 67 + ForceEntryLayout::Code
+        << QByteArray("42") << "세력 항목 67"
+        << "세력 66에 군주가 없습니다";
+    QTest::newRow("damage in the second slot")
+        << "svd_02.sav" << officerAt(0, OfficerLayout::Abilities + 1) << QByteArray("ff") << "장수 0 ("
+        << "지력 255";
+    QTest::newRow("item name not code page 949")
+        << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 1 << QByteArray("ff")
+        << "아이템 3"
+        << "이름: 코드 페이지 949";
+    QTest::newRow("item power above 100")
+        << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 17 << QByteArray("65")
+        << "아이템 3"
+        << "파워 101";
+    QTest::newRow("original officer born before 100")
+        << "D_sce.t8"
+        << ScenarioLayout::OriginalOfficerOffset + ScenarioLayout::OriginalOfficerSize * 0 +
+               OriginalOfficerLayout::Birth
+        << QByteArray("6300") << "장수 0 ("
+        << "출생 99";
+    QTest::newRow("custom officer experience above 100")
+        << "svd_sys.sav"
+        << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
+               CustomOfficerLayout::Experience
+        << QByteArray("65") << "장수 661 ("
+        << "무력경험치 101";
+    QTest::newRow("custom officer face beyond 845")
+        << "svd_sys.sav"
+        << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
+               CustomOfficerLayout::Face
+        << QByteArray("ffff") << "장수 661 ("
+        << "얼굴 -1";
+}
+
+void TstCli::checkFindsExactlyTheDamage() {
+    QFETCH(QString, file);
+    QFETCH(qint64, offset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, record);
+    QFETCH(QString, reason);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString path = QDir(copy.path()).filePath(file);
+    if (offset == kRemove || offset == kCut) {
+        QVERIFY(QFile::remove(path));  // for the picture store: only the link to the master's
+        if (offset == kCut) QVERIFY(writeAll(path, QByteArray(100, '\0')));
+    } else {
+        QByteArray content = readAll(path);
+        content.replace(offset, bytes.size() / 2, QByteArray::fromHex(bytes));
+        QVERIFY(writeAll(path, content));
+    }
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("check")}), cli::kFailed);
+    const QStringList lines = m_out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(m_out));
+    const QString prefix =
+        record.isEmpty() ? file + QStringLiteral(": ") : file + QStringLiteral(", ") + record;
+    QVERIFY2(lines[0].startsWith(prefix) && lines[0].contains(reason), qPrintable(lines[0]));
+    QVERIFY(m_err.contains(QStringLiteral("1개")));
 }
 
 QTEST_GUILESS_MAIN(TstCli)
