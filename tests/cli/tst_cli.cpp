@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "common/test_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_table.h"
 #include "gamefiles/sections.h"
@@ -42,11 +43,17 @@ private slots:
     void checkOfTheCleanFolderFindsNothing();
     void checkFindsExactlyTheDamage_data();
     void checkFindsExactlyTheDamage();
+    void backupsListedAndRestored();
+    void backupsRefused_data();
+    void backupsRefused();
 
 private:
     // Runs domurin8 with arguments; the outputs land in m_out and m_err.
     int run(const QStringList& arguments);
+    // Lists the backups of folder as JSON rows.
+    QJsonArray backups(const QString& folder);
     QTemporaryDir m_game;
+    QTemporaryDir m_backups;  // every backup the writes of this program make
     QString m_out, m_err;
 };
 
@@ -55,6 +62,7 @@ void TstCli::initTestCase() {
     options.saveSlots = {1, 3};
     QString error;
     QVERIFY2(demo::writeDemoFolder(m_game.path(), options, &error), qPrintable(error));
+    backup::resetSession(m_backups.path());
 }
 
 int TstCli::run(const QStringList& arguments) {
@@ -494,6 +502,86 @@ void TstCli::checkFindsExactlyTheDamage() {
         record.isEmpty() ? file + QStringLiteral(": ") : file + QStringLiteral(", ") + record;
     QVERIFY2(lines[0].startsWith(prefix) && lines[0].contains(reason), qPrintable(lines[0]));
     QVERIFY(m_err.contains(QStringLiteral("1개")));
+}
+
+QJsonArray TstCli::backups(const QString& folder) {
+    if (run({QStringLiteral("--game"), folder, QStringLiteral("backups"), QStringLiteral("list"),
+             QStringLiteral("--format"), QStringLiteral("json")}) != cli::kOk)
+        return {};
+    return QJsonDocument::fromJson(m_out.toUtf8()).array();
+}
+
+void TstCli::backupsListedAndRestored() {
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray original = readAll(slot);
+    QCOMPARE(backups(copy.path()), QJsonArray());
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("set"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--officer"), QStringLiteral("5"),
+                  QStringLiteral("loyalty=1")}),
+             cli::kOk);
+    const QByteArray edited = readAll(slot);
+    QVERIFY(edited != original);
+
+    // The write made one copy: the file as it was before.
+    const QJsonArray first = backups(copy.path());
+    QCOMPARE(first.size(), 1);
+    const QJsonObject entry = first[0].toObject();
+    QCOMPARE(entry.value(QStringLiteral("file")).toString(), QStringLiteral("svd_00.sav"));
+    QCOMPARE(entry.value(QStringLiteral("content")).toString(), QStringLiteral("세이브 1"));
+    QCOMPARE(entry.value(QStringLiteral("bytes")).toInteger(), original.size());
+    const QString id = entry.value(QStringLiteral("id")).toString();
+    QVERIFY2(id.endsWith(QStringLiteral("/svd_00.sav")), qPrintable(id));
+
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("backups"), QStringLiteral("restore"),
+                  id}),
+             cli::kOk);
+    QVERIFY(readAll(slot) == original);
+    // The restore backed up what it replaced first, so it can itself be undone.
+    const QJsonArray second = backups(copy.path());
+    QCOMPARE(second.size(), 2);
+    const QString undo = second[0].toObject().value(QStringLiteral("id")).toString();
+    QVERIFY(undo != id);
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("backups"), QStringLiteral("restore"),
+                  undo}),
+             cli::kOk);
+    QVERIFY(readAll(slot) == edited);
+}
+
+void TstCli::backupsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");  // after --game DIR backups; ID is the id of the one backup
+    QTest::addColumn<bool>("longerCopy");        // the backup's copy is one byte longer than the file
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown id") << QStringList{"restore", "2000-01-01_000000/svd_00.sav"} << false
+                                << cli::kFailed << "2000-01-01_000000";
+    QTest::newRow("no id") << QStringList{"restore"} << false << cli::kUsage << "restore ID";
+    QTest::newRow("unknown action") << QStringList{"wipe"} << false << cli::kUsage << "backups list";
+    QTest::newRow("copy of another length") << QStringList{"restore", "ID"} << true << cli::kFailed << "크기";
+}
+
+void TstCli::backupsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, longerCopy);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("set"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--city"), QStringLiteral("3"),
+                  QStringLiteral("gold=1234")}),
+             cli::kOk);
+    const QList<backup::BackupEntry> entries = backup::listBackups(copy.path());
+    QCOMPARE(entries.size(), 1);
+    if (longerCopy) QVERIFY(writeAll(entries[0].path, readAll(entries[0].path) + QByteArray(1, '\0')));
+    arguments.replaceInStrings(QStringLiteral("ID"), entries[0].run + QStringLiteral("/svd_00.sav"));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray before = readAll(slot);
+    QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path(), QStringLiteral("backups")} + arguments),
+             status);
+    QVERIFY2(m_err.contains(message), qPrintable(m_err));
+    QVERIFY(readAll(slot) == before);
 }
 
 QTEST_GUILESS_MAIN(TstCli)

@@ -16,6 +16,7 @@
 #include "common/panel_fixture.h"
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_table.h"
 #include "widgets/file_lists.h"
@@ -55,12 +56,14 @@ private:
 
     PanelFixture m_game;
     QTemporaryDir m_images;
+    QTemporaryDir m_backups;  // the copies of the 64 MB store every import makes first
     QString m_out, m_err;
 };
 
 void TstCliPicture::initTestCase() {
     QString error;
     QVERIFY2(m_game.writeMaster({1}, &error), qPrintable(error));
+    backup::resetSession(m_backups.path());
     // A photograph-like image: a gradient with a disc, so every conversion meets many colours.
     QImage photo(90, 100, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
