@@ -40,7 +40,12 @@ public:
     void name(const QString& record, const QString& field, QByteArrayView bytes) {
         const qsizetype nul = bytes.indexOf('\0');
         const QByteArrayView text = nul < 0 ? bytes : bytes.first(nul);
-        const QString decoded = cp949::decode(text);
+        // Names are short: the field decoder's tables give the text decode() gives, without a converter call.
+        std::array<char16_t, 64> units;
+        const QString decoded = text.size() <= qsizetype(units.size())
+                                    ? QString(reinterpret_cast<const QChar*>(units.data()),
+                                              cp949::decodeField(text, units.data(), qsizetype(units.size())))
+                                    : cp949::decode(text);
         QByteArray again;
         if (decoded.contains(QChar::ReplacementCharacter) || !cp949::encode(decoded, &again) || again != text)
             add(record, QStringLiteral("%1: 코드 페이지 949로 읽을 수 없는 바이트 (%2)")
@@ -207,9 +212,10 @@ void checkSlot(const QString& folder, int slot, QList<Finding>* findings) {
     for (int n = 0; n < count; ++n) {
         OfficerNameRecord nameRecord;
         nameRecord.bytes = s[2].mid(SlotLayout::NameSize * n, SlotLayout::NameSize);
-        named[n] = !nameRecord.namePart(1).isEmpty() || !nameRecord.namePart(2).isEmpty();
-        labels[n] = officerLabel(n, nameRecord.namePart(1) + nameRecord.namePart(2));
+        const QString family = nameRecord.namePart(1), given = nameRecord.namePart(2);
+        named[n] = !family.isEmpty() || !given.isEmpty();
         if (!named[n]) continue;
+        labels[n] = officerLabel(n, family + given);
         OfficerRecord r;
         r.bytes = s[0].mid(SlotLayout::OfficerSize * n, SlotLayout::OfficerSize);
         OfficerLocationRecord location;
