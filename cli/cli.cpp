@@ -5,16 +5,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <algorithm>
 #include <functional>
 
+#include "check/game_check.h"
 #include "city/city_table.h"
 #include "cli/text_table.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/batch_edit.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/item_list.h"
+#include "gamefiles/item_table.h"
 #include "gamefiles/name_tables.h"
+#include "gamefiles/picture_import.h"
+#include "gamefiles/picture_store.h"
 #include "gamefiles/settings_file.h"
 #include "gamefiles/slot_list.h"
 #include "gamefiles/table_file.h"
+#include "graphics/graphics_editor.h"
+#include "newofficer/custom_table.h"
+#include "officer/item_owners.h"
 #include "officer/officer_table.h"
 
 namespace cli {
@@ -143,7 +154,8 @@ const QCommandLineOption kFilterOption(
                    "글자는 포함)"),
     QStringLiteral("FIELD=VALUE"));
 const QCommandLineOption kWhatOption(QStringList{QStringLiteral("what")},
-                                     QStringLiteral("officers 또는 cities"), QStringLiteral("WHAT"));
+                                     QStringLiteral("officers, cities (export는 items도)"),
+                                     QStringLiteral("WHAT"));
 const QCommandLineOption kDryRunOption(QStringList{QStringLiteral("dry-run")},
                                        QStringLiteral("바뀔 내용만 보이고 아무것도 쓰지 않음"));
 
@@ -278,6 +290,42 @@ int applyPreview(Context& context, SaveTable& table, const batch::Preview& previ
     return kOk;
 }
 
+// Prints rows under columns in the --format of parser, keeping only the rows every --filter FIELD=VALUE
+// matches (numbers the same value, texts containing it). Status 2 for a filter naming no column.
+int printRows(Context& context, const QCommandLineParser& parser, const QList<batch::Column>& columns,
+              const QList<QVariantList>& rows) {
+    OutputFormat format;
+    if (!outputFormat(context, parser, &format)) return kFailed;
+    QList<std::pair<int, QString>> filters;
+    for (const QString& filter : parser.values(kFilterOption)) {
+        const qsizetype eq = filter.indexOf(u'=');
+        const int column = eq > 0 ? columnNamed(columns, filter.left(eq)) : -1;
+        if (column < 0) {
+            context.err << QStringLiteral("알 수 없는 필드입니다: %1\n").arg(filter);
+            return kUsage;
+        }
+        filters << std::pair{column, filter.mid(eq + 1)};
+    }
+    QList<QVariantList> kept;
+    for (const QVariantList& row : rows) {
+        bool keep = true;
+        for (const auto& [column, value] : filters) {
+            const QVariant& cell = row.value(column);
+            keep = keep &&
+                   (cell.typeId() == QMetaType::Int ? cell.toString() == value.trimmed()
+                                                    : cell.toString().contains(value, Qt::CaseInsensitive));
+        }
+        if (keep) kept << row;
+    }
+    QStringList headers, keys;
+    for (const batch::Column& column : columns) {
+        headers << column.header;
+        keys << column.key;
+    }
+    context.out << QString::fromUtf8(formatRows(format, headers, keys, kept));
+    return kOk;
+}
+
 // officers / cities: the rows of the table, filtered.
 int listCommand(Context& context, const QString& kind) {
     QCommandLineParser parser;
@@ -296,47 +344,98 @@ int listCommand(Context& context, const QString& kind) {
     if (!gameFolder(context, parser, &folder) || !outputFormat(context, parser, &format)) return kFailed;
     SaveTable table;
     if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
-    const QList<batch::Column>& columns = table.columns();
-    QList<std::pair<int, QString>> filters;
-    for (const QString& filter : parser.values(kFilterOption)) {
-        const qsizetype eq = filter.indexOf(u'=');
-        const int column = eq > 0 ? columnNamed(columns, filter.left(eq)) : -1;
-        if (column < 0) {
-            context.err << QStringLiteral("알 수 없는 필드입니다: %1\n").arg(filter);
-            return kUsage;
+    return printRows(context, parser, table.columns(), table.rows());
+}
+
+// The item table of the scenario; with --slot, the owners that save names. Status 2 for a bad --slot.
+bool readItemRows(Context& context, const QCommandLineParser& parser, const QString& folder,
+                  QList<QVariantList>* rows, int* status) {
+    *status = kFailed;
+    std::vector<ItemRecord> table;
+    QString error;
+    if (!readItemTable(folder, &table, &error)) {
+        context.err << error << u'\n';
+        return false;
+    }
+    QList<itemlist::ItemOwner> owners;
+    if (parser.isSet(kSlotOption)) {
+        bool ok = false;
+        const int slot = parser.value(kSlotOption).toInt(&ok);
+        if (!ok || slot < 1 || slot > gamefolder::kSlotCount) {
+            context.err << QStringLiteral("--slot은 1~9의 숫자여야 합니다.\n");
+            *status = kUsage;
+            return false;
         }
-        filters << std::pair{column, filter.mid(eq + 1)};
+        NameTables names;
+        SlotListCache slotCache;
+        const SlotListEntry& entry = slotCache.refresh(folder, slot, names);
+        std::vector<qint16> numbers;
+        if (entry.state != SlotListEntry::State::Ready) {
+            context.err << entry.error << u'\n';
+            return false;
+        }
+        if (!readItemOwners(entry.path, &numbers, &error)) {
+            context.err << error << u'\n';
+            return false;
+        }
+        for (const qint16 n : numbers) {
+            const bool officer = n >= 0 && n < kOfficerCount;
+            owners.append(
+                {officer ? int(n) : -1, officer ? names.officerName(n, slot).trimmed() : QString()});
+        }
+    }
+    *rows = itemlist::itemRows(table, owners);
+    return true;
+}
+
+int itemsCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    parser.addOption(kFormatOption);
+    parser.addOption(kFilterOption);
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 items [--slot N]: 시나리오의 아이템 표 (--slot이면 소유자도)"),
+                      &status))
+        return status;
+    QString folder;
+    QList<QVariantList> rows;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    if (!readItemRows(context, parser, folder, &rows, &status)) return status;
+    return printRows(context, parser, itemlist::itemColumns(), rows);
+}
+
+int customOfficersCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kFormatOption);
+    parser.addOption(kFilterOption);
+    int status = kOk;
+    if (!parseCommand(context, parser, QStringLiteral("domurin8 custom-officers: 신장수 표 (svd_sys.sav)"),
+                      &status))
+        return status;
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    QList<newofficer::CustomRow> custom;
+    QString error;
+    if (!newofficer::readCustomRows(folder, &custom, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
     }
     QList<QVariantList> rows;
-    for (const QVariantList& row : table.rows()) {
-        bool keep = true;
-        for (const auto& [column, value] : filters) {
-            const QVariant& cell = row.value(column);
-            keep = keep &&
-                   (cell.typeId() == QMetaType::Int ? cell.toString() == value.trimmed()
-                                                    : cell.toString().contains(value, Qt::CaseInsensitive));
-        }
-        if (keep) rows << row;
-    }
-    QStringList headers, keys;
-    for (const batch::Column& column : columns) {
-        headers << column.header;
-        keys << column.key;
-    }
-    context.out << QString::fromUtf8(formatRows(format, headers, keys, rows));
-    return kOk;
+    for (const newofficer::CustomRow& row : custom) rows << newofficer::customCells(row);
+    return printRows(context, parser, newofficer::customColumns(), rows);
 }
 
 // The one FILE, the table --what names (officers unless told) and the game folder of export and import.
-bool fileKindAndFolder(Context& context, const QCommandLineParser& parser, QString* kind, QString* folder,
-                       int* status) {
+bool fileKindAndFolder(Context& context, const QCommandLineParser& parser, bool itemsToo, QString* kind,
+                       QString* folder, int* status) {
     *status = kUsage;
     if (parser.positionalArguments().size() != 1) {
         context.err << QStringLiteral("파일 하나를 주세요.\n");
         return false;
     }
     *kind = parser.value(kWhatOption).isEmpty() ? QStringLiteral("officers") : parser.value(kWhatOption);
-    if (!knownKind(context, *kind)) return false;
+    if (!(itemsToo && *kind == QLatin1String("items")) && !knownKind(context, *kind)) return false;
     *status = kFailed;
     return gameFolder(context, parser, folder);
 }
@@ -348,24 +447,35 @@ int exportCommand(Context& context) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("쓸 파일 (.json이면 JSON, 아니면 CSV)"));
     int status = kOk;
-    if (!parseCommand(context, parser, QStringLiteral("domurin8 export --slot N --what officers|cities FILE"),
-                      &status))
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 export --slot N --what officers|cities|items FILE"), &status))
         return status;
     QString kind, folder;
-    if (!fileKindAndFolder(context, parser, &kind, &folder, &status)) return status;
-    SaveTable table;
-    if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+    if (!fileKindAndFolder(context, parser, true, &kind, &folder, &status)) return status;
     const QString path = parser.positionalArguments().first();
     const tablefile::Format format = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
                                          ? tablefile::Format::Json
                                          : tablefile::Format::Csv;
+    QByteArray bytes;
+    qsizetype rowCount = 0;
+    if (kind == QLatin1String("items")) {
+        // The scenario's items; --slot (optional here) adds who holds them in that save.
+        QList<QVariantList> rows;
+        if (!readItemRows(context, parser, folder, &rows, &status)) return status;
+        bytes = batch::exportRows(itemlist::itemColumns(), rows, format);
+        rowCount = rows.size();
+    } else {
+        SaveTable table;
+        if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
+        bytes = table.exportFile(format);
+        rowCount = table.rows().size();
+    }
     QFile file(path);
-    const QByteArray bytes = table.exportFile(format);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         context.err << QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)\n").arg(path, file.errorString());
         return kFailed;
     }
-    context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(table.rows().size()).arg(path);
+    context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(rowCount).arg(path);
     return kOk;
 }
 
@@ -381,7 +491,7 @@ int importCommand(Context& context) {
                       &status))
         return status;
     QString kind, folder;
-    if (!fileKindAndFolder(context, parser, &kind, &folder, &status)) return status;
+    if (!fileKindAndFolder(context, parser, false, &kind, &folder, &status)) return status;
     QFile file(parser.positionalArguments().first());
     if (!file.open(QIODevice::ReadOnly)) {
         context.err
@@ -442,6 +552,208 @@ int setCommand(Context& context) {
                         parser.isSet(kDryRunOption));
 }
 
+// picture export|import: one face or item picture, through the graphics panel's editor and converter.
+int pictureCommand(Context& context) {
+    QCommandLineParser parser;
+    const QCommandLineOption faceOption(QStringList{QStringLiteral("face")},
+                                        QStringLiteral("큰 얼굴 0~%1").arg(kHighestFace),
+                                        QStringLiteral("N"));
+    const QCommandLineOption smallFaceOption(QStringList{QStringLiteral("small-face")},
+                                             QStringLiteral("작은 얼굴 0~%1").arg(kHighestFace),
+                                             QStringLiteral("N"));
+    const QCommandLineOption itemOption(
+        QStringList{QStringLiteral("item")},
+        QStringLiteral("아이템 0~%1 (아이템 표의 번호)").arg(ItemLayout::Count - 1), QStringLiteral("N"));
+    const QCommandLineOption previewOption(
+        QStringList{QStringLiteral("preview")},
+        QStringLiteral("import: 바꾼 그림을 PNG로만 쓰고 그림 파일(G_MAINDY.T8)은 그대로 둠"),
+        QStringLiteral("OUT.png"));
+    parser.addOption(faceOption);
+    parser.addOption(smallFaceOption);
+    parser.addOption(itemOption);
+    parser.addOption(previewOption);
+    parser.addPositionalArgument(QStringLiteral("export|import"), QStringLiteral("그림을 꺼내기 또는 넣기"));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("export: 쓸 PNG; import: 읽을 BMP, GIF, JPEG 또는 PNG"));
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 picture export|import --face N|--small-face N|--item N FILE "
+                                     "[--preview OUT.png]"),
+                      &status))
+        return status;
+    const QStringList positional = parser.positionalArguments();
+    const QString action = positional.value(0);
+    if (positional.size() != 2 || (action != QLatin1String("export") && action != QLatin1String("import"))) {
+        context.err << QStringLiteral("export 또는 import와 파일 하나를 주세요.\n");
+        return kUsage;
+    }
+    const int chosen =
+        int(parser.isSet(faceOption)) + int(parser.isSet(smallFaceOption)) + int(parser.isSet(itemOption));
+    if (chosen != 1) {
+        context.err << QStringLiteral("--face, --small-face, --item 중 하나를 주세요.\n");
+        return kUsage;
+    }
+    if (action == QLatin1String("export") && parser.isSet(previewOption)) {
+        context.err << QStringLiteral("--preview는 import에만 씁니다.\n");
+        return kUsage;
+    }
+    const int tab = parser.isSet(itemOption)   ? graphics::ItemTab
+                    : parser.isSet(faceOption) ? graphics::BigFaceTab
+                                               : graphics::SmallFaceTab;
+    const QCommandLineOption& numberOption = tab == graphics::ItemTab      ? itemOption
+                                             : tab == graphics::BigFaceTab ? faceOption
+                                                                           : smallFaceOption;
+    const int highest = tab == graphics::ItemTab ? ItemLayout::Count - 1 : kHighestFace;
+    bool ok = false;
+    const int number = parser.value(numberOption).toInt(&ok);
+    if (!ok || number < 0 || number > highest) {
+        context.err << QStringLiteral("--%1 값은 0~%2의 숫자여야 합니다: %3\n")
+                           .arg(numberOption.names().first())
+                           .arg(highest)
+                           .arg(parser.value(numberOption));
+        return kUsage;
+    }
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+
+    // The panel's steps: the entry of the tab is made the one on show and rendered, then an image file is
+    // chosen, converted into the preview file and saved.
+    QString error;
+    PictureConverter pictures(folder);
+    graphics::GraphicsEditor editor;
+    editor.open(folder, &pictures);
+    editor.setTab(tab);
+    if (tab == graphics::ItemTab) {
+        if (!editor.loadItem(number, &error)) {
+            context.err << error << u'\n';
+            return kFailed;
+        }
+    } else {
+        editor.setFaceNumber(number);
+    }
+    if (!editor.render(tab, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
+    }
+    const auto writePng = [&context](const QImage& image, const QString& path) {
+        if (image.save(path, "PNG")) return true;
+        context.err << QStringLiteral("파일을 쓸 수 없습니다: %1\n").arg(path);
+        return false;
+    };
+    if (action == QLatin1String("export")) {
+        if (!writePng(editor.picture(tab), positional[1])) return kFailed;
+        context.out << QStringLiteral("%1을(를) 썼습니다.\n").arg(positional[1]);
+        return kOk;
+    }
+    QImage image, work;
+    if (!pictureimport::loadImage(positional[1], &image, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
+    }
+    editor.chooseFile(tab, image);
+    if (!editor.convert(tab, &work, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
+    }
+    if (parser.isSet(previewOption)) {
+        if (!writePng(editor.picture(tab), parser.value(previewOption))) return kFailed;
+        context.out << QStringLiteral("%1을(를) 썼습니다. 그림 파일은 바꾸지 않았습니다.\n")
+                           .arg(parser.value(previewOption));
+        return kOk;
+    }
+    // An item is saved with its record as shown, which leaves the record's bytes as they were.
+    QStringList written;
+    const graphics::ItemEdits edits =
+        tab == graphics::ItemTab ? graphics::shownEdits(editor.item()) : graphics::ItemEdits{};
+    if (!editor.save(edits, &written, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
+    }
+    context.out << QStringLiteral("저장했습니다: %1\n").arg(written.join(QStringLiteral(", ")));
+    return kOk;
+}
+
+// check: every file the editor reads, one line per finding. Never writes.
+int checkCommand(Context& context) {
+    QCommandLineParser parser;
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 check: 게임 폴더의 파일을 모두 읽고 편집기가 받지 않을 값, "
+                                     "짧거나 없는 파일, 읽을 수 없는 이름을 한 줄에 하나씩"),
+                      &status))
+        return status;
+    QString folder;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    const QList<gamecheck::Finding> findings = gamecheck::checkGameFolder(folder);
+    for (const gamecheck::Finding& finding : findings)
+        context.out << gamecheck::findingText(finding) << u'\n';
+    if (findings.isEmpty()) {
+        context.out << QStringLiteral("문제가 없습니다.\n");
+        return kOk;
+    }
+    context.err << QStringLiteral("문제 %1개를 찾았습니다.\n").arg(findings.size());
+    return kFailed;
+}
+
+// The id of a backup on the command line: its run folder and the file's name, "2026-12-14_153012/svd_02.sav".
+QString backupId(const backup::BackupEntry& entry) {
+    return entry.run + u'/' + entry.fileName;
+}
+
+// backups list | backups restore ID: the editor's backups of the game folder, through the calls of its
+// backup dialog.
+int backupsCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kFormatOption);
+    parser.addPositionalArgument(QStringLiteral("list|restore"), QStringLiteral("백업 목록, 또는 되돌리기"));
+    parser.addPositionalArgument(QStringLiteral("ID"),
+                                 QStringLiteral("restore: list가 보이는 id (RUN/FILE)"));
+    int status = kOk;
+    if (!parseCommand(context, parser, QStringLiteral("domurin8 backups list | backups restore ID"), &status))
+        return status;
+    const QStringList positional = parser.positionalArguments();
+    const QString action = positional.value(0);
+    const bool list = action == QLatin1String("list") && positional.size() == 1;
+    if (!list && !(action == QLatin1String("restore") && positional.size() == 2)) {
+        context.err << QStringLiteral("backups list 또는 backups restore ID로 쓰세요.\n");
+        return kUsage;
+    }
+    QString folder;
+    OutputFormat format;
+    if (!gameFolder(context, parser, &folder) || !outputFormat(context, parser, &format)) return kFailed;
+    const QList<backup::BackupEntry> entries = backup::listBackups(folder);
+    if (list) {
+        QList<QVariantList> rows;
+        for (const backup::BackupEntry& entry : entries)
+            rows << QVariantList{backupId(entry), entry.fileName, backup::describeFile(entry.fileName),
+                                 entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                 int(entry.size)};  // the largest game file is 64 MB
+        context.out << QString::fromUtf8(
+            formatRows(format,
+                       {QStringLiteral("id"), QStringLiteral("파일"), QStringLiteral("내용"),
+                        QStringLiteral("시각"), QStringLiteral("바이트")},
+                       {QStringLiteral("id"), QStringLiteral("file"), QStringLiteral("content"),
+                        QStringLiteral("time"), QStringLiteral("bytes")},
+                       rows));
+        return kOk;
+    }
+    const QString id = positional[1];
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&id](const backup::BackupEntry& e) { return backupId(e) == id; });
+    if (found == entries.end()) {
+        context.err << QStringLiteral("그런 백업이 없습니다: %1 (backups list로 id를 보세요)\n").arg(id);
+        return kFailed;
+    }
+    QString error;
+    if (!backup::restoreBackup(folder, *found, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
+    }
+    context.out << QStringLiteral("%1을(를) %2의 백업으로 되돌렸습니다.\n")
+                       .arg(found->fileName, found->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return kOk;
+}
+
 const QList<Command>& commands() {
     static const QList<Command> list{
         {QStringLiteral("slots"),
@@ -450,12 +762,23 @@ const QList<Command>& commands() {
          [](Context& c) { return listCommand(c, QStringLiteral("officers")); }},
         {QStringLiteral("cities"), QStringLiteral("--slot N: 도시 표 (--format, --filter FIELD=VALUE)"),
          [](Context& c) { return listCommand(c, QStringLiteral("cities")); }},
-        {QStringLiteral("export"), QStringLiteral("--slot N --what officers|cities FILE: CSV 또는 JSON으로"),
-         exportCommand},
+        {QStringLiteral("items"), QStringLiteral("[--slot N]: 아이템 표 (--format, --filter FIELD=VALUE)"),
+         itemsCommand},
+        {QStringLiteral("custom-officers"), QStringLiteral("신장수 표 (--format, --filter FIELD=VALUE)"),
+         customOfficersCommand},
+        {QStringLiteral("export"),
+         QStringLiteral("--slot N --what officers|cities|items FILE: CSV 또는 JSON으로"), exportCommand},
         {QStringLiteral("import"), QStringLiteral("--slot N FILE [--dry-run]: 고친 CSV/JSON을 세이브에"),
          importCommand},
         {QStringLiteral("set"), QStringLiteral("--slot N --officer K|--city K FIELD=VALUE ...: 값 바꾸기"),
          setCommand},
+        {QStringLiteral("check"), QStringLiteral("게임 폴더 검사: 문제마다 한 줄 (파일, 항목, 이유)"),
+         checkCommand},
+        {QStringLiteral("backups"), QStringLiteral("list | restore ID: 편집기가 만든 백업 보기, 되돌리기"),
+         backupsCommand},
+        {QStringLiteral("picture"),
+         QStringLiteral("export|import --face N|--small-face N|--item N FILE: 얼굴·아이템 그림"),
+         pictureCommand},
     };
     return list;
 }

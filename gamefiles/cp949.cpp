@@ -117,11 +117,11 @@ qsizetype decodeField(QByteArrayView bytes, char16_t* out, qsizetype capacity) {
 }
 
 bool encode(const QString& text, QByteArray* out) {
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) return false;
-    // The converter may substitute '?' silently for characters outside the code page; a round trip finds
-    // them.
+    // One encoder per thread, as for decode: a check of a whole game folder encodes thousands of names. Its
+    // error flag outlives a call, so a character it could not encode (written as a substitute) is found by
+    // the round trip alone, which also finds the substitutes it makes silently.
+    thread_local QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
     if (decode(bytes) != text) return false;
     *out = bytes;
     return true;

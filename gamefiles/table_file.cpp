@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
+#include <algorithm>
+#include <charconv>
 
 #include "gamefiles/cp949.h"
 
@@ -200,16 +202,126 @@ QByteArray writeCsv(const QStringList& header, const QList<QVariantList>& rows) 
     return QByteArray(kUtf8Mark) + text.toUtf8();
 }
 
-QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows) {
-    QJsonArray array;
-    for (const QVariantList& row : rows) {
-        QJsonObject object;
-        for (qsizetype c = 0; c < keys.size() && c < row.size(); ++c)
-            object.insert(keys[c], row[c].typeId() == QMetaType::Int ? QJsonValue(row[c].toInt())
-                                                                     : QJsonValue(row[c].toString()));
-        array.append(object);
+namespace {
+// A text as a JSON string, escaped as QJsonDocument escapes it: quote, backslash and the control characters
+// by their short forms or \u00XX, everything else as UTF-8, a lone surrogate as \uXXXX.
+void appendJsonString(QByteArray* out, QStringView text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [out](char16_t u) {
+        out->append("\\u");
+        for (int shift = 12; shift >= 0; shift -= 4) out->append(kHex[(u >> shift) & 0xf]);
+    };
+    out->append('"');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            out->append(char(u));
+        } else if (u < 0x80) {
+            out->append('\\');
+            switch (u) {
+                case u'"':
+                    out->append('"');
+                    break;
+                case u'\\':
+                    out->append('\\');
+                    break;
+                case u'\b':
+                    out->append('b');
+                    break;
+                case u'\f':
+                    out->append('f');
+                    break;
+                case u'\n':
+                    out->append('n');
+                    break;
+                case u'\r':
+                    out->append('r');
+                    break;
+                case u'\t':
+                    out->append('t');
+                    break;
+                default:
+                    out->append("u00");
+                    out->append(kHex[u >> 4]);
+                    out->append(kHex[u & 0xf]);
+            }
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, text[++i].unicode());
+            const char bytes[4] = {char(0xf0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3f)),
+                                   char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
+            out->append(bytes, 4);
+        } else if (QChar::isSurrogate(u)) {
+            escape(u);
+        } else if (u < 0x800) {
+            const char bytes[2] = {char(0xc0 | (u >> 6)), char(0x80 | (u & 0x3f))};
+            out->append(bytes, 2);
+        } else {
+            const char bytes[3] = {char(0xe0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3f)),
+                                   char(0x80 | (u & 0x3f))};
+            out->append(bytes, 3);
+        }
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    out->append('"');
+}
+}  // namespace
+
+QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows) {
+    // Written directly rather than through QJsonDocument, which builds every cell as an object first and
+    // took most of the time of a whole officer table; the bytes are those QJsonDocument::toJson(Indented)
+    // writes: keys in sorted order (a repeated key holds its last cell), four spaces per level.
+    QList<qsizetype> order;
+    for (qsizetype c = 0; c < keys.size(); ++c) order << c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    QByteArray out;
+    out.reserve(rows.size() * keys.size() * 32 + 4);
+    out.append("[\n");
+    QList<qsizetype> columns;
+    qsizetype columnsOfSize = -1;
+    QList<QByteArray> keyTexts;  // each key as it opens its line: indent, key, colon
+    for (const QString& key : keys) {
+        QByteArray text("        ");
+        appendJsonString(&text, key);
+        keyTexts << text + ": ";
+    }
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QVariantList& row = rows[r];
+        // The columns this row has, each key once: the last column of a repeated key wins. Rows are mostly
+        // of one length, so the list is made again only when the length changes.
+        if (row.size() != columnsOfSize) {
+            columnsOfSize = row.size();
+            columns.clear();
+            for (const qsizetype c : order) {
+                if (c >= row.size()) continue;
+                if (!columns.isEmpty() && keys[columns.last()] == keys[c]) {
+                    if (c > columns.last()) columns.last() = c;
+                } else {
+                    columns << c;
+                }
+            }
+        }
+        if (columns.isEmpty()) {
+            out.append("    {\n    }");
+        } else {
+            out.append("    {\n");
+            for (qsizetype k = 0; k < columns.size(); ++k) {
+                const QVariant& cell = row[columns[k]];
+                out.append(keyTexts[columns[k]]);
+                if (cell.typeId() == QMetaType::Int) {
+                    char digits[16];
+                    const auto end = std::to_chars(digits, digits + sizeof digits, cell.toInt()).ptr;
+                    out.append(digits, end - digits);
+                } else {
+                    appendJsonString(&out, cell.toString());
+                }
+                out.append(k + 1 < columns.size() ? ",\n" : "\n");
+            }
+            out.append("    }");
+        }
+        out.append(r + 1 < rows.size() ? ",\n" : "\n");
+    }
+    out.append("]\n");
+    return out;
 }
 
 }  // namespace tablefile

@@ -22,6 +22,15 @@ QString nothingSaved(const QString& reason) {
 
 }  // namespace
 
+ItemEdits shownEdits(const ItemRecord& record) {
+    ItemEdits e;
+    e.name = record.name();
+    e.kindRow = record.hasKindName() ? record.kind() : -1;
+    e.power = record.power();
+    e.specialtyRow = specialtyRow(record.specialty());
+    return e;
+}
+
 bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error) {
     ItemRecord edited = *record;
     if (!edited.setName(edits.name, error)) return false;

@@ -20,6 +20,10 @@ struct ItemEdits {
     int specialtyRow = -1;
 };
 
+// What the item editor shows for a record before the player changes anything: saved as they are, they
+// leave the record's bytes as read.
+ItemEdits shownEdits(const ItemRecord& record);
+
 // Patches the edits into the record. False with a Korean message, the record unchanged, for a name the
 // field cannot hold or a power outside 0 ... 100.
 bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error);

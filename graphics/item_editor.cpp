@@ -100,16 +100,13 @@ void ItemEditor::selectRowQuietly(int row) {
 
 void ItemEditor::showRecord(const ItemRecord& record) {
     m_showing = true;
-    m_그래픽_아이템이름->setText(record.name());
-    if (record.hasKindName()) {
-        m_그래픽_아이템종류_콤보->setCurrentIndex(record.kind());
-    } else {
-        // A kind without a name is shown by its number and kept unless the player chooses another.
-        m_그래픽_아이템종류_콤보->setCurrentIndex(-1);
-        m_그래픽_아이템종류_콤보->setPlaceholderText(itemKindText(record.kind()));
-    }
-    m_그래픽_특기_콤보->setCurrentIndex(specialtyRow(record.specialty()));
-    m_그래픽_아이템파워->setValue(record.power());
+    const graphics::ItemEdits shown = graphics::shownEdits(record);
+    m_그래픽_아이템이름->setText(shown.name);
+    // A kind without a name (row -1) is shown by its number and kept unless the player chooses another.
+    m_그래픽_아이템종류_콤보->setCurrentIndex(shown.kindRow);
+    if (shown.kindRow < 0) m_그래픽_아이템종류_콤보->setPlaceholderText(itemKindText(record.kind()));
+    m_그래픽_특기_콤보->setCurrentIndex(shown.specialtyRow);
+    m_그래픽_아이템파워->setValue(shown.power);
     m_showing = false;
 }
 

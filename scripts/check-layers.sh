@@ -5,8 +5,10 @@
 #   an editor's panels    its own folder, widgets/, gamefiles/  (files of domurin_ui)
 #   widgets/              widgets/ and gamefiles/
 #   tools/                tools/, gamefiles/ and widgets/ (the screenshot hook drives the window by names)
-#   cli/                  cli/, gamefiles/ and the editors' folders (it links only the core, so a panel's
-#                         header would not even compile there)
+#   check/                check/, gamefiles/ and the editors' folders (a core module over the editors' cores;
+#                         every file of it is in domurin_core)
+#   cli/                  cli/, gamefiles/, check/ and the editors' folders (it links only the core, so a
+#                         panel's header would not even compile there)
 #   app/, tests/, bench/  anything
 # Prints every include that breaks the rule and exits 1 when there is one.
 set -euo pipefail
@@ -44,7 +46,13 @@ check() {
 for file in gamefiles/*.cpp gamefiles/*.h; do check "$file" gamefiles/; done
 for file in widgets/*.cpp widgets/*.h; do check "$file" widgets/ gamefiles/; done
 for file in tools/*.cpp tools/*.h; do check "$file" tools/ gamefiles/ widgets/; done
-for file in cli/*.cpp cli/*.h; do check "$file" cli/ gamefiles/ "${editors[@]/%//}"; done
+check_core=$(files_of check domurin_core)
+for file in check/*.cpp check/*.h; do
+    grep -qxF "$(basename "$file")" <<<"$check_core" ||
+        { echo "$file is not in domurin_core of check/CMakeLists.txt" >&2; status=1; }
+    check "$file" check/ gamefiles/ "${editors[@]/%//}"
+done
+for file in cli/*.cpp cli/*.h; do check "$file" cli/ gamefiles/ check/ "${editors[@]/%//}"; done
 for folder in "${editors[@]}"; do
     core=$(files_of "$folder" domurin_core)
     ui=$(files_of "$folder" domurin_ui)

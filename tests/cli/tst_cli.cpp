@@ -9,7 +9,14 @@
 
 #include "cli/cli.h"
 #include "common/test_util.h"
+#include "gamefiles/backup.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/item_table.h"
 #include "gamefiles/sections.h"
+#include "newofficer/custom_officer.h"
+#include "newofficer/newofficer_io.h"
+#include "newofficer/original_officer.h"
+#include "officer/item_owners.h"
 #include "officer/officer_record.h"
 #include "tools/demo_folder.h"
 
@@ -29,11 +36,24 @@ private slots:
     void importOfExportWritesNothing();
     void badInputWritesNothing_data();
     void badInputWritesNothing();
+    void itemsAsTheCoreReadsThem();
+    void customOfficersAsTheDialogShowsThem();
+    void listingsOfDamagedFiles_data();
+    void listingsOfDamagedFiles();
+    void checkOfTheCleanFolderFindsNothing();
+    void checkFindsExactlyTheDamage_data();
+    void checkFindsExactlyTheDamage();
+    void backupsListedAndRestored();
+    void backupsRefused_data();
+    void backupsRefused();
 
 private:
     // Runs domurin8 with arguments; the outputs land in m_out and m_err.
     int run(const QStringList& arguments);
+    // Lists the backups of folder as JSON rows.
+    QJsonArray backups(const QString& folder);
     QTemporaryDir m_game;
+    QTemporaryDir m_backups;  // every backup the writes of this program make
     QString m_out, m_err;
 };
 
@@ -42,6 +62,7 @@ void TstCli::initTestCase() {
     options.saveSlots = {1, 3};
     QString error;
     QVERIFY2(demo::writeDemoFolder(m_game.path(), options, &error), qPrintable(error));
+    backup::resetSession(m_backups.path());
 }
 
 int TstCli::run(const QStringList& arguments) {
@@ -232,6 +253,335 @@ void TstCli::badInputWritesNothing() {
     QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path()} + arguments), status);
     QVERIFY2((m_out + m_err).contains(message), qPrintable(m_out + m_err));
     QCOMPARE(readAll(slot), before);
+}
+
+void TstCli::itemsAsTheCoreReadsThem() {
+    std::vector<ItemRecord> table;
+    std::vector<qint16> owners;
+    QString error;
+    QVERIFY2(readItemTable(m_game.path(), &table, &error), qPrintable(error));
+    QVERIFY2(readItemOwners(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav")), &owners, &error),
+             qPrintable(error));
+
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("items"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--format"), QStringLiteral("json")}),
+             cli::kOk);
+    const QJsonArray rows = QJsonDocument::fromJson(m_out.toUtf8()).array();
+    QCOMPARE(rows.size(), ItemLayout::Count);
+    int held = 0;
+    for (int i = 0; i < ItemLayout::Count; ++i) {
+        const QJsonObject row = rows[i].toObject();
+        const ItemRecord& r = table[size_t(i)];
+        QCOMPARE(row.value(QStringLiteral("number")).toInt(), i);
+        QCOMPARE(row.value(QStringLiteral("name")).toString(), r.name().trimmed());
+        QCOMPARE(row.value(QStringLiteral("kind")).toInt(), int(r.kind()));
+        QCOMPARE(row.value(QStringLiteral("power")).toInt(), int(r.power()));
+        QCOMPARE(row.value(QStringLiteral("specialty")).toInt(), int(r.specialty()));
+        QCOMPARE(row.value(QStringLiteral("picture")).toInt(), int(r.picture()));
+        const qint16 owner = owners[size_t(i)];
+        if (owner >= 0 && owner < kOfficerCount) {
+            ++held;
+            QCOMPARE(row.value(QStringLiteral("owner")).toInt(), int(owner));
+            QVERIFY(!row.value(QStringLiteral("owner_name")).toString().isEmpty());
+        } else {
+            QCOMPARE(row.value(QStringLiteral("owner_name")).toString(), QStringLiteral("상인"));
+        }
+    }
+    QVERIFY(held > 0);  // the demo save gives items to officers: the owner column is really read
+
+    // Without a save the owners are unknown; a filter on a text column keeps the rows containing it.
+    QCOMPARE(
+        run({QStringLiteral("--game"), m_game.path(), QStringLiteral("items"), QStringLiteral("--format"),
+             QStringLiteral("csv"), QStringLiteral("--filter"), QStringLiteral("kind_name=무기")}),
+        cli::kOk);
+    const QStringList lines = m_out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto weapons = std::count_if(table.begin(), table.end(), [](const ItemRecord& r) {
+        return r.kind() == 1;  // 무기
+    });
+    QCOMPARE(lines.size(), 1 + weapons);
+    for (const QString& line : lines.mid(1)) QVERIFY2(line.endsWith(u','), qPrintable(line));
+
+    // export --what items writes the same rows as a file.
+    QTemporaryDir out;
+    const QString path = QDir(out.path()).filePath(QStringLiteral("items.json"));
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("export"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--what"), QStringLiteral("items"), path}),
+             cli::kOk);
+    QCOMPARE(QJsonDocument::fromJson(readAll(path)).array(), rows);
+}
+
+void TstCli::customOfficersAsTheDialogShowsThem() {
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("custom-officers"),
+                  QStringLiteral("--format"), QStringLiteral("json")}),
+             cli::kOk);
+    const QJsonArray rows = QJsonDocument::fromJson(m_out.toUtf8()).array();
+    QVERIFY(!rows.isEmpty());
+    // Every named custom officer, each with the values the new-officer dialog loads for it.
+    newofficer::WorkingRecords records(m_game.path());
+    int named = 0;
+    for (int n = newofficer::kFirstCustom; n <= newofficer::kLastCustom; ++n) {
+        newofficer::Values shown;
+        QString error;
+        QVERIFY2(records.load(qint16(n), &shown, &error), qPrintable(error));
+        if (shown.nameParts[0].isEmpty() && shown.nameParts[1].isEmpty()) continue;
+        const QJsonObject row = rows.at(named++).toObject();
+        QCOMPARE(row.value(QStringLiteral("number")).toInt(), n);
+        QCOMPARE(row.value(QStringLiteral("surname")).toString(), shown.nameParts[0]);
+        QCOMPARE(row.value(QStringLiteral("strength")).toInt(), shown.abilities[0]);
+        QCOMPARE(row.value(QStringLiteral("charm_exp")).toInt(), shown.experience[3]);
+        QCOMPARE(row.value(QStringLiteral("birth_year")).toInt(), shown.birthYear);
+        QCOMPARE(row.value(QStringLiteral("face")).toInt(), int(shown.face));
+        QCOMPARE(row.value(QStringLiteral("specialties")).toString().isEmpty(),
+                 std::none_of(shown.specialties.begin(), shown.specialties.end(), [](bool f) { return f; }));
+    }
+    QCOMPARE(rows.size(), named);
+
+    const QString first = rows[0].toObject().value(QStringLiteral("surname")).toString();
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("custom-officers"),
+                  QStringLiteral("--filter"),
+                  QStringLiteral("number=") + QString::number(newofficer::kFirstCustom)}),
+             cli::kOk);
+    QCOMPARE(m_out.split(u'\n', Qt::SkipEmptyParts).size(), 2);
+    QVERIFY(m_out.contains(first));
+}
+
+void TstCli::listingsOfDamagedFiles_data() {
+    QTest::addColumn<QString>("file");  // cut to 100 bytes, or removed when empty cut
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::newRow("items, scenario short") << "D_sce.t8" << false << QStringList{"items"} << cli::kFailed;
+    QTest::newRow("items, scenario missing") << "D_sce.t8" << true << QStringList{"items"} << cli::kFailed;
+    QTest::newRow("items, save short")
+        << "svd_00.sav" << false << QStringList{"items", "--slot", "1"} << cli::kFailed;
+    QTest::newRow("items, bad slot") << "" << false << QStringList{"items", "--slot", "0"} << cli::kUsage;
+    QTest::newRow("custom officers, system save short")
+        << "svd_sys.sav" << false << QStringList{"custom-officers"} << cli::kFailed;
+    QTest::newRow("items, unknown filter")
+        << "" << false << QStringList{"items", "--filter", "colour=red"} << cli::kUsage;
+}
+
+void TstCli::listingsOfDamagedFiles() {
+    QFETCH(QString, file);
+    QFETCH(bool, remove);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    if (!file.isEmpty()) {
+        const QString path = QDir(copy.path()).filePath(file);
+        QVERIFY(QFile::remove(path));
+        if (!remove) QVERIFY(writeAll(path, QByteArray(100, '\0')));
+    }
+    QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path()} + arguments), status);
+    QVERIFY(m_out.isEmpty());
+    QVERIFY(!m_err.isEmpty());
+    if (!file.isEmpty()) QVERIFY2(m_err.contains(file), qPrintable(m_err));
+}
+
+void TstCli::checkOfTheCleanFolderFindsNothing() {
+    const QByteArray slot = readAll(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav")));
+    QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("check")}), cli::kOk);
+    QCOMPARE(m_out, QStringLiteral("문제가 없습니다.\n"));
+    QVERIFY(m_err.isEmpty());
+    QCOMPARE(readAll(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav"))), slot);  // never writes
+}
+
+namespace {
+// Offsets of the damage table: a file cut short or removed instead of bytes written.
+constexpr qint64 kRemove = -1, kCut = -2;
+constexpr qint64 officerAt(int n, int field) {
+    return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n + field;
+}
+constexpr qint64 nameAt(int n, int field) {
+    return SlotLayout::NameOffset + SlotLayout::NameSize * n + field;
+}
+}  // namespace
+
+void TstCli::checkFindsExactlyTheDamage_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<QByteArray>("bytes");  // written at offset (hex)
+    QTest::addColumn<QString>("record");    // the finding's record starts so ("": the file as a whole)
+    QTest::addColumn<QString>("reason");    // and its reason holds this
+    QTest::newRow("executable missing") << "Tol8.exe" << kRemove << QByteArray() << ""
+                                        << "파일이 없습니다";
+    QTest::newRow("scenario missing") << "D_sce.t8" << kRemove << QByteArray() << ""
+                                      << "파일이 없습니다";
+    QTest::newRow("system save short") << "svd_sys.sav" << kCut << QByteArray() << ""
+                                       << "짧습니다";
+    QTest::newRow("picture store short") << "G_MAINDY.T8" << kCut << QByteArray() << ""
+                                         << "짧습니다";
+    QTest::newRow("palettes short") << "P_main.t8" << kCut << QByteArray() << ""
+                                    << "짧습니다";
+    QTest::newRow("save slot short") << "svd_00.sav" << kCut << QByteArray() << ""
+                                     << "짧습니다";
+    QTest::newRow("officer name not code page 949")
+        << "svd_00.sav" << nameAt(5, OfficerNameLayout::Parts[2]) << QByteArray("202020b0") << "장수 5 ("
+        << "이름 3: 코드 페이지 949";
+    QTest::newRow("ability above 100")
+        << "svd_00.sav" << officerAt(5, OfficerLayout::Abilities) << QByteArray("65") << "장수 5 ("
+        << "무력 101: 0~100";
+    QTest::newRow("experience above 100")
+        << "svd_00.sav" << officerAt(5, OfficerLayout::Experience + 3) << QByteArray("c8") << "장수 5 ("
+        << "매력경험치 200";
+    QTest::newRow("loyalty above 100")
+        << "svd_00.sav" << officerAt(5, OfficerLayout::Loyalty) << QByteArray("ff") << "장수 5 ("
+        << "충성 255";
+    QTest::newRow("face beyond 845") << "svd_00.sav" << nameAt(5, OfficerNameLayout::Face)
+                                     << QByteArray("4e03") << "장수 5 ("
+                                     << "얼굴 846";
+    QTest::newRow("location not a city")
+        << "svd_00.sav" << SlotLayout::LocationOffset + SlotLayout::LocationSize * 5 << QByteArray("c003")
+        << "장수 5 ("
+        << "소재 60: 도시가 아닙니다";
+    QTest::newRow("item owner without a name")  // officer 700 has no name in the demo save
+        << "svd_00.sav" << SlotLayout::ItemOwnerOffset + SlotLayout::ItemOwnerSize * 4 << QByteArray("bc02")
+        << "아이템 4"
+        << "소유자 장수 700";
+    QTest::newRow("active entry beyond the officers")
+        << "svd_00.sav" << SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * 2
+        << QByteArray("8403") << "활동 장수 2"
+        << "장수 번호 900";
+    QTest::newRow("force without a ruler")
+        << "svd_00.sav" << SlotLayout::ForceOffset + SlotLayout::ForceSize * 67 + ForceEntryLayout::Code
+        << QByteArray("42") << "세력 항목 67"
+        << "세력 66에 군주가 없습니다";
+    QTest::newRow("damage in the second slot")
+        << "svd_02.sav" << officerAt(0, OfficerLayout::Abilities + 1) << QByteArray("ff") << "장수 0 ("
+        << "지력 255";
+    QTest::newRow("item name not code page 949")
+        << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 1 << QByteArray("ff")
+        << "아이템 3"
+        << "이름: 코드 페이지 949";
+    QTest::newRow("item power above 100")
+        << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 17 << QByteArray("65")
+        << "아이템 3"
+        << "파워 101";
+    QTest::newRow("original officer born before 100")
+        << "D_sce.t8"
+        << ScenarioLayout::OriginalOfficerOffset + ScenarioLayout::OriginalOfficerSize * 0 +
+               OriginalOfficerLayout::Birth
+        << QByteArray("6300") << "장수 0 ("
+        << "출생 99";
+    QTest::newRow("custom officer experience above 100")
+        << "svd_sys.sav"
+        << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
+               CustomOfficerLayout::Experience
+        << QByteArray("65") << "장수 661 ("
+        << "무력경험치 101";
+    QTest::newRow("custom officer face beyond 845")
+        << "svd_sys.sav"
+        << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
+               CustomOfficerLayout::Face
+        << QByteArray("ffff") << "장수 661 ("
+        << "얼굴 -1";
+}
+
+void TstCli::checkFindsExactlyTheDamage() {
+    QFETCH(QString, file);
+    QFETCH(qint64, offset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, record);
+    QFETCH(QString, reason);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString path = QDir(copy.path()).filePath(file);
+    if (offset == kRemove || offset == kCut) {
+        QVERIFY(QFile::remove(path));  // for the picture store: only the link to the master's
+        if (offset == kCut) QVERIFY(writeAll(path, QByteArray(100, '\0')));
+    } else {
+        QByteArray content = readAll(path);
+        content.replace(offset, bytes.size() / 2, QByteArray::fromHex(bytes));
+        QVERIFY(writeAll(path, content));
+    }
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("check")}), cli::kFailed);
+    const QStringList lines = m_out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(m_out));
+    const QString prefix =
+        record.isEmpty() ? file + QStringLiteral(": ") : file + QStringLiteral(", ") + record;
+    QVERIFY2(lines[0].startsWith(prefix) && lines[0].contains(reason), qPrintable(lines[0]));
+    QVERIFY(m_err.contains(QStringLiteral("1개")));
+}
+
+QJsonArray TstCli::backups(const QString& folder) {
+    if (run({QStringLiteral("--game"), folder, QStringLiteral("backups"), QStringLiteral("list"),
+             QStringLiteral("--format"), QStringLiteral("json")}) != cli::kOk)
+        return {};
+    return QJsonDocument::fromJson(m_out.toUtf8()).array();
+}
+
+void TstCli::backupsListedAndRestored() {
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray original = readAll(slot);
+    QCOMPARE(backups(copy.path()), QJsonArray());
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("set"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--officer"), QStringLiteral("5"),
+                  QStringLiteral("loyalty=1")}),
+             cli::kOk);
+    const QByteArray edited = readAll(slot);
+    QVERIFY(edited != original);
+
+    // The write made one copy: the file as it was before.
+    const QJsonArray first = backups(copy.path());
+    QCOMPARE(first.size(), 1);
+    const QJsonObject entry = first[0].toObject();
+    QCOMPARE(entry.value(QStringLiteral("file")).toString(), QStringLiteral("svd_00.sav"));
+    QCOMPARE(entry.value(QStringLiteral("content")).toString(), QStringLiteral("세이브 1"));
+    QCOMPARE(entry.value(QStringLiteral("bytes")).toInteger(), original.size());
+    const QString id = entry.value(QStringLiteral("id")).toString();
+    QVERIFY2(id.endsWith(QStringLiteral("/svd_00.sav")), qPrintable(id));
+
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("backups"), QStringLiteral("restore"),
+                  id}),
+             cli::kOk);
+    QVERIFY(readAll(slot) == original);
+    // The restore backed up what it replaced first, so it can itself be undone.
+    const QJsonArray second = backups(copy.path());
+    QCOMPARE(second.size(), 2);
+    const QString undo = second[0].toObject().value(QStringLiteral("id")).toString();
+    QVERIFY(undo != id);
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("backups"), QStringLiteral("restore"),
+                  undo}),
+             cli::kOk);
+    QVERIFY(readAll(slot) == edited);
+}
+
+void TstCli::backupsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");  // after --game DIR backups; ID is the id of the one backup
+    QTest::addColumn<bool>("longerCopy");        // the backup's copy is one byte longer than the file
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown id") << QStringList{"restore", "2000-01-01_000000/svd_00.sav"} << false
+                                << cli::kFailed << "2000-01-01_000000";
+    QTest::newRow("no id") << QStringList{"restore"} << false << cli::kUsage << "restore ID";
+    QTest::newRow("unknown action") << QStringList{"wipe"} << false << cli::kUsage << "backups list";
+    QTest::newRow("copy of another length") << QStringList{"restore", "ID"} << true << cli::kFailed << "크기";
+}
+
+void TstCli::backupsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, longerCopy);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("set"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--city"), QStringLiteral("3"),
+                  QStringLiteral("gold=1234")}),
+             cli::kOk);
+    const QList<backup::BackupEntry> entries = backup::listBackups(copy.path());
+    QCOMPARE(entries.size(), 1);
+    if (longerCopy) QVERIFY(writeAll(entries[0].path, readAll(entries[0].path) + QByteArray(1, '\0')));
+    arguments.replaceInStrings(QStringLiteral("ID"), entries[0].run + QStringLiteral("/svd_00.sav"));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray before = readAll(slot);
+    QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path(), QStringLiteral("backups")} + arguments),
+             status);
+    QVERIFY2(m_err.contains(message), qPrintable(m_err));
+    QVERIFY(readAll(slot) == before);
 }
 
 QTEST_GUILESS_MAIN(TstCli)

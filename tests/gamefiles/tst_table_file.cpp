@@ -1,5 +1,8 @@
 // CSV and JSON tables: the quoting rules, line ends, encodings and line numbers of the reader, and the
 // writer's output read back.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include "gamefiles/cp949.h"
@@ -18,6 +21,8 @@ private slots:
     void encodings();
     void writtenCsvReadsBack();
     void json();
+    void jsonAsQtWritesIt_data();
+    void jsonAsQtWritesIt();
 };
 
 using Rows = QList<QStringList>;
@@ -143,6 +148,43 @@ void TstTableFile::json() {
     QVERIFY(read("[{\"no\": 1, \"mu\": true, \"x\": 1.5}]", &table, &error));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("mu"))], QStringLiteral("true"));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("x"))], QStringLiteral("1.5"));
+}
+
+void TstTableFile::jsonAsQtWritesIt_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QList<QVariantList>>("rows");
+    const QStringList keys{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("charm"),
+                           QStringLiteral("b")};
+    QTest::newRow("no rows") << keys << QList<QVariantList>{};
+    QTest::newRow("numbers and Hangul")
+        << keys
+        << QList<QVariantList>{{0, QStringLiteral("조조 맹덕"), -32768, 2147483647}, {1, QString(), 0, 5}};
+    QTest::newRow("escapes") << keys
+                             << QList<QVariantList>{{1, QStringLiteral("a\"b\\c/d\b\f\n\r\t"),
+                                                     QString(QChar(0x01)) + QChar(0x1f) + QChar(0x7f), 1}};
+    QTest::newRow("beyond the basic plane, lone surrogates")
+        << keys
+        << QList<QVariantList>{
+               {1, QStringLiteral("😀 \u00e9 \u20ac"), QString(QChar(0xd800)) + u'x', QString(QChar(0xdc00))}};
+    QTest::newRow("short and empty rows") << keys << QList<QVariantList>{{1, QStringLiteral("x")}, {}};
+    QTest::newRow("repeated key") << QStringList{QStringLiteral("a"), QStringLiteral("a")}
+                                  << QList<QVariantList>{{1, 2}};
+    QTest::newRow("other types as text") << keys << QList<QVariantList>{{qint64(5), 1.5, QVariant(), true}};
+}
+
+// The writer's bytes are exactly those of QJsonDocument, which the table windows wrote before.
+void TstTableFile::jsonAsQtWritesIt() {
+    QFETCH(QStringList, keys);
+    QFETCH(QList<QVariantList>, rows);
+    QJsonArray array;
+    for (const QVariantList& row : rows) {
+        QJsonObject object;
+        for (qsizetype c = 0; c < keys.size() && c < row.size(); ++c)
+            object.insert(keys[c], row[c].typeId() == QMetaType::Int ? QJsonValue(row[c].toInt())
+                                                                     : QJsonValue(row[c].toString()));
+        array.append(object);
+    }
+    QCOMPARE(writeJson(keys, rows), QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
 QTEST_GUILESS_MAIN(TstTableFile)
