@@ -46,6 +46,23 @@ constexpr int nextTacticLevel(int level) {
 }
 constexpr int kAllTacticsLevel = kHighestClickedLevel;
 
+// The tactic levels and specialty flags of the officer on show in an editor, with the clicks that change
+// them: a tactic click follows nextTacticLevel, 전체전법 sets kAllTacticsLevel everywhere, a specialty click
+// turns the flag over and 전체특기 sets every flag. Tactic k is 1..15 and specialty k 1..26 (button order);
+// each record turns the arrays into its own bits.
+struct SkillState {
+    std::array<int, kTacticCount> tactics{};
+    std::array<bool, kSpecialtyCount> specialties{};
+
+    int tacticLevel(int k) const { return tactics[k - 1]; }
+    bool specialty(int k) const { return specialties[k - 1]; }
+    void clickTactic(int k) { tactics[k - 1] = nextTacticLevel(tactics[k - 1]); }
+    void allTactics() { tactics.fill(kAllTacticsLevel); }
+    void clickSpecialty(int k) { specialties[k - 1] = !specialties[k - 1]; }
+    void allSpecialties() { specialties.fill(true); }
+    bool operator==(const SkillState&) const = default;
+};
+
 // The eight face-step buttons of every panel that chooses a face (1 ... 8: one back, ten back, a hundred
 // back, the first face, one on, ten on, a hundred on, the last face): the face they lead to from `face`,
 // kept within 0 ... 845. Any other button leaves the face as it is.

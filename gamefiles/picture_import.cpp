@@ -79,4 +79,12 @@ QImage workImage(const QImage& source, int PicType) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
+bool convertImageFile(PictureConverter& pictures, const QString& path, int PicType, qint16 number,
+                      qint16 palette, QString* error) {
+    QImage image;
+    if (!loadImage(path, &image, error)) return false;
+    if (!pictures.TolBmpHeader(qint16(PicType), number, palette, error)) return false;
+    return pictures.TolRgbDataLoad(qint16(PicType), workImage(image, PicType), error);
+}
+
 }  // namespace pictureimport

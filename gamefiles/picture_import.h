@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class PictureConverter;
+
 namespace pictureimport {
 
 // The short side a large photograph keeps when it is decoded at a reduced size: twice the tallest stored
@@ -27,5 +29,17 @@ bool loadImage(const QString& path, QImage* out, QString* error);
 // The work image for PicType 1, 2 or 3: source stretched (shape not kept) to exactly that type's size with
 // smooth scaling, transparent parts on white, as RGB32. A null image for any other type.
 QImage workImage(const QImage& source, int PicType);
+
+// The palette-map index of every face, the colours a face is rendered and an imported face matched in.
+constexpr qint16 kFacePalette = 80;
+
+// An image file made ready to become picture `number` of PicType, the way the graphics panel's import does
+// it: the stored picture is rendered (so the preview file holds that picture's palette), the file read and
+// stretched to the type's size, and its colours matched into the preview file. The converter's
+// renderedImage() then shows the converted picture and TolBmpDataSave(PicType, number) stores it. False,
+// with a Korean message, when the file cannot be read or the picture cannot be rendered or converted; the
+// store is never written here.
+bool convertImageFile(PictureConverter& pictures, const QString& path, int PicType, qint16 number,
+                      qint16 palette, QString* error);
 
 }  // namespace pictureimport

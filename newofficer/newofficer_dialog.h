@@ -8,8 +8,12 @@
 #include <QDialog>
 #include <QList>
 #include <array>
+#include <optional>
 
+#include "newofficer/newofficer_editor.h"
 #include "newofficer/newofficer_io.h"
+#include "widgets/ability_grid.h"
+#include "widgets/officer_header.h"
 #include "widgets/skill_pages.h"
 
 class QComboBox;
@@ -40,19 +44,16 @@ public:
     // 닫음_버튼: asks to save a changed officer, gives the main buttons back and hides the dialog.
     void closeDialog();
 
-    bool isEditing() const { return SinJangsuEditing != 0; }
-    int officerOnShow() const { return m_officer; }
-    qint16 faceNumber() const { return Ch_FaceNo; }
-
-    qint16 SinJangsuEditing = 0;
-    qint16 Ch_FaceNo = 0;
+    bool isEditing() const { return m_editor.modified(); }
+    int officerOnShow() const { return m_editor.officer(); }
+    qint16 faceNumber() const { return m_editor.face(); }
 
 protected:
     // The close box and Escape close the dialog the same way as 닫음_버튼.
     void reject() override;
 
 private:
-    void buildHeader();
+    void buildPerson();
     QWidget* buildAbilityTab();
 
     void SinJangsuListRtn();
@@ -69,30 +70,22 @@ private:
     void allSpecialties();
     void showTactic(int k);
     void showSpecialty(int k);
-    void mark(newofficer::Action action);
+    void mark(newofficer::Action action) { m_editor.mark(action); }
     int rowOf(int officer) const;
 
     EditorHost& m_host;
-    newofficer::WorkingRecords m_records;
+    // The officer on show (the number in 장수번호), his face, tactics and specialties, and his edits.
+    newofficer::NewOfficerEditor m_editor;
     QList<newofficer::ListEntry> m_entries;  // entry r of the list stands for m_entries[r].officer
-    int m_officer = -1;                      // the officer on show (the number in 장수번호)
-    std::array<int, kTacticCount> TacticLevels{};
-    std::array<bool, kSpecialtyCount> SpecialtyFlags{};
 
+    // 장수리스트_콤보, 장수이름, 장수번호, the face 사진 with 임시얼굴번호_라벨, 얼굴번호 and the steps.
+    officerparts::OfficerHeader m_header;
     FindBox* m_장수리스트_콤보 = nullptr;
-    QLabel* m_장수이름 = nullptr;
-    QLineEdit* m_장수번호 = nullptr;
     std::array<EditBox*, 3> m_바꿀이름{};
     QComboBox* m_성별_콤보 = nullptr;
     NumberBox* m_출생 = nullptr;
-    FaceDisplay* m_사진 = nullptr;
-    QLabel* m_임시얼굴번호_라벨 = nullptr;
-    QLineEdit* m_얼굴번호 = nullptr;
-    std::array<QPushButton*, 8> m_얼굴이동{};
-    QPushButton* m_복구 = nullptr;
     QTabWidget* m_SSTab1 = nullptr;
-    std::array<NumberBox*, newofficer::kAbilityCount> m_능력치{};
-    std::array<NumberBox*, newofficer::kAbilityCount> m_경험치{};
+    std::optional<officerparts::AbilityGrid> m_abilities;  // 능력치(1..4), 경험치(1..4)
     SkillStores m_skills;
     TacticPage m_tactics;
     SpecialtyPage m_specialtyPage;

@@ -44,8 +44,7 @@ bool OfficerEditor::load(const QString& slotPath, int n, qint16 face, int curYea
     m_officer = n;
     m_face = face;
     const OfficerValues v = officerValues(records, curYear, face);
-    m_tactics = v.tactics;
-    m_specialties = v.specialties;
+    m_skills = {v.tactics, v.specialties};
     m_affiliation.load(decodeAffiliation(m_forceCodes, records.officer, records.location), forceRowCount());
     m_modified = false;
     if (shown) *shown = v;
@@ -69,22 +68,22 @@ void OfficerEditor::restoreFace(qint16 storedFace) {
 
 void OfficerEditor::clickTactic(int k) {
     mark(Action::ClickTactic);
-    m_tactics[k - 1] = nextTacticLevel(m_tactics[k - 1]);
+    m_skills.clickTactic(k);
 }
 
 void OfficerEditor::allTactics() {
     mark(Action::AllTactics);
-    m_tactics.fill(kAllTacticsLevel);
+    m_skills.allTactics();
 }
 
 void OfficerEditor::clickSpecialty(int k) {
     mark(Action::ClickSpecialty);
-    m_specialties[k - 1] = !m_specialties[k - 1];
+    m_skills.clickSpecialty(k);
 }
 
 void OfficerEditor::allSpecialties() {
     mark(Action::AllSpecialties);
-    m_specialties.fill(true);
+    m_skills.allSpecialties();
 }
 
 void OfficerEditor::pickAffiliation(AffiliationBox box, int row) {
@@ -113,8 +112,8 @@ bool OfficerEditor::save(const QString& slotPath, const OfficerValues& boxes,
     request.read = m_records;
     request.values = boxes;
     request.values.face = m_face;
-    request.values.tactics = m_tactics;
-    request.values.specialties = m_specialties;
+    request.values.tactics = m_skills.tactics;
+    request.values.specialties = m_skills.specialties;
     request.affiliation = m_affiliation;
     request.forceCodes = m_forceCodes;
     request.itemOwners = itemOwners;

@@ -72,10 +72,11 @@ public:
     void stepFace(int button);            // 얼굴이동(button)
     void restoreFace(qint16 storedFace);  // 복구: the face of the name table
 
-    int tacticLevel(int k) const { return m_tactics[k - 1]; }  // k 1..15
+    const SkillState& skills() const { return m_skills; }
+    int tacticLevel(int k) const { return m_skills.tacticLevel(k); }  // k 1..15
     void clickTactic(int k);
     void allTactics();
-    bool specialty(int k) const { return m_specialties[k - 1]; }  // k 1..26
+    bool specialty(int k) const { return m_skills.specialty(k); }  // k 1..26
     void clickSpecialty(int k);
     void allSpecialties();
 
@@ -97,8 +98,7 @@ private:
     QHash<int, int> m_rulers;  // force code -> officer number of its ruler
     AffiliationEditor m_affiliation;
     qint16 m_face = 0;
-    std::array<int, kTacticCount> m_tactics{};
-    std::array<bool, kSpecialtyCount> m_specialties{};
+    SkillState m_skills;
     bool m_modified = false;
 };
 

@@ -19,6 +19,8 @@
 
 #include "gamefiles/force_rulers.h"
 #include "gamefiles/name_tables.h"
+#include "gamefiles/picture_import.h"
+#include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_items_tab.h"
 #include "officer/officer_table_window.h"
@@ -26,6 +28,7 @@
 #include "widgets/editor_host.h"
 #include "widgets/face_display.h"
 #include "widgets/face_steps.h"
+#include "widgets/file_lists.h"
 #include "widgets/find_box.h"
 #include "widgets/image_buttons.h"
 #include "widgets/leave.h"
@@ -37,13 +40,9 @@
 using officer::Action;
 using officer::AffiliationBox;
 
-namespace {
+using officerparts::caption;
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+namespace {
 
 QComboBox* combo(const QString& name, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -83,7 +82,11 @@ void fillQuietly(QComboBox* box, const QStringList& rows) {
 }
 }  // namespace
 
-OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent)
+    : QWidget(parent),
+      m_host(host),
+      m_header(this, {QStringLiteral("장수이름_라벨"), true}, [this](int row) { selectOfficerRow(row); }),
+      m_장수리스트_콤보(m_header.list) {
     setObjectName(QStringLiteral("officerPanel"));
     // Image stores: hidden, created before the buttons that show their pictures.
     m_skills = makeSkillStores(this);
@@ -92,31 +95,19 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     layout->setContentsMargins(14, 12, 14, 10);
     layout->setHorizontalSpacing(12);
     layout->setVerticalSpacing(8);
-    buildHeader();
+    m_header.createFace(
+        m_host, {QStringLiteral("이미지_사진(3)"), false}, [this](int k) { moveFace(k); },
+        [this] { restoreFace(); });
 
-    auto* header = new QHBoxLayout;
-    header->addWidget(m_장수리스트_콤보, 3);
     auto* tableButton = new QPushButton(QStringLiteral("일람"), this);
     tableButton->setObjectName(QStringLiteral("장수일람_버튼"));
     m_장수일람 = new OfficerTableWindow(m_host, this);
     connect(tableButton, &QPushButton::clicked, m_장수일람, &OfficerTableWindow::showTable);
     connect(m_장수일람, &TableWindow::entryChosen, this, &OfficerPanel::showOfficer);
-    header->addWidget(tableButton);
-    header->addWidget(m_장수이름_라벨, 2);
-    header->addWidget(new QLabel(QStringLiteral("번호"), this));
-    header->addWidget(m_장수번호);
-    header->addWidget(new QLabel(QStringLiteral("16진수"), this));
-    header->addWidget(m_십육진수);
-    layout->addLayout(header, 0, 0, 1, 2);
-
-    auto* face = new QVBoxLayout;
-    face->setSpacing(4);
-    face->addWidget(m_사진, 0, Qt::AlignHCenter);
-    face->addWidget(m_임시얼굴번호_라벨, 0, Qt::AlignHCenter);
-    face->addLayout(faceStepRow({m_얼굴이동, m_복구}));
-    face->addWidget(m_복구, 0, Qt::AlignHCenter);
-    face->addStretch();
-    layout->addLayout(face, 1, 0);
+    layout->addLayout(m_header.topRow(tableButton), 0, 0, 1, 2);
+    layout->addLayout(m_header.faceColumn(), 1, 0);
+    // An image file dropped on the face is imported as the graphics panel imports a file from its lists.
+    acceptImageDrops(m_header.face, [this](const QString& path) { importFaceImage(path); });
 
     m_장수변경_탭 = new QTabWidget(this);
     m_장수변경_탭->setObjectName(QStringLiteral("장수변경_탭"));
@@ -142,72 +133,19 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent) : QWidget(parent),
     layout->addItem(new QSpacerItem(10, 40), 2, 0);  // room for the shared save and close buttons
 }
 
-void OfficerPanel::buildHeader() {
-    m_장수리스트_콤보 = new FindBox(QStringLiteral("장수리스트_콤보"), this);
-    connect(m_장수리스트_콤보, &FindBox::rowChosen, this, &OfficerPanel::selectOfficerRow);
-
-    m_장수이름_라벨 = new QLabel(this);
-    m_장수이름_라벨->setObjectName(QStringLiteral("장수이름_라벨"));
-    QFont bold = m_장수이름_라벨->font();
-    bold.setBold(true);
-    bold.setPixelSize(15);
-    m_장수이름_라벨->setFont(bold);
-
-    // The number names the officer on show; it is read-only, because the save prompts write to that number.
-    m_장수번호 = new QLineEdit(this);
-    m_장수번호->setObjectName(QStringLiteral("장수번호"));
-    showAsReadOnly(m_장수번호);
-    m_장수번호->setFixedWidth(48);
-    m_십육진수 = new QLineEdit(this);
-    m_십육진수->setObjectName(QStringLiteral("십육진수"));
-    showAsReadOnly(m_십육진수);
-    m_십육진수->setFixedWidth(44);
-    connect(m_장수번호, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_십육진수->setText(QString::number(text.toInt(), 16).toUpper());
-    });
-
-    // The small face at twice its size inside a one-pixel frame.
-    m_사진 = new FaceDisplay(QStringLiteral("이미지_사진(3)"), m_host, this);
-    m_임시얼굴번호_라벨 = new QLabel(this);
-    m_임시얼굴번호_라벨->setObjectName(QStringLiteral("임시얼굴번호_라벨"));
-    const FaceStepButtons faceButtons = makeFaceStepButtons(
-        this, [this](int k) { moveFace(k); }, [this] { restoreFace(); });
-    m_얼굴이동 = faceButtons.steps;
-    m_복구 = faceButtons.restore;
-}
-
 QWidget* OfficerPanel::buildAbilityTab() {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(18, 16, 18, 12);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    const QStringList nameLabels{QStringLiteral("성"), QStringLiteral("이름"), QStringLiteral("자")};
+    m_바꿀이름 = officerparts::makeNameBoxes(page, 70, QString(), [this] { mark(Action::TypeInBox); });
     for (int i = 0; i < 3; ++i) {
-        m_바꿀이름[i] = new EditBox(indexedName(u"바꿀이름", i + 1), page);
-        m_바꿀이름[i]->setFixedWidth(70);
-        m_바꿀이름[i]->setNamePartLimit();
-        connect(m_바꿀이름[i], &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
-        grid->addWidget(caption(nameLabels[i], page), 0, i * 2);
+        grid->addWidget(caption(officerparts::namePartCaptions()[i], page), 0, i * 2);
         grid->addWidget(m_바꿀이름[i], 0, i * 2 + 1);
     }
-    auto* abilityTitle = new QLabel(QStringLiteral("능력치"), page);
-    auto* experienceTitle = new QLabel(QStringLiteral("경험치"), page);
-    grid->addWidget(abilityTitle, 1, 1);
-    grid->addWidget(experienceTitle, 1, 3);
-    for (int i = 0; i < 4; ++i) {
-        m_능력치[i] = new NumberBox(indexedName(u"능력치", i + 1), 100, 100, page);
-        m_능력치[i]->setToolTip(kAbilityNames[i]);
-        m_경험치[i] = new NumberBox(indexedName(u"경험치", i + 1), 100, 100, page);
-        m_경험치[i]->setToolTip(kExperienceNames[i]);
-        for (NumberBox* box : {m_능력치[i], m_경험치[i]}) {
-            box->setFixedWidth(70);
-            connect(box, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
-        }
-        grid->addWidget(caption(kAbilityCaptions[i], page), i + 2, 0);
-        grid->addWidget(m_능력치[i], i + 2, 1);
-        grid->addWidget(m_경험치[i], i + 2, 3);
-    }
+    m_abilities.emplace(page, grid, officerparts::AbilityGridPlace{1, 3, 100, 100},
+                        [this] { mark(Action::TypeInBox); });
     m_출생 = new NumberBox(QStringLiteral("출생"), 255, 255, page);
     m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
     m_출생->setFixedWidth(70);
@@ -351,7 +289,7 @@ void OfficerPanel::fillFixedLists() {
 void OfficerPanel::open() {
     m_editor.reset();
     m_보물->reset();
-    m_사진->resetErrorReport();  // once per opening: every officer would show the same message
+    m_header.face->resetErrorReport();  // once per opening: every officer would show the same message
     fillFixedLists();
     const int column = listColumn();
     const NameTables& names = m_host.names();
@@ -430,9 +368,7 @@ void OfficerPanel::selectOfficerRow(int row) {
         const QSignalBlocker blocker(m_장수리스트_콤보);
         m_장수리스트_콤보->setCurrentIndex(row);
     }
-    m_장수이름_라벨->setText(m_장수리스트_콤보->itemText(row));
-    m_장수번호->setText(QString::number(n));
-    m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
+    m_header.showOfficer(m_장수리스트_콤보->itemText(row), n);
 }
 
 bool OfficerPanel::showOfficer(int n) {
@@ -455,10 +391,7 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
     }
 
     m_임관_값->setValue(v.appointment);
-    for (int i = 0; i < 4; ++i) {
-        m_능력치[i]->setValue(v.abilities[i]);
-        m_경험치[i]->setValue(v.experience[i]);
-    }
+    m_abilities->show(v.abilities, v.experience);
     m_충성_값->setValue(v.loyalty);
     m_행동력_값->setValue(v.actionPoints);
     m_봉록_값->setValue(v.stipend);
@@ -468,8 +401,7 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
     m_실행_체크->setChecked(v.실행);
     selectQuietly(m_특권_콤보, v.privilegeRow);
     selectQuietly(m_전략_콤보, v.strategyRow);
-    for (int k = 1; k <= kSpecialtyCount; ++k) showSpecialty(k);
-    for (int k = 1; k <= kTacticCount; ++k) showTactic(k);
+    showSkills(m_skills, m_tactics, m_specialtyPage, m_editor.skills());
     m_소지금_값->setValue(v.money);
     m_출생->setEnabled(true);
     m_출생->setValue(v.birthYear);
@@ -478,9 +410,6 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
 
     m_보물->서브_장수_아이템데이터_할당_루틴(n);
 
-    for (QPushButton* b : m_얼굴이동) b->setVisible(true);
-    m_복구->setVisible(true);
-    m_임시얼굴번호_라벨->setVisible(true);
     showFace();
 
     showAffiliation();
@@ -489,10 +418,8 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
 
 OfficerValues OfficerPanel::valuesOnShow() const {
     OfficerValues v;
-    for (int i = 0; i < 4; ++i) {
-        v.abilities[i] = m_능력치[i]->value();
-        v.experience[i] = m_경험치[i]->value();
-    }
+    v.abilities = m_abilities->abilities();
+    v.experience = m_abilities->experience();
     v.loyalty = m_충성_값->value();
     v.actionPoints = m_행동력_값->value();
     v.stipend = m_봉록_값->value();
@@ -540,11 +467,10 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
     if (row >= 0) {
         const QSignalBlocker blocker(m_장수리스트_콤보);
         m_장수리스트_콤보->setItemText(row, display);
-        if (m_장수리스트_콤보->currentIndex() == row) m_장수이름_라벨->setText(display);
+        if (m_장수리스트_콤보->currentIndex() == row) m_header.name->setText(display);
     }
     showForceRulers();                                // the saved officer may rule a force
-    서브_세이브장수_장수데이터_로드_루틴(qint16(n));  // also shows item 0 again
-    m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
+    서브_세이브장수_장수데이터_로드_루틴(qint16(n));  // also shows item 0 again and the face
     m_장수리스트_콤보->setFocus();
     return true;
 }
@@ -560,8 +486,7 @@ void OfficerPanel::closeClicked() {
 }
 
 void OfficerPanel::showFace() {
-    m_임시얼굴번호_라벨->setText(QString::number(faceNumber()));
-    m_사진->BmpMake(faceNumber());
+    m_header.showFace(faceNumber());
 }
 
 void OfficerPanel::moveFace(int button) {
@@ -572,6 +497,32 @@ void OfficerPanel::moveFace(int button) {
 void OfficerPanel::restoreFace() {
     m_editor.restoreFace(m_host.names().officerFace(officerOnShow(), listColumn()));
     showFace();
+}
+
+void OfficerPanel::importFaceImage(const QString& path) {
+    if (officerOnShow() < 0) return;
+    // The picture store is a file of its own: the face is stored at once after its own question, and the
+    // officer's edits in the save stay pending, as they were.
+    const qint16 face = faceNumber();
+    PictureConverter& pictures = m_host.pictures();
+    QString error;
+    if (!pictureimport::convertImageFile(pictures, path, PictureTypes::SmallFace, face,
+                                         pictureimport::kFacePalette, &error)) {
+        showError(this, QStringLiteral("이 그림으로 얼굴을 바꾸지 못했습니다.\n%1").arg(error));
+        showFace();  // the stored face again, also in the preview file
+        return;
+    }
+    m_header.face->showImage(pictures.renderedImage());
+    const QString store = QFileInfo(pictures.storePath()).fileName();
+    if (askYesNo(this, QStringLiteral("얼굴 %1번을 이 그림으로 바꿀까요?\n그림 파일 %2에 바로 저장합니다.")
+                           .arg(face)
+                           .arg(store))) {
+        if (pictures.TolBmpDataSave(PictureTypes::SmallFace, face, &error))
+            m_host.reportSaved({store});
+        else
+            showError(this, error);
+    }
+    showFace();  // the face as stored now
 }
 
 void OfficerPanel::showTactic(int k) {

@@ -5,10 +5,13 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "gamefiles/item_table.h"
 #include "officer/officer_editor.h"
+#include "widgets/ability_grid.h"
 #include "widgets/editor_host.h"
+#include "widgets/officer_header.h"
 #include "widgets/skill_pages.h"
 
 class QCheckBox;
@@ -52,7 +55,6 @@ public:
     bool showOfficer(int n);
 
 private:
-    void buildHeader();
     QWidget* buildAbilityTab();
     QWidget* buildInfoTab();
 
@@ -62,6 +64,8 @@ private:
     void showFace();
     void moveFace(int button);
     void restoreFace();
+    // An image file dropped on the face: converted, shown, and stored as the face on show after 예.
+    void importFaceImage(const QString& path);
     void clickTactic(int k);
     void allTactics();
     void clickSpecialty(int k);
@@ -80,20 +84,14 @@ private:
     EditorHost& m_host;
     officer::OfficerEditor m_editor;  // the officer on show (the number in 장수번호) and his edits
 
+    // 장수리스트_콤보, 장수이름_라벨, 장수번호, 십육진수, the face 이미지_사진(3) with its number and steps.
+    officerparts::OfficerHeader m_header;
     FindBox* m_장수리스트_콤보 = nullptr;
     OfficerTableWindow* m_장수일람 = nullptr;
-    QLabel* m_장수이름_라벨 = nullptr;
-    QLineEdit* m_장수번호 = nullptr;
-    QLineEdit* m_십육진수 = nullptr;
-    FaceDisplay* m_사진 = nullptr;  // element 3 of 이미지_사진
-    QLabel* m_임시얼굴번호_라벨 = nullptr;
-    std::array<QPushButton*, 8> m_얼굴이동{};
-    QPushButton* m_복구 = nullptr;
     QTabWidget* m_장수변경_탭 = nullptr;
 
     std::array<EditBox*, 3> m_바꿀이름{};
-    std::array<NumberBox*, 4> m_능력치{};
-    std::array<NumberBox*, 4> m_경험치{};
+    std::optional<officerparts::AbilityGrid> m_abilities;  // 능력치(1..4), 경험치(1..4)
     NumberBox* m_출생 = nullptr;
     QComboBox* m_성별_콤보 = nullptr;
 

@@ -77,6 +77,15 @@ void shoot(QWidget* window, const QString& prefix) {
     click(window, QStringLiteral("도시닫음_버튼"));
     click(window, QStringLiteral("세력버튼"));
     shootTabs(window, QStringLiteral("이미지변경_탭"), prefix + QStringLiteral("graphics"));
+    click(window, QStringLiteral("그래픽닫음_버튼"));
+    // The new-officer dialog runs modally: it is shot and closed from inside its own event loop.
+    QTimer::singleShot(100, [prefix] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->grab().save(prefix + QStringLiteral("newofficer.png"));
+            click(dialog, QStringLiteral("닫음_버튼"));
+        }
+    });
+    click(window, QStringLiteral("신장수버튼"));
 }
 
 void startScreenshots() {

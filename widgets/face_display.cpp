@@ -1,12 +1,9 @@
 #include "widgets/face_display.h"
 
+#include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "widgets/editor_host.h"
 #include "widgets/message.h"
-
-namespace {
-constexpr int kFaceScale = 80;  // the small face's render size
-}
 
 FaceDisplay::FaceDisplay(const QString& name, EditorHost& host, QWidget* parent)
     : PictureDisplay(name, QSize(130, 162), PictureDisplay::Mode::Stretch, parent), m_host(host) {
@@ -16,7 +13,8 @@ FaceDisplay::FaceDisplay(const QString& name, EditorHost& host, QWidget* parent)
 void FaceDisplay::BmpMake(qint16 FaceNo) {
     QString error;
     PictureConverter& pictures = m_host.pictures();
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, kFaceScale, &error) && !m_errorShown) {
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, pictureimport::kFacePalette, &error) &&
+        !m_errorShown) {
         m_errorShown = true;
         showError(this, error);
     }

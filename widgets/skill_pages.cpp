@@ -91,3 +91,9 @@ void showSpecialtyFlag(const SkillStores& stores, const SpecialtyPage& page, int
     const ToggleStore* store = stores.specialties[k - 1];
     page.buttons[k - 1]->setPicture(on ? store->on() : store->off());
 }
+
+void showSkills(const SkillStores& stores, const TacticPage& tactics, const SpecialtyPage& specialties,
+                const SkillState& state) {
+    for (int k = 1; k <= kSpecialtyCount; ++k) showSpecialtyFlag(stores, specialties, k, state.specialty(k));
+    for (int k = 1; k <= kTacticCount; ++k) showTacticLevel(stores, tactics, k, state.tacticLevel(k));
+}

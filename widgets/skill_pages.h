@@ -40,3 +40,6 @@ SpecialtyPage makeSpecialtyPage(QWidget* parent, const std::function<void(int)>&
 // Shows tactic k (1..15) at level 0..8 and specialty k (1..26) on or off.
 void showTacticLevel(const SkillStores& stores, const TacticPage& page, int k, int level);
 void showSpecialtyFlag(const SkillStores& stores, const SpecialtyPage& page, int k, bool on);
+// Shows every tactic level and specialty flag of state.
+void showSkills(const SkillStores& stores, const TacticPage& tactics, const SpecialtyPage& specialties,
+                const SkillState& state);

@@ -121,7 +121,7 @@ void TstCityPanel::cleanup() {
 
 void TstCityPanel::openSave() {
     // The tests prepare the copy before the window opens on it.
-    m_demo.openWindow(testutil::PanelFixture::Copy::AsIs);
+    m_demo.openWindow(testutil::FolderCopy::Current);
     m_demo.openSlot(1);
     m_panel = m_demo.window()->findChild<CityPanel*>();
     QVERIFY(m_panel);

@@ -10,9 +10,9 @@ PanelFixture::~PanelFixture() {
     closeWindow();
 }
 
-MainWindow* PanelFixture::openWindow(Copy copy) {
+MainWindow* PanelFixture::openWindow(FolderCopy copy) {
     closeWindow();
-    if (copy == Copy::Fresh && !freshCopy()) qFatal("the demo game could not be copied");
+    if (copy == FolderCopy::Fresh && !freshCopy()) qFatal("the demo game could not be copied");
     m_window = std::make_unique<MainWindow>(path());
     m_window->show();
     // The player's keys go to the window in front.

@@ -13,19 +13,30 @@ class MainWindow;
 
 namespace testutil {
 
+// Which copy of the demo game the main window opens on.
+enum class FolderCopy {
+    Fresh,    // a fresh copy (freshCopy) first
+    Current,  // the copy made before, with whatever the test changed in it
+};
+
 class PanelFixture : public DemoGame {
 public:
     ~PanelFixture();
 
-    // Whether openWindow copies the demo game afresh first, or opens on the copy as a test prepared it.
-    enum class Copy { Fresh, AsIs };
-    // A fresh copy of the demo game (freshCopy) unless copy is AsIs, then the main window on it, shown and
-    // active.
-    MainWindow* openWindow(Copy copy = Copy::Fresh);
+    // The main window on a copy of the demo game, shown and active.
+    MainWindow* openWindow(FolderCopy copy = FolderCopy::Fresh);
     // 열기버튼, then slot n's button: the save is open afterwards (the window is made first if needed).
     void openSlot(int n);
     // A main button by its objectName (장수편집버튼, 도시편집버튼, 관계버튼, 세력버튼, ...).
     void clickButton(const QString& name);
+    // openWindow, openSlot(slot), then the panel's main button; the panel of type T on show afterwards.
+    template <typename T>
+    T* openPanel(const QString& button, int slot = 1, FolderCopy copy = FolderCopy::Fresh) {
+        openWindow(copy);
+        openSlot(slot);
+        clickButton(button);
+        return windowObject() ? windowObject()->findChild<T*>() : nullptr;
+    }
     // Closes and deletes the window (also on the destructor).
     void closeWindow();
 

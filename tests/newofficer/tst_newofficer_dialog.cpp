@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
-#include "common/demo_game.h"
+#include "common/panel_fixture.h"
 #include "common/test_host.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
@@ -69,28 +69,28 @@ private:
         pressKey(row == 1 ? Qt::Key_Down : Qt::Key_Up);
     }
     void chooseOfficer(int n);
-    QString scenarioPath() const { return m_demo.filePath(QStringLiteral("D_sce.t8")); }
-    QString systemPath() const { return m_demo.filePath(QStringLiteral("svd_sys.sav")); }
+    QString scenarioPath() const { return m_fixture.filePath(QStringLiteral("D_sce.t8")); }
+    QString systemPath() const { return m_fixture.filePath(QStringLiteral("svd_sys.sav")); }
     QByteArray files() const { return readAll(scenarioPath()) + readAll(systemPath()); }
     qint64 customAt(int n) const { return newofficer::customOffset(n); }
     qint64 originalAt(int n) const { return newofficer::originalOffset(n); }
 
-    testutil::DemoGame m_demo;
+    testutil::PanelFixture m_fixture;
     std::unique_ptr<TestHost> m_host;
     NewOfficerDialog* m_dialog = nullptr;
 };
 
 void TstNewOfficerDialog::initTestCase() {
     QString error;
-    QVERIFY2(m_demo.writeMaster({1}, &error), qPrintable(error));
+    QVERIFY2(m_fixture.writeMaster({1}, &error), qPrintable(error));
 }
 
 void TstNewOfficerDialog::init() {
-    QVERIFY(m_demo.freshCopy());
+    QVERIFY(m_fixture.freshCopy());
 }
 
 void TstNewOfficerDialog::openDialog() {
-    m_host = std::make_unique<TestHost>(m_demo.path());
+    m_host = std::make_unique<TestHost>(m_fixture.path());
     m_dialog = new NewOfficerDialog(*m_host, nullptr);
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
@@ -125,7 +125,7 @@ void TstNewOfficerDialog::unchangedSave() {
     chooseOfficer(officer);
     QCOMPARE(m_dialog->officerOnShow(), officer);
     click(QStringLiteral("저장_버튼"));
-    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
+    QVERIFY2(m_fixture.messages.isEmpty(), qPrintable(m_fixture.messages.join('\n')));
     QCOMPARE(m_dialog->officerOnShow(), officer);
     const QByteArray after = files();
     for (const auto& [first, last] : diffRanges(before, after))
@@ -171,7 +171,7 @@ void TstNewOfficerDialog::whichEditsAsk() {
         click(control);
     QCOMPARE(m_dialog->isEditing(), asks);
     chooseOfficer(662);
-    QCOMPARE(m_demo.questions, asks ? 1 : 0);
+    QCOMPARE(m_fixture.questions, asks ? 1 : 0);
     QCOMPARE(m_dialog->officerOnShow(), 662);
     QVERIFY(files() == before);  // declined
 }
@@ -181,7 +181,7 @@ void TstNewOfficerDialog::ctrlSSaves() {
     chooseOfficer(1);
     typeInto(QStringLiteral("능력치(1)"), QStringLiteral("98"));
     testutil::pressKey(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(m_demo.questions, 0);
+    QCOMPARE(m_fixture.questions, 0);
     QVERIFY(!m_dialog->isEditing());
     QCOMPARE(quint8(readAll(scenarioPath()).at(originalAt(1) + 45)), quint8(98));
 }
@@ -192,9 +192,9 @@ void TstNewOfficerDialog::savedOnSwitchingShowsTheChosenOfficer() {
     chooseOfficer(1);
     typeInto(QStringLiteral("능력치(1)"), QStringLiteral("99"));
     typeInto(QStringLiteral("바꿀이름(3)"), QStringLiteral("현"));
-    m_demo.answer = SaveAnswer::Save;
+    m_fixture.answer = SaveAnswer::Save;
     chooseOfficer(5);
-    QCOMPARE(m_demo.questions, 1);
+    QCOMPARE(m_fixture.questions, 1);
     // Saved, then on to the officer the player chose, as every editor leaves an entry.
     QCOMPARE(m_dialog->officerOnShow(), 5);
     QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QStringLiteral("5"));
@@ -221,9 +221,9 @@ void TstNewOfficerDialog::sexAloneAsksAndIsStored() {
     chooseSex(1 - stored);
     QCOMPARE(sex->currentIndex(), 1 - stored);
     // A change of sex alone is an edit like any other: closing asks, and 예 stores exactly the sex bit.
-    m_demo.answer = SaveAnswer::Save;
+    m_fixture.answer = SaveAnswer::Save;
     click(QStringLiteral("닫음_버튼"));
-    QCOMPARE(m_demo.questions, 1);
+    QCOMPARE(m_fixture.questions, 1);
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_host->panelsClosed, 1);
     QVERIFY(readAll(systemPath()) == systemBefore);
@@ -246,7 +246,7 @@ void TstNewOfficerDialog::declinedCloseDropsTheEdits() {
     clickTab(child<QTabWidget>(QStringLiteral("SSTab1")), 2);
     click(QStringLiteral("전체특기"));
     click(QStringLiteral("닫음_버튼"));
-    QCOMPARE(m_demo.questions, 1);
+    QCOMPARE(m_fixture.questions, 1);
     QVERIFY(m_dialog->isHidden());
     m_dialog->show();
     QCOMPARE(m_dialog->officerOnShow(), 663);
@@ -328,7 +328,7 @@ void TstNewOfficerDialog::originalExperienceIsNotStored() {
         QCOMPARE(child<QLineEdit>(QStringLiteral("경험치(%1)").arg(i))->text(), QStringLiteral("0"));
     typeInto(QStringLiteral("경험치(2)"), QStringLiteral("50"));
     click(QStringLiteral("저장_버튼"));
-    QVERIFY(m_demo.messages.isEmpty());
+    QVERIFY(m_fixture.messages.isEmpty());
     QVERIFY(files() == before);
     QCOMPARE(child<QLineEdit>(QStringLiteral("경험치(2)"))->text(), QStringLiteral("0"));
 }
@@ -343,8 +343,8 @@ void TstNewOfficerDialog::separatorsCannotBeSaved() {
         QVERIFY(!child(QStringLiteral("저장_버튼"))->isEnabled());
         QVERIFY(!child(QStringLiteral("바꿀이름(1)"))->isEnabled());
         QVERIFY(!m_dialog->saveOfficerOnShow());
-        QCOMPARE(m_demo.messages.size(), 1);
-        m_demo.messages.clear();
+        QCOMPARE(m_fixture.messages.size(), 1);
+        m_fixture.messages.clear();
     }
     QVERIFY(files() == before);
 }
@@ -365,10 +365,10 @@ void TstNewOfficerDialog::refusedSaves() {
     chooseOfficer(officer);
     typeInto(box, typed);
     click(QStringLiteral("저장_버튼"));
-    QCOMPARE(m_demo.messages.size(), 1);
+    QCOMPARE(m_fixture.messages.size(), 1);
     QVERIFY(m_dialog->isEditing());
     // Closing and answering "예" is refused the same way: the dialog stays open with the edit on show.
-    m_demo.answer = SaveAnswer::Save;
+    m_fixture.answer = SaveAnswer::Save;
     click(QStringLiteral("닫음_버튼"));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(child<QLineEdit>(box)->text(), typed);
@@ -396,14 +396,14 @@ void TstNewOfficerDialog::leavingByEnterCancelAndEscape() {
     const int row661 = list->currentIndex();
     // 취소: by the whole text of another row and Enter, by Escape and by the close box; the officer and his
     // edit stay, the list shows him again.
-    m_demo.answer = SaveAnswer::Cancel;
+    m_fixture.answer = SaveAnswer::Cancel;
     QVERIFY(clickInto(list));
     retype(list->itemText(row661 + 1));
     pressKey(Qt::Key_Return);
     QVERIFY(clickInto(child(QStringLiteral("능력치(2)"))));
     pressKey(Qt::Key_Escape);
     m_dialog->close();
-    QCOMPARE(m_demo.questions, 3);
+    QCOMPARE(m_fixture.questions, 3);
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->officerOnShow(), 661);
     QCOMPARE(list->currentIndex(), row661);
@@ -411,11 +411,11 @@ void TstNewOfficerDialog::leavingByEnterCancelAndEscape() {
     QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(1)"))->text(), QStringLiteral("42"));
     QVERIFY(readAll(systemPath()) == systemBefore);
     // 예 on Enter with a row's whole text: asked once, only officer 661 written, then the row chosen.
-    m_demo.answer = SaveAnswer::Save;
+    m_fixture.answer = SaveAnswer::Save;
     QVERIFY(clickInto(list));
     retype(list->itemText(row661 + 1));
     pressKey(Qt::Key_Return);
-    QCOMPARE(m_demo.questions, 4);
+    QCOMPARE(m_fixture.questions, 4);
     QCOMPARE(list->currentIndex(), row661 + 1);
     QVERIFY(readAll(scenarioPath()) == scenarioBefore);
     const QByteArray after = readAll(systemPath());
@@ -468,8 +468,7 @@ void TstNewOfficerDialog::captionsAndToolTips() {
 }
 
 void TstNewOfficerDialog::mainWindowKeepsTheDialogAndColumnZeroFollows() {
-    auto* window = new MainWindow(m_demo.path());
-    window->show();
+    MainWindow* window = m_fixture.openWindow(FolderCopy::Current);
     NewOfficerDialog* first = nullptr;
     QTimer::singleShot(0, this, [&] {
         first = qobject_cast<NewOfficerDialog*>(QApplication::activeModalWidget());
@@ -509,7 +508,7 @@ void TstNewOfficerDialog::mainWindowKeepsTheDialogAndColumnZeroFollows() {
     auto* list = namedChild<QComboBox>(window, QStringLiteral("그래픽_장수리스트_콤보"));
     QVERIFY(list->findText(QStringLiteral("새이름 자")) >= 0);
     m_dialog = nullptr;
-    delete window;
+    m_fixture.closeWindow();
 }
 
 QTEST_MAIN(TstNewOfficerDialog)

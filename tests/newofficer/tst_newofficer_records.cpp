@@ -7,6 +7,7 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
+#include "newofficer/newofficer_editor.h"
 #include "newofficer/newofficer_io.h"
 
 using namespace newofficer;
@@ -117,6 +118,7 @@ private slots:
     void faceSteps_data();
     void faceSteps();
     void whichEditsMarkAChange();
+    void editorWithoutWidgets();
 };
 
 void TstNewOfficerRecords::customTactics_data() {
@@ -581,6 +583,43 @@ void TstNewOfficerRecords::whichEditsMarkAChange() {
     QVERIFY(marksChanged(Action::ChooseSex));
     QVERIFY(marksChanged(Action::RestoreFace));
     QVERIFY(!marksChanged(Action::LimitByBox));
+}
+
+// The editor holds the face, tactics, specialties and the modified state itself, so a save needs no dialog:
+// the clicks reach the record, a refused save keeps the edits pending, a saved one clears them.
+void TstNewOfficerRecords::editorWithoutWidgets() {
+    Folder folder;
+    folder.putCustom(663, unusualCustom());
+    NewOfficerEditor editor(folder.dir.path());
+    Values shown;
+    QString error;
+    QVERIFY2(editor.load(663, &shown, &error), qPrintable(error));
+    QVERIFY(!editor.modified());
+    editor.clickTactic(1);  // level 7 from the file goes to 0, then 1
+    editor.clickTactic(1);
+    editor.clickTactic(2);  // level 2 to 3
+    editor.clickSpecialty(3);
+    editor.stepFace(6);  // ten on: 310
+    QVERIFY(editor.modified());
+    QCOMPARE(editor.skills().tacticLevel(1), 1);
+    QCOMPARE(editor.face(), qint16(310));
+
+    const QByteArray before = testutil::readAll(folder.system());
+    Values tooStrong = shown;
+    tooStrong.abilities[0] = 101;
+    QVERIFY(!editor.save(tooStrong, nullptr, nullptr, &error));
+    QVERIFY(editor.modified());
+    QCOMPARE(testutil::readAll(folder.system()), before);
+
+    QVERIFY2(editor.save(shown, nullptr, nullptr, &error), qPrintable(error));
+    QVERIFY(!editor.modified());
+    const CustomOfficerRecord saved =
+        customOf(testutil::readAll(folder.system()).mid(customOffset(663), CustomOfficerLayout::Size));
+    QCOMPARE(int(quint8(saved.bytes[120])), 0xA8);  // tactic 1 level 1 (nibble 8), tactic 2 level 3 (10)
+    QCOMPARE(saved.face(), qint16(310));
+    QCOMPARE(saved.specialty(2), !customOf(unusualCustom()).specialty(2));
+    editor.restoreFace();  // the face of the record as now stored
+    QCOMPARE(editor.face(), qint16(310));
 }
 
 QTEST_GUILESS_MAIN(TstNewOfficerRecords)

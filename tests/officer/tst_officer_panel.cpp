@@ -3,15 +3,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QtEndian>
 
 #include "app/main_window.h"
-#include "common/demo_game.h"
+#include "common/panel_fixture.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/force_rulers.h"
@@ -22,6 +26,7 @@
 #include "officer/officer_record.h"
 #include "tools/demo_folder.h"
 #include "widgets/image_buttons.h"
+#include "widgets/message.h"
 
 namespace {
 qint64 officerAt(int n) {
@@ -68,13 +73,16 @@ private slots:
     void forcesNamedByTheirRulers();
     void ownedItemsListed();
     void readOnlyBoxesAndFaceStepRow();
+    void imageDroppedOnTheFace_data();
+    void imageDroppedOnTheFace();
+    void droppedFaceIsStoredAsTheGraphicsPanelStoresIt();
 
 private:
     template <typename T = QWidget>
     T* child(const QString& name) const {
-        return testutil::namedChild<T>(m_window, name);
+        return m_fixture.child<T>(name);
     }
-    void click(const QString& name) { testutil::clickNamed(m_window, name); }
+    void click(const QString& name) { m_fixture.clickButton(name); }
     // Chooses the row of officer n in the officer list as a player would.
     void chooseOfficer(int n);
     void choose(const QString& comboName, int row) { testutil::chooseRow(child<QComboBox>(comboName), row); }
@@ -87,49 +95,48 @@ private:
         return testutil::shownPicture(child(QStringLiteral("이미지_사진(3)")), QSize(64, 80));
     }
     QImage previewPicture() const {
-        return QImage(m_demo.filePath(QStringLiteral("_pic_.bmp"))).convertToFormat(QImage::Format_RGB32);
+        return QImage(m_fixture.filePath(QStringLiteral("_pic_.bmp"))).convertToFormat(QImage::Format_RGB32);
     }
-    QString slotPath() const { return m_demo.filePath(QStringLiteral("svd_00.sav")); }
+    QString slotPath() const { return m_fixture.filePath(QStringLiteral("svd_00.sav")); }
     void setBytes(qint64 offset, const QByteArray& bytes) {
         QByteArray file = testutil::readAll(slotPath());
         file.replace(offset, bytes.size(), bytes);
         QVERIFY(testutil::writeAll(slotPath(), file));
     }
     void openPanel();
+    // An image file dropped on the widget as the desktop drops it: drag enter, then drop.
+    static void dropFile(QWidget* target, const QString& path);
+    QString storePath() const { return m_fixture.filePath(QStringLiteral("G_MAINDY.T8")); }
 
-    testutil::DemoGame m_demo;
-    MainWindow* m_window = nullptr;
+    testutil::PanelFixture m_fixture;
     OfficerPanel* m_panel = nullptr;
 };
 
 void TstOfficerPanel::initTestCase() {
     QString error;
-    QVERIFY2(m_demo.writeMaster({1}, &error), qPrintable(error));
+    QVERIFY2(m_fixture.writeMaster({1}, &error), qPrintable(error));
 }
 
 void TstOfficerPanel::init() {
-    QVERIFY(m_demo.freshCopy());
+    QVERIFY(m_fixture.freshCopy());
 }
 
 void TstOfficerPanel::openPanel() {
-    m_window = new MainWindow(m_demo.path());
-    m_window->show();
-    click(QStringLiteral("열기버튼"));
-    click(QStringLiteral("오픈(1)"));
-    click(QStringLiteral("장수편집버튼"));
-    m_panel = m_window->findChild<OfficerPanel*>();
+    // The copy of init(), with what the test changed in it.
+    m_panel =
+        m_fixture.openPanel<OfficerPanel>(QStringLiteral("장수편집버튼"), 1, testutil::FolderCopy::Current);
     QVERIFY(m_panel);
-    QVERIFY(m_demo.messages.isEmpty());
+    QVERIFY(m_fixture.messages.isEmpty());
 }
 
 void TstOfficerPanel::cleanup() {
-    delete m_window;
-    m_window = nullptr;
+    m_fixture.closeWindow();
+    m_panel = nullptr;
 }
 
 void TstOfficerPanel::chooseOfficer(int n) {
     for (int r = 0; r < child<QComboBox>(QStringLiteral("장수리스트_콤보"))->count(); ++r) {
-        if (m_window->names().officerAtRow(r, 1) == n) {
+        if (m_fixture.window()->names().officerAtRow(r, 1) == n) {
             choose(QStringLiteral("장수리스트_콤보"), r);
             QCOMPARE(m_panel->officerOnShow(), n);
             return;
@@ -154,7 +161,7 @@ void TstOfficerPanel::forcesNamedByTheirRulers() {
     openPanel();
     chooseOfficer(5);
     testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
-    const QString ruler = m_window->names().officerName(0, 1).trimmed();
+    const QString ruler = m_fixture.window()->names().officerName(0, 1).trimmed();
     QVERIFY(!ruler.isEmpty());
     auto* force = child<QComboBox>(QStringLiteral("세력_콤보"));
     auto* label = child<QLabel>(QStringLiteral("세력군주_라벨"));
@@ -173,7 +180,7 @@ void TstOfficerPanel::forcesNamedByTheirRulers() {
     choose(QStringLiteral("세력_콤보"), force->count() - 1);
     QCOMPARE(force->currentText(), QStringLiteral("없음"));
     QCOMPARE(label->text(), QStringLiteral("없음"));
-    QVERIFY(m_demo.messages.isEmpty());
+    QVERIFY(m_fixture.messages.isEmpty());
 }
 
 void TstOfficerPanel::unchangedSaveOfEveryOfficer() {
@@ -189,8 +196,8 @@ void TstOfficerPanel::unchangedSaveOfEveryOfficer() {
         click(QStringLiteral("장수저장_버튼"));
         saved << n;
     }
-    QVERIFY(m_demo.messages.isEmpty());
-    QCOMPARE(m_demo.questions, 0);
+    QVERIFY(m_fixture.messages.isEmpty());
+    QCOMPARE(m_fixture.questions, 0);
     const QByteArray once = testutil::readAll(slotPath());
     QCOMPARE(once.size(), before.size());
 
@@ -278,7 +285,7 @@ void TstOfficerPanel::limits() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     openPanel();
-    QCOMPARE(m_window->currentYear(), qint16(190));  // slot 1 of the demo: 임관 up to 90
+    QCOMPARE(m_fixture.window()->currentYear(), qint16(190));  // slot 1 of the demo: 임관 up to 90
     typeInto(box, typed);
     QCOMPARE(child<QLineEdit>(box)->text(), shown);
 }
@@ -344,9 +351,9 @@ void TstOfficerPanel::whichEditsAskOnSwitching() {
             typeInto(edit, QStringLiteral("155"));
         else
             QTest::mouseClick(qobject_cast<QAbstractButton*>(w), Qt::LeftButton);
-        m_demo.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
+        m_fixture.answer = answer ? SaveAnswer::Save : SaveAnswer::Discard;
         chooseOfficer(6);
-        QCOMPARE(m_demo.questions, asks ? 1 : 0);
+        QCOMPARE(m_fixture.questions, asks ? 1 : 0);
         const QByteArray after = testutil::readAll(slotPath());
         if (asks && answer) {
             const auto ranges = testutil::diffRanges(before, after);
@@ -382,7 +389,7 @@ void TstOfficerPanel::findByName() {
     testutil::retype(given);
     testutil::pressKey(Qt::Key_Return);
     QCOMPARE(list->currentIndex(), first);
-    QCOMPARE(m_panel->officerOnShow(), m_window->names().officerAtRow(first, 1));
+    QCOMPARE(m_panel->officerOnShow(), m_fixture.window()->names().officerAtRow(first, 1));
     QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QString::number(m_panel->officerOnShow()));
     QCOMPARE(child<QLineEdit>(QStringLiteral("십육진수"))->text(),
              QString::number(m_panel->officerOnShow(), 16).toUpper());
@@ -410,7 +417,7 @@ void TstOfficerPanel::faceButtonsAtTheEnds() {
     const QByteArray after = testutil::readAll(slotPath());
     QCOMPARE(qFromLittleEndian<qint16>(after.constData() + nameAt(5) + 48),
              qint16(demo::scenarioOfficerFace(5) + 100));
-    QCOMPARE(m_window->names().officerFace(5, 1), qint16(demo::scenarioOfficerFace(5) + 100));
+    QCOMPARE(m_fixture.window()->names().officerFace(5, 1), qint16(demo::scenarioOfficerFace(5) + 100));
 }
 
 void TstOfficerPanel::tacticCycleAndSpecialties() {
@@ -523,10 +530,10 @@ void TstOfficerPanel::refusedSaves() {
     }
     const QByteArray stored = testutil::readAll(slotPath());
     click(QStringLiteral("장수저장_버튼"));
-    QCOMPARE(m_demo.messages.size(), 1);
+    QCOMPARE(m_fixture.messages.size(), 1);
     if (reason == QStringLiteral("name"))  // the refusal names the box
-        QVERIFY2(m_demo.messages.first().startsWith(QStringLiteral("이름에 ")),
-                 qPrintable(m_demo.messages.first()));
+        QVERIFY2(m_fixture.messages.first().startsWith(QStringLiteral("이름에 ")),
+                 qPrintable(m_fixture.messages.first()));
     QCOMPARE(testutil::readAll(slotPath()), reason == QStringLiteral("name") ? stored : before);
 }
 
@@ -540,14 +547,14 @@ void TstOfficerPanel::wholeRowTextAndEnterAsksOnce() {
     auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
     int row6 = -1;
     for (int r = 0; r < list->count(); ++r)
-        if (m_window->names().officerAtRow(r, 1) == 6) row6 = r;
+        if (m_fixture.window()->names().officerAtRow(r, 1) == 6) row6 = r;
     QVERIFY(row6 >= 0);
     QCOMPARE(list->findText(list->itemText(row6)), row6);  // the text finds officer 6 first
-    m_demo.answer = SaveAnswer::Save;
+    m_fixture.answer = SaveAnswer::Save;
     QVERIFY(testutil::clickInto(list));
     testutil::retype(list->itemText(row6));
     testutil::pressKey(Qt::Key_Return);
-    QCOMPARE(m_demo.questions, 1);
+    QCOMPARE(m_fixture.questions, 1);
     QCOMPARE(m_panel->officerOnShow(), 6);
     const QByteArray after = testutil::readAll(slotPath());
     QCOMPARE(quint8(after[officerAt(5) + OfficerLayout::Abilities]), quint8(77));
@@ -558,7 +565,7 @@ void TstOfficerPanel::wholeRowTextAndEnterAsksOnce() {
                      (first >= SlotLayout::ActiveOfficerOffset &&
                       last < SlotLayout::ActiveOfficerOffset + 2 * 824),
                  qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
-    QVERIFY(m_demo.messages.isEmpty());
+    QVERIFY(m_fixture.messages.isEmpty());
 }
 
 void TstOfficerPanel::cancelStaysWithTheEdits() {
@@ -568,14 +575,14 @@ void TstOfficerPanel::cancelStaysWithTheEdits() {
     typeInto(QStringLiteral("출생"), QStringLiteral("180"));
     auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
     const int row5 = list->currentIndex();
-    m_demo.answer = SaveAnswer::Cancel;
+    m_fixture.answer = SaveAnswer::Cancel;
     // By a click in the list, then by the whole text of another row and Enter, then by 닫기.
     testutil::chooseRow(list, (row5 + 3) % list->count());
     QVERIFY(testutil::clickInto(list));
     testutil::retype(list->itemText((row5 + 4) % list->count()));
     testutil::pressKey(Qt::Key_Return);
     click(QStringLiteral("장수닫음_버튼"));
-    QCOMPARE(m_demo.questions, 3);
+    QCOMPARE(m_fixture.questions, 3);
     QCOMPARE(m_panel->officerOnShow(), 5);
     QVERIFY(m_panel->isVisible());
     QVERIFY(m_panel->isEditing());
@@ -598,15 +605,15 @@ void TstOfficerPanel::refusedSaveOnLeavingStays() {
     const QByteArray before = testutil::readAll(slotPath());
     typeInto(QStringLiteral("능력치(2)"), QStringLiteral("66"));
     typeInto(QStringLiteral("출생"), QStringLiteral("50"));  // below 100: the save is refused
-    m_demo.answer = SaveAnswer::Save;
+    m_fixture.answer = SaveAnswer::Save;
     if (closing) {
         click(QStringLiteral("장수닫음_버튼"));
     } else {
         auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
         testutil::chooseRow(list, (list->currentIndex() + 1) % list->count());
     }
-    QCOMPARE(m_demo.questions, 1);
-    QCOMPARE(m_demo.messages.size(), 1);
+    QCOMPARE(m_fixture.questions, 1);
+    QCOMPARE(m_fixture.messages.size(), 1);
     QVERIFY(m_panel->isVisible());
     QCOMPARE(m_panel->officerOnShow(), 5);
     QVERIFY(m_panel->isEditing());
@@ -625,7 +632,7 @@ void TstOfficerPanel::undecodableNameKeptAfterAbilityChange() {
     chooseOfficer(5);
     typeInto(QStringLiteral("능력치(1)"), QStringLiteral("81"));
     click(QStringLiteral("장수저장_버튼"));
-    QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
+    QVERIFY2(m_fixture.messages.isEmpty(), qPrintable(m_fixture.messages.join('\n')));
     const QByteArray after = testutil::readAll(slotPath());
     QCOMPARE(quint8(after[officerAt(5) + OfficerLayout::Abilities]), quint8(81));
     QCOMPARE(after.mid(nameAt(5), 36), before.mid(nameAt(5), 36));
@@ -640,7 +647,7 @@ void TstOfficerPanel::spacedNameIsStoredWithoutSpaces() {
     typeInto(QStringLiteral("바꿀이름(3)"), QStringLiteral("자 룡"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("바꿀이름(3)"))->text(), QStringLiteral("자 룡"));
     click(QStringLiteral("장수저장_버튼"));
-    QVERIFY(m_demo.messages.isEmpty());
+    QVERIFY(m_fixture.messages.isEmpty());
     const QByteArray after = testutil::readAll(slotPath());
     QCOMPARE(after.mid(nameAt(7) + 10, 4), QByteArray("\xC0\xDA\xB7\xE6"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("바꿀이름(3)"))->text(), QStringLiteral("자룡"));
@@ -654,10 +661,10 @@ void TstOfficerPanel::shortenedSlotKeepsOfficerOnShow() {
     QVERIFY(testutil::writeAll(slotPath(), cut));
     auto* list = child<QComboBox>(QStringLiteral("장수리스트_콤보"));
     choose(QStringLiteral("장수리스트_콤보"), list->count() - 1);
-    QCOMPARE(m_demo.messages.size(), 1);
+    QCOMPARE(m_fixture.messages.size(), 1);
     QCOMPARE(m_panel->officerOnShow(), 5);
     QCOMPARE(child<QLineEdit>(QStringLiteral("장수번호"))->text(), QStringLiteral("5"));
-    QCOMPARE(m_window->names().officerAtRow(list->currentIndex(), 1), 5);
+    QCOMPARE(m_fixture.window()->names().officerAtRow(list->currentIndex(), 1), 5);
     QCOMPARE(testutil::readAll(slotPath()), cut);
 }
 
@@ -670,14 +677,14 @@ void TstOfficerPanel::itemDisplay() {
     setBytes(SlotLayout::ItemOwnerOffset + 4, owners.mid(4, 2));
     qToLittleEndian<qint16>(900, owners.data());
     setBytes(SlotLayout::ItemOwnerOffset + 8, owners.left(2));
-    QByteArray scenario = testutil::readAll(m_demo.filePath(QStringLiteral("D_sce.t8")));
+    QByteArray scenario = testutil::readAll(m_fixture.filePath(QStringLiteral("D_sce.t8")));
     const qint64 item3 = ScenarioLayout::ItemOffset + 21 * 3, item4 = ScenarioLayout::ItemOffset + 21 * 4;
     scenario[item3 + 14] = 9;
     scenario[item3 + 17] = 5;
     scenario[item3 + 18] = 0;
     scenario[item4 + 14] = 2;
     scenario[item4 + 18] = char(255);
-    QVERIFY(testutil::writeAll(m_demo.filePath(QStringLiteral("D_sce.t8")), scenario));
+    QVERIFY(testutil::writeAll(m_fixture.filePath(QStringLiteral("D_sce.t8")), scenario));
 
     openPanel();
     testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 4);
@@ -704,7 +711,8 @@ void TstOfficerPanel::buyingAndRestoringItems() {
     // Two buys undone by restore: the save writes the owners exactly as read.
     choose(QStringLiteral("아이템리스트_콤보"), 7);
     click(QStringLiteral("아이템구입"));
-    QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(), m_window->names().officerName(12, 1));
+    QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(),
+             m_fixture.window()->names().officerName(12, 1));
     choose(QStringLiteral("아이템리스트_콤보"), 9);
     click(QStringLiteral("아이템구입"));
     click(QStringLiteral("아이템복구_버튼"));
@@ -751,7 +759,8 @@ void TstOfficerPanel::ownedItemsListed() {
     // A click on a row shows its item.
     QTest::mouseClick(owned->viewport(), Qt::LeftButton, {}, owned->visualItemRect(owned->item(2)).center());
     QCOMPARE(items->currentIndex(), 40);
-    QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(), m_window->names().officerName(12, 1));
+    QCOMPARE(child<QLabel>(QStringLiteral("소유장수"))->text(),
+             m_fixture.window()->names().officerName(12, 1));
     click(QStringLiteral("아이템복구_버튼"));
     QCOMPARE(rows(), (QStringList{items->itemText(3), items->itemText(40)}));
     // Another officer shows his own items; one without any shows "없음", which is no item.
@@ -808,6 +817,139 @@ void TstOfficerPanel::itemPicturesShownWithinOneSecond() {
         QVERIFY(shown != before);
         before = shown;
     }
+}
+
+void TstOfficerPanel::dropFile(QWidget* target, const QString& path) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(target->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+namespace {
+// A picture no demo face looks like: diagonal stripes in strong colours.
+QImage stripes(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, ((x + y) / 6) % 2 ? qRgb(220, 40, 30) : qRgb(30, 60, 200));
+    return image;
+}
+}  // namespace
+
+void TstOfficerPanel::imageDroppedOnTheFace_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("PNG, 예 stores it") << "face.png" << true << true;
+    QTest::newRow("JPEG in capitals, 예 stores it") << "FACE.JPEG" << true << true;
+    QTest::newRow("BMP, 아니오 writes nothing") << "face.Bmp" << true << false;
+    QTest::newRow("not an image: refused without a question") << "broken.gif" << false << true;
+}
+
+// An image dropped on the face goes into the picture store as that face, after its own question; the save
+// the panel edits is never written, and the officer's pending edits stay pending and on show.
+void TstOfficerPanel::imageDroppedOnTheFace() {
+    QFETCH(QString, file);
+    QFETCH(bool, readable);
+    QFETCH(bool, yes);
+    QVERIFY(m_fixture.ownPictureStore());
+    QTemporaryDir images;
+    const QString path = images.filePath(file);
+    if (readable)
+        QVERIFY(stripes({50, 70}).save(path, QFileInfo(file).suffix().toUpper().toLatin1()));
+    else
+        QVERIFY(testutil::writeAll(path, QByteArray("GIF89a but nothing after it")));
+    openPanel();
+    chooseOfficer(5);
+    typeInto(QStringLiteral("능력치(1)"), QStringLiteral("77"));
+    const QByteArray slotBefore = testutil::readAll(slotPath());
+    const QByteArray storeBefore = testutil::readAll(storePath());
+    const QImage faceBefore = shownFace();
+    const int face = m_panel->faceNumber();
+
+    QStringList asked;
+    setQuestionHook([&](const QString& text) {
+        asked << text;
+        return yes;
+    });
+    dropFile(child(QStringLiteral("이미지_사진(3)")), path);
+    setQuestionHook({});
+
+    QCOMPARE(testutil::readAll(slotPath()), slotBefore);
+    const QByteArray storeAfter = testutil::readAll(storePath());
+    auto* footer = child<QLabel>(QStringLiteral("저장알림_라벨"));
+    if (!readable) {
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(m_fixture.messages.size(), 1);
+        QVERIFY2(m_fixture.messages.first().contains(QStringLiteral("얼굴을 바꾸지 못했습니다")),
+                 qPrintable(m_fixture.messages.first()));
+    } else {
+        QCOMPARE(asked, QStringList{QStringLiteral("얼굴 %1번을 이 그림으로 바꿀까요?\n"
+                                                   "그림 파일 G_MAINDY.T8에 바로 저장합니다.")
+                                        .arg(face)});
+        QVERIFY2(m_fixture.messages.isEmpty(), qPrintable(m_fixture.messages.join('\n')));
+    }
+    if (readable && yes) {
+        const qint64 at = PictureLayout::SmallFaceOffset + PictureLayout::SmallFaceSize * face;
+        QVERIFY(storeAfter != storeBefore);
+        QVERIFY(testutil::changedOnlyInside(storeBefore, storeAfter, at, PictureLayout::SmallFaceSize));
+        QVERIFY(footer->text().contains(QStringLiteral("G_MAINDY.T8")));
+        QVERIFY(shownFace() != faceBefore);
+        QCOMPARE(shownFace(), previewPicture());  // the new face, as the store now holds it
+    } else {
+        QCOMPARE(storeAfter, storeBefore);
+        QVERIFY(!footer->text().contains(QStringLiteral("G_MAINDY.T8")));
+        QCOMPARE(shownFace(), faceBefore);
+    }
+    // The officer's own edit is still on show and still asks before he is left.
+    QCOMPARE(m_panel->officerOnShow(), 5);
+    QCOMPARE(m_panel->faceNumber(), face);
+    QVERIFY(m_panel->isEditing());
+    QCOMPARE(child<QLineEdit>(QStringLiteral("능력치(1)"))->text(), QStringLiteral("77"));
+}
+
+// The face a drop stores holds exactly the bytes the graphics panel stores for the same image file.
+void TstOfficerPanel::droppedFaceIsStoredAsTheGraphicsPanelStoresIt() {
+    QTemporaryDir images;
+    const QString path = images.filePath(QStringLiteral("face.png"));
+    QVERIFY(stripes({48, 60}).save(path, "PNG"));
+    const auto faceBytes = [this](int face) {
+        return testutil::readAll(storePath())
+            .mid(PictureLayout::SmallFaceOffset + PictureLayout::SmallFaceSize * face,
+                 PictureLayout::SmallFaceSize);
+    };
+
+    QVERIFY(m_fixture.ownPictureStore());
+    openPanel();
+    chooseOfficer(5);
+    const int face = m_panel->faceNumber();
+    const QByteArray storedBefore = faceBytes(face);
+    setQuestionHook([](const QString&) { return true; });
+    dropFile(child(QStringLiteral("이미지_사진(3)")), path);
+    setQuestionHook({});
+    const QByteArray byDrop = faceBytes(face);
+    QVERIFY(byDrop != storedBefore);
+    cleanup();
+
+    // The graphics panel on a fresh copy: the face by its number, the file dropped, 미리보기, 저장.
+    m_fixture.openWindow();
+    QVERIFY(m_fixture.ownPictureStore());
+    m_fixture.clickButton(QStringLiteral("세력버튼"));
+    QVERIFY(testutil::clickInto(child(QStringLiteral("그래픽_얼굴번호"))));
+    testutil::pressKey(Qt::Key_A, Qt::ControlModifier);
+    testutil::pressKey(Qt::Key_Delete);
+    testutil::typeKeys(QString::number(face));
+    testutil::pressKey(Qt::Key_Return);
+    dropFile(child(QStringLiteral("이미지_사진(2)")), path);
+    click(QStringLiteral("BMP가져오기(1)"));
+    click(QStringLiteral("그래픽저장_버튼"));
+    QVERIFY2(m_fixture.messages.isEmpty(), qPrintable(m_fixture.messages.join('\n')));
+    QCOMPARE(faceBytes(face), byDrop);
 }
 
 QTEST_MAIN(TstOfficerPanel)

@@ -110,7 +110,7 @@ void TstRelationsPanel::cleanup() {
 }
 
 void TstRelationsPanel::openPanel() {
-    m_demo.openWindow(testutil::PanelFixture::Copy::AsIs);
+    m_demo.openWindow(testutil::FolderCopy::Current);
     m_demo.openSlot(1);
     m_demo.clickButton(QStringLiteral("관계버튼"));
     m_panel = m_demo.window()->findChild<RelationsPanel*>();
