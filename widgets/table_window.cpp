@@ -218,6 +218,9 @@ void TableWindow::buildEditBar(QBoxLayout* layout) {
     m_operationBox = new QComboBox(this);
     named(m_operationBox, "연산_콤보");
     m_operationBox->addItems(batch::operationNames());
+    // Wide enough for its longest name, so the list that drops down is not cut at the box's width.
+    m_operationBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_operationBox->setMinimumContentsLength(6);
     bar->addWidget(m_operationBox);
     m_valueBox = new QLineEdit(this);
     named(m_valueBox, "값");
