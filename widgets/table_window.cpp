@@ -212,13 +212,15 @@ void TableWindow::buildEditBar(QBoxLayout* layout) {
     bar->addWidget(new QLabel(QStringLiteral("고른 행의"), this));
     m_fieldBox = new QComboBox(this);
     named(m_fieldBox, "필드_콤보");
+    // Both boxes are wide enough for their longest names, so the lists that drop down are not cut short.
+    m_fieldBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fieldBox->setMinimumContentsLength(7);
     for (int c = 0; c < m_source.columns.size(); ++c)
         if (m_source.columns[c].editable) m_fieldBox->addItem(m_source.columns[c].header, c);
     bar->addWidget(m_fieldBox);
     m_operationBox = new QComboBox(this);
     named(m_operationBox, "연산_콤보");
     m_operationBox->addItems(batch::operationNames());
-    // Wide enough for its longest name, so the list that drops down is not cut at the box's width.
     m_operationBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_operationBox->setMinimumContentsLength(6);
     bar->addWidget(m_operationBox);

@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "common/fail_device.h"
 #include "common/panel_fixture.h"
+#include "common/preview_answer.h"
 #include "common/test_util.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/sections.h"
@@ -35,42 +36,6 @@ qint64 strengthOffset(int n) {
     return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n + OfficerLayout::Abilities;
 }
 
-// Answers the next preview dialog with one of its buttons (적용, 취소, 닫기), keeping its lines and whether
-// it offered 적용.
-class PreviewAnswer {
-public:
-    explicit PreviewAnswer(const QString& button) : m_button(button) { arm(); }
-    bool shown = false;
-    bool offeredApply = false;
-    QStringList lines;
-    QString summary;
-
-private:
-    void arm() {
-        QTimer::singleShot(0, [this] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->objectName().endsWith(QStringLiteral("_미리보기_창"))) {
-                if (!shown && ++m_tries < 200) arm();  // the dialog is not open yet
-                return;
-            }
-            shown = true;
-            auto* list = dialog->findChild<QListWidget*>();
-            for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-            summary = dialog->findChild<QLabel*>()->text();
-            QPushButton* apply = nullptr;
-            QPushButton* chosen = nullptr;
-            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-                if (b->text() == QStringLiteral("적용")) apply = b;
-                if (b->text() == m_button) chosen = b;
-            }
-            offeredApply = apply;
-            if (!chosen) chosen = dialog->findChildren<QPushButton*>().last();  // close it all the same
-            QTest::mouseClick(chosen, Qt::LeftButton);
-        });
-    }
-    QString m_button;
-    int m_tries = 0;
-};
 }  // namespace
 
 class TstOfficerTableEdits : public QObject {
@@ -206,13 +171,13 @@ void TstOfficerTableEdits::batchAtLeastOnThreeOfficers() {
         failing = std::make_unique<FailingWrites>(SlotLayout::OfficerSize);  // the second record fails
     PreviewAnswer preview(answer);
     m_game.clickButton(QStringLiteral("장수일람_적용_버튼"));
-    QVERIFY(preview.shown);
-    QVERIFY(preview.offeredApply);
-    QCOMPARE(preview.lines.size(), 3);
+    QVERIFY(preview.shown());
+    QVERIFY(preview.offeredApply());
+    QCOMPARE(preview.lines().size(), 3);
     for (int i = 0; i < 3; ++i)
-        QVERIFY2(preview.lines[i].startsWith(QString::number(officers[i]) + u' ') &&
-                     preview.lines[i].endsWith(QStringLiteral("무력: %1 → 80").arg(before[i])),
-                 qPrintable(preview.lines[i]));
+        QVERIFY2(preview.lines()[i].startsWith(QString::number(officers[i]) + u' ') &&
+                     preview.lines()[i].endsWith(QStringLiteral("무력: %1 → 80").arg(before[i])),
+                 qPrintable(preview.lines()[i]));
 
     const QByteArray after = readAll(slotPath());
     if (!written) {
@@ -250,14 +215,15 @@ void TstOfficerTableEdits::previewWritesNothing() {
     const QByteArray file = readAll(slotPath());
     PreviewAnswer preview(QStringLiteral("닫기"));
     m_game.clickButton(QStringLiteral("장수일람_미리보기_버튼"));
-    QVERIFY(preview.shown);
-    QVERIFY(!preview.offeredApply);
-    const int refused = int(std::count_if(preview.lines.begin(), preview.lines.end(), [](const QString& l) {
-        return l.startsWith(QStringLiteral("거부")) && l.contains(QStringLiteral("범위"));
-    }));
+    QVERIFY(preview.shown());
+    QVERIFY(!preview.offeredApply());
+    const int refused =
+        int(std::count_if(preview.lines().begin(), preview.lines().end(), [](const QString& l) {
+            return l.startsWith(QStringLiteral("거부")) && l.contains(QStringLiteral("범위"));
+        }));
     QVERIFY(refused > 0);  // officers of 무력 above 40 do not fit
-    QVERIFY(preview.lines.size() - refused > 0);
-    QCOMPARE(preview.lines.size(), view()->model()->rowCount());
+    QVERIFY(preview.lines().size() - refused > 0);
+    QCOMPARE(preview.lines().size(), view()->model()->rowCount());
     QCOMPARE(readAll(slotPath()), file);
 
     // A value that is no number is refused before any preview.
@@ -299,17 +265,17 @@ void TstOfficerTableEdits::batchOverEditedOfficerOnShow() {
     QCOMPARE(m_game.questions, 1);
     const QByteArray after = readAll(slotPath());
     if (strength < 0) {
-        QVERIFY(!preview.shown);
+        QVERIFY(!preview.shown());
         QCOMPARE(after, file);
         QVERIFY(panel->isEditing());
         QCOMPARE(m_game.child<QLineEdit>(QStringLiteral("능력치(1)"))->text(), QStringLiteral("85"));
         return;
     }
-    QVERIFY(preview.shown);
+    QVERIFY(preview.shown());
     // 예 saved 85 first: the preview compares against it.
-    QVERIFY2(preview.lines.value(0).endsWith(
+    QVERIFY2(preview.lines().value(0).endsWith(
                  QStringLiteral("%1 → 90").arg(answer == int(SaveAnswer::Save) ? 85 : old)),
-             qPrintable(preview.lines.value(0)));
+             qPrintable(preview.lines().value(0)));
     QCOMPARE(quint8(after[strengthOffset(n)]), quint8(strength));
     if (answer == int(SaveAnswer::Discard))  // the batch alone: his 무력 byte
         QCOMPARE(diffRanges(file, after),
@@ -350,7 +316,7 @@ void TstOfficerTableEdits::exportThenImportUnchanged() {
     const QByteArray file = readAll(slotPath());
     PreviewAnswer preview(QStringLiteral("적용"));
     m_game.clickButton(QStringLiteral("장수일람_가져오기_버튼"));
-    QVERIFY(!preview.shown);
+    QVERIFY(!preview.shown());
     QCOMPARE(m_game.messages.size(), 2);
     QVERIFY(m_game.messages.last().contains(QStringLiteral("바뀐 값이 없습니다")));
     QCOMPARE(readAll(slotPath()), file);
@@ -394,8 +360,8 @@ void TstOfficerTableEdits::importSpreadsheetCsv() {
     const QByteArray file = readAll(slotPath());
     PreviewAnswer preview(QStringLiteral("적용"));
     m_game.clickButton(QStringLiteral("장수일람_가져오기_버튼"));
-    QVERIFY(preview.shown);
-    QCOMPARE(preview.lines.size(), 3);
+    QVERIFY(preview.shown());
+    QCOMPARE(preview.lines().size(), 3);
     const QByteArray after = readAll(slotPath());
     const auto offset = [&](const Edit& e) {
         const qint64 record = SlotLayout::OfficerOffset + SlotLayout::OfficerSize * rows[e.row].officer;
@@ -448,9 +414,9 @@ void TstOfficerTableEdits::importWithRefusedRowsWritesNothing() {
     const QByteArray file = readAll(slotPath());
     PreviewAnswer preview(QStringLiteral("적용"));
     m_game.clickButton(QStringLiteral("장수일람_가져오기_버튼"));
-    QVERIFY(preview.shown);
-    QVERIFY(!preview.offeredApply);
-    const QStringList refused = preview.lines.filter(QStringLiteral("거부"));
+    QVERIFY(preview.shown());
+    QVERIFY(!preview.offeredApply());
+    const QStringList refused = preview.lines().filter(QStringLiteral("거부"));
     QCOMPARE(refused.size(), 1);
     QVERIFY2(refused.first().contains(reason), qPrintable(refused.first()));
     QVERIFY2(refused.first().contains(QStringLiteral("%1번째 줄").arg(line)), qPrintable(refused.first()));
