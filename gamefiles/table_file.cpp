@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
+#include <charconv>
 
 #include "gamefiles/cp949.h"
 
@@ -18,6 +19,31 @@ QString csvField(const QString& text) {
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+// Appends a JSON string: quotes, backslashes and control characters escaped, everything else as UTF-8.
+void appendJsonString(QByteArray& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (quint8(c) < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'u', '0', '0', hex[quint8(c) >> 4], hex[c & 0xF]};
+            out.append(escape, sizeof escape);
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendNumber(QByteArray& out, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
 }
 
 QString cellText(const QVariant& cell) {
@@ -201,15 +227,34 @@ QByteArray writeCsv(const QStringList& header, const QList<QVariantList>& rows) 
 }
 
 QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows) {
-    QJsonArray array;
-    for (const QVariantList& row : rows) {
-        QJsonObject object;
-        for (qsizetype c = 0; c < keys.size() && c < row.size(); ++c)
-            object.insert(keys[c], row[c].typeId() == QMetaType::Int ? QJsonValue(row[c].toInt())
-                                                                     : QJsonValue(row[c].toString()));
-        array.append(object);
+    // Written directly rather than through QJsonObject, whose inserts keep the keys sorted and cost more
+    // than the rest of an export together; the text is what QJsonDocument's indented form would be, with the
+    // keys in the columns' order.
+    QList<QByteArray> names;
+    for (const QString& key : keys) {
+        QByteArray name = "        ";
+        appendJsonString(name, key);
+        names << name + ": ";
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    QByteArray out;
+    out.reserve(qsizetype(rows.size()) * (keys.size() * 24 + 16) + 4);
+    out += "[\n";
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QVariantList& row = rows[r];
+        out += "    {\n";
+        const qsizetype cells = qMin(keys.size(), row.size());
+        for (qsizetype c = 0; c < cells; ++c) {
+            out += names[c];
+            if (row[c].typeId() == QMetaType::Int)
+                appendNumber(out, row[c].toInt());
+            else
+                appendJsonString(out, row[c].toString());
+            out += c + 1 < cells ? ",\n" : "\n";
+        }
+        out += r + 1 < rows.size() ? "    },\n" : "    }\n";
+    }
+    out += "]\n";
+    return out;
 }
 
 }  // namespace tablefile

@@ -1,5 +1,8 @@
 // CSV and JSON tables: the quoting rules, line ends, encodings and line numbers of the reader, and the
 // writer's output read back.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include "gamefiles/cp949.h"
@@ -18,6 +21,8 @@ private slots:
     void encodings();
     void writtenCsvReadsBack();
     void json();
+    void jsonTextEscaped_data();
+    void jsonTextEscaped();
 };
 
 using Rows = QList<QStringList>;
@@ -143,6 +148,28 @@ void TstTableFile::json() {
     QVERIFY(read("[{\"no\": 1, \"mu\": true, \"x\": 1.5}]", &table, &error));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("mu"))], QStringLiteral("true"));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("x"))], QStringLiteral("1.5"));
+}
+
+void TstTableFile::jsonTextEscaped_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quote and backslash") << QStringLiteral("관우 \"운장\" C:\\x");
+    QTest::newRow("line breaks and tab") << QStringLiteral("a\r\nb\tc");
+    QTest::newRow("control characters")
+        << QStringLiteral("a") + QChar(1) + QChar(0x1f) + QChar(8) + QChar(12);
+    QTest::newRow("empty") << QString();
+}
+
+void TstTableFile::jsonTextEscaped() {
+    // Whatever a cell holds, a JSON reader gets it back exactly, and numbers stay numbers.
+    QFETCH(QString, text);
+    const QByteArray bytes =
+        writeJson({QStringLiteral("number"), QStringLiteral("name")}, {{-5, text}, {7, text}});
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QVERIFY2(!document.isNull(), qPrintable(error.errorString()));
+    const QJsonArray expected{QJsonObject{{QStringLiteral("number"), -5}, {QStringLiteral("name"), text}},
+                              QJsonObject{{QStringLiteral("number"), 7}, {QStringLiteral("name"), text}}};
+    QCOMPARE(document.array(), expected);
 }
 
 QTEST_GUILESS_MAIN(TstTableFile)
