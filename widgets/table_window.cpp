@@ -60,8 +60,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         case kValueRole:
             return m_source.value(row, column);
         case Qt::DecorationRole:
-            return m_decorations && column == m_source.decorationColumn ? m_source.decoration(row)
-                                                                        : QVariant();
+            return column == m_source.decorationColumn ? m_source.decoration(row) : QVariant();
         case Qt::TextAlignmentRole:
             // Numbers line up by their last digit.
             return m_source.columns[column].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
@@ -238,6 +237,12 @@ void TableWindow::buildEditBar(QBoxLayout* layout) {
     apply->setToolTip(QStringLiteral("바뀔 값을 보여 주고, 확인하면 한 번에 저장합니다."));
     connect(apply, &QPushButton::clicked, this, &TableWindow::applyClicked);
     bar->addWidget(apply);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    // The file buttons on a row of their own: beside the batch boxes they would make the window wider than
+    // a small screen allows.
+    bar = new QHBoxLayout;
+    bar->setSpacing(6);
     bar->addStretch(1);
     m_chosenOnly = new QCheckBox(QStringLiteral("고른 행만"), this);
     named(m_chosenOnly, "고른행만_체크");
@@ -518,18 +523,32 @@ void TableWindow::reload() {
     }
     if (!m_restored) {
         m_restored = true;
-        m_model->setDecorations(false);
-        m_view->resizeColumnsToContents();
-        m_model->setDecorations(true);
-        // Room for the sort mark beside a header's name, and for the pictures of a column.
-        QHeaderView* header = m_view->horizontalHeader();
-        for (int c = 0; c < header->count(); ++c)
-            header->resizeSection(c,
-                                  header->sectionSize(c) + 14 +
-                                      (c == m_source.decorationColumn ? m_view->iconSize().width() + 4 : 0));
+        sizeColumns();
         restore();
     }
     showCount();
+}
+
+void TableWindow::sizeColumns() {
+    // Each column as wide as its longest text: measured once per column rather than for every cell, which
+    // is what QTableView::resizeColumnsToContents would do for all rows of a big table.
+    const QFontMetrics cellMetrics(m_view->font());
+    QHeaderView* header = m_view->horizontalHeader();
+    const QFontMetrics headerMetrics(header->font());
+    const int rows = m_source.rowCount();
+    for (int c = 0; c < m_source.columns.size(); ++c) {
+        QString longest;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = m_source.text(r, c);
+            if (text.size() > longest.size()) longest = text;
+        }
+        // Texts of one length differ little in width; a wide letter is covered by the margin.
+        int width = cellMetrics.horizontalAdvance(longest + QStringLiteral("  ")) + 8;
+        if (c == m_source.decorationColumn) width += m_view->iconSize().width() + 4;
+        // Room for the sort mark beside the header's name.
+        width = qMax(width, headerMetrics.horizontalAdvance(m_source.columns[c].header) + 30);
+        header->resizeSection(c, width);
+    }
 }
 
 int TableWindow::shownRows() const {

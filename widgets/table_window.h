@@ -47,7 +47,7 @@ struct TableSource {
     std::function<int(int row, int column)> value;
     std::function<QString(int row, int column)> text;
     // A small picture in the cells of one column (the officer's face), asked only for the rows the view
-    // paints (not while the columns are sized to their texts); none when decorationColumn is -1.
+    // paints; none when decorationColumn is -1.
     int decorationColumn = -1;
     std::function<QVariant(int row)> decoration;
 };
@@ -64,12 +64,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The core table was read again.
     void reload();
-    // Off while the view measures the columns, which would ask for the pictures of every row.
-    void setDecorations(bool on) { m_decorations = on; }
 
 private:
     const TableSource& m_source;
-    bool m_decorations = true;
 };
 
 class TableFilter : public QSortFilterProxyModel {
@@ -136,6 +133,7 @@ protected:
 private:
     void buildEditBar(QBoxLayout* layout);
     void showCount();
+    void sizeColumns();
     // The batch of the field, operation and value boxes over the chosen rows; nullopt when it cannot be
     // made (the player has been told why).
     std::optional<batch::Preview> makeBatch();
