@@ -324,7 +324,6 @@ void TableWindow::previewClicked() {
 }
 
 void TableWindow::applyClicked() {
-    if (!makeBatch()) return;
     confirmAndWrite([this] { return makeBatch(); }, true);
 }
 

@@ -47,6 +47,7 @@ private slots:
     void batchAtLeastOnThreeOfficers_data();
     void batchAtLeastOnThreeOfficers();
     void previewWritesNothing();
+    void ctrlAChoosesTheShownRows();
     void batchOverEditedOfficerOnShow_data();
     void batchOverEditedOfficerOnShow();
     void exportThenImportUnchanged_data();
@@ -232,6 +233,25 @@ void TstOfficerTableEdits::previewWritesNothing() {
     QCOMPARE(m_game.messages.size(), 1);
     QVERIFY(m_game.messages.first().contains(QStringLiteral("숫자가 아닙니다")));
     QCOMPARE(readAll(slotPath()), file);
+}
+
+void TstOfficerTableEdits::ctrlAChoosesTheShownRows() {
+    // Ctrl+A after a typed name chooses the rows the find box lets through, no hidden one.
+    OfficerTableWindow* window = openTable();
+    QVERIFY(window);
+    const QString letter =
+        window->table().rows()[window->table().rows().size() / 2].texts[OfficerColumn::Name].left(1);
+    QVERIFY(clickInto(m_game.child(QStringLiteral("장수일람_찾기"))));
+    typeKeys(letter);
+    const int shown = window->shownRows();
+    QVERIFY(shown > 0 && shown < window->table().rows().size());
+    QList<int> expected;
+    for (int r = 0; r < shown; ++r) expected << window->shownEntry(r);
+    std::sort(expected.begin(), expected.end());
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                      view()->visualRect(view()->model()->index(0, 1)).center());
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window->chosenEntries(), expected);
 }
 
 void TstOfficerTableEdits::batchOverEditedOfficerOnShow_data() {
