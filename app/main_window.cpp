@@ -35,6 +35,7 @@
 #include "widgets/image_buttons.h"
 #include "widgets/leave.h"
 #include "widgets/message.h"
+#include "widgets/table_window.h"
 
 namespace {
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
@@ -607,6 +608,8 @@ void MainWindow::reportSaved(const QStringList& fileNames) {
     m_저장알림_라벨->setText(QStringLiteral("저장했습니다: %1 %2")
                                  .arg(fileNames.join(QStringLiteral(", ")),
                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    // An open table window shows what a panel saved.
+    for (TableWindow* table : findChildren<TableWindow*>()) table->refreshAfterSave();
 }
 
 void MainWindow::onNewOfficerButton() {

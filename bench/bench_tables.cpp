@@ -1,21 +1,26 @@
 // Timings of the officer table's core work on the demo save (every officer named): reading all rows,
 // sorting by a number column and by name in Korean order, filtering by a typed name, a batch preview over
-// every row, and export and import of every row.
+// every row, and export and import of every row; and the officer table window opened by its button on a
+// fresh main window, laid out and painted with the faces of its first rows.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCollator>
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <numeric>
 
+#include "app/main_window.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "officer/officer_table.h"
 #include "tools/demo_folder.h"
+#include "widgets/message.h"
 
 namespace {
 QString gSlotPath;
+QString gFolder;
 NameTables gNames;
 constexpr int kSlot = 1, kCurYear = 200;
 
@@ -106,14 +111,37 @@ BENCHMARK(BM_Import)
     ->Arg(int(tablefile::Format::Csv))
     ->Arg(int(tablefile::Format::Json))
     ->Unit(benchmark::kMillisecond);
+void clickButton(MainWindow& window, const QString& name) {
+    window.findChild<QAbstractButton*>(name)->click();
+}
+
+void BM_OpenOfficerTableWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* window = new MainWindow(gFolder);
+        window->show();
+        clickButton(*window, QStringLiteral("열기버튼"));
+        clickButton(*window, QStringLiteral("오픈(1)"));
+        clickButton(*window, QStringLiteral("장수편집버튼"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        clickButton(*window, QStringLiteral("장수일람_버튼"));
+        QCoreApplication::processEvents();  // the table is laid out and painted
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenOfficerTableWindow)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     QTemporaryDir folder;
     demo::Options options;
     options.saveSlots = {kSlot};
-    options.pictures = false;
     QString error;
     if (!demo::writeDemoFolder(folder.path(), options, &error) ||
         !gNames.서브_도시_도시이름할당_루틴(folder.path(), &error) ||
@@ -121,6 +149,7 @@ int main(int argc, char** argv) {
         qWarning("%s", qPrintable(error));
         return 1;
     }
+    gFolder = folder.path();
     gSlotPath = gamefolder::filePath(folder.path(), gamefolder::slotFileName(kSlot));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

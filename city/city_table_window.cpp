@@ -1,5 +1,6 @@
 #include "city/city_table_window.h"
 
+#include "city/city_panel.h"
 #include "gamefiles/name_tables.h"
 #include "widgets/editor_host.h"
 #include "widgets/message.h"
@@ -27,5 +28,55 @@ bool CityTableWindow::showTable() {
         return false;
     }
     present();
+    return true;
+}
+
+bool CityTableWindow::reread() {
+    QString error;
+    if (!m_table.read(m_host.openedSaveFile(), m_host.names().CityNameTable, &error)) {
+        showError(this, error);
+        return false;
+    }
+    return true;
+}
+
+batch::Entries CityTableWindow::entries() const {
+    return m_table.entries();
+}
+
+batch::Preview CityTableWindow::previewFile(const QByteArray& file) const {
+    return city::previewCityImport(m_table, file);
+}
+
+QByteArray CityTableWindow::exportFile(tablefile::Format format, const QList<int>& chosen) const {
+    return city::exportCities(m_table, format, chosen);
+}
+
+CityPanel* CityTableWindow::panel() const {
+    // The city panel owns the window.
+    return qobject_cast<CityPanel*>(parentWidget());
+}
+
+bool CityTableWindow::leavePanelFor(const QList<int>& entries) {
+    CityPanel* p = panel();
+    if (!p || !p->editor().isPrepared() || !p->isChanged() || !entries.contains(p->editor().currentCity()))
+        return true;
+    return p->leave();
+}
+
+bool CityTableWindow::write(const batch::Preview& preview, QString* error) {
+    QStringList written;
+    if (!city::applyCityValues(&m_table, preview, &written, error)) return false;
+    m_host.reportSaved(written);
+    // The city on show is read again: its boxes show the new values, and a later save of the panel starts
+    // from the record as written.
+    if (CityPanel* p = panel(); p && p->editor().isPrepared()) {
+        const int shown = p->editor().currentCity();
+        for (const batch::Change& change : preview.changes)
+            if (change.entry == shown) {
+                p->서브_도시_도시데이터_로드_루틴(qint16(shown));
+                break;
+            }
+    }
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The city table window (도시일람): the 50 cities of the open save, read through the core's city table. The
-// city panel opens it with its 일람 button and shows the city of a double-clicked row.
+// The city table window (도시일람): the 50 cities of the open save, read through the core's city table, with
+// batch edits, export and import. The city panel opens it with its 일람 button and shows the city of a
+// double-clicked row; a batch or an import that changes the city on show asks the panel's save question
+// first when it was edited there, and shows it anew after the write.
 
 #include "city/city_table.h"
 #include "widgets/table_window.h"
 
+class CityPanel;
 class EditorHost;
 
 class CityTableWindow : public TableWindow {
@@ -17,7 +20,17 @@ public:
     bool showTable();
     const city::CityTable& table() const { return m_table; }
 
+protected:
+    batch::Entries entries() const override;
+    batch::Preview previewFile(const QByteArray& file) const override;
+    QByteArray exportFile(tablefile::Format format, const QList<int>& chosen) const override;
+    bool write(const batch::Preview& preview, QString* error) override;
+    bool reread() override;
+    bool leavePanelFor(const QList<int>& entries) override;
+
 private:
+    CityPanel* panel() const;
+
     EditorHost& m_host;
     city::CityTable m_table;
 };

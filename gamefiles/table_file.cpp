@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
@@ -148,6 +149,7 @@ bool readJson(const QByteArray& bytes, Table* out, QString* error, int* errorLin
         *error = QStringLiteral("파일이 비어 있습니다.");
         return false;
     }
+    QSet<QString> seenKeys;  // every row holds the same keys: a list search per key would cost the most
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (!array[i].isObject()) {
             *error = QStringLiteral("%1번째 행이 객체가 아닙니다.").arg(i + 1);
@@ -155,7 +157,10 @@ bool readJson(const QByteArray& bytes, Table* out, QString* error, int* errorLin
         }
         const QJsonObject object = array[i].toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            if (!table.header.contains(it.key())) table.header << it.key();
+            if (!seenKeys.contains(it.key())) {
+                seenKeys.insert(it.key());
+                table.header << it.key();
+            }
     }
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonObject object = array[i].toObject();

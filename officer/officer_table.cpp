@@ -5,6 +5,8 @@
 #include <QtEndian>
 
 #include "gamefiles/field_checks.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/affiliation.h"
 #include "officer/officer_fields.h"
@@ -280,6 +282,35 @@ bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStr
     }
     if (written) *written << QFileInfo(table->m_slotPath).fileName();
     return true;
+}
+
+void FaceThumbnails::open(const QString& gameFolder, int paletteIndex) {
+    m_storePath = gamefolder::filePath(gameFolder, gamefolder::kPictures);
+    m_colours.clear();
+    QList<QByteArray> palette;
+    QString error;
+    if (!recordio::readRanges(gamefolder::filePath(gameFolder, gamefolder::kPalettes),
+                              {{PictureLayout::PaletteOffset + PictureLayout::PaletteSize * paletteIndex,
+                                PictureLayout::PaletteSize}},
+                              &palette, &error))
+        return;
+    // Entries of red, green, blue and a fourth byte, as the renderer reads them.
+    const QByteArray& bytes = palette.first();
+    for (int i = 0; i < 256; ++i)
+        m_colours << qRgb(quint8(bytes[4 * i]), quint8(bytes[4 * i + 1]), quint8(bytes[4 * i + 2]));
+}
+
+QImage FaceThumbnails::face(int n) const {
+    const PictureGeometry& g = PictureTypes::SmallFaceGeometry;
+    if (m_colours.isEmpty() || n < 0 || n >= g.count) return {};
+    QList<QByteArray> pixels;
+    QString error;
+    if (!recordio::readRanges(m_storePath, {{g.base + g.size * n, g.size}}, &pixels, &error)) return {};
+    QImage image(g.width, g.height, QImage::Format_Indexed8);
+    image.setColorTable(m_colours);
+    for (int y = 0; y < g.height; ++y)
+        memcpy(image.scanLine(y), pixels.first().constData() + qsizetype(y) * g.width, size_t(g.width));
+    return image;
 }
 
 QByteArray exportOfficers(const OfficerTable& table, tablefile::Format format, const QList<int>& chosen) {

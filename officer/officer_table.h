@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -100,6 +101,21 @@ private:
 // nothing and succeeds. *activeTableFull is set when an officer needed an entry and the table had no room.
 bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStringList* written,
                         bool* activeTableFull, QString* error);
+
+// The small faces of the picture store as images, for the table's face column: the palette read once, a face
+// read from the store only when it is asked for (the rows a view paints), so opening the table stays fast.
+class FaceThumbnails {
+public:
+    // The store and palette file of gameFolder; paletteIndex is the palette of the palette file the small
+    // faces are drawn in. Forgets the faces read before.
+    void open(const QString& gameFolder, int paletteIndex);
+    // Face n as an image of the store's size; a null image when it cannot be read.
+    QImage face(int n) const;
+
+private:
+    QString m_storePath;
+    QList<QRgb> m_colours;
+};
 
 // The table as a file: every row, or only the rows of the chosen officers (in table order).
 QByteArray exportOfficers(const OfficerTable& table, tablefile::Format format, const QList<int>& chosen = {});

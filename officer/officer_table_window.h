@@ -1,11 +1,18 @@
 #pragma once
 // The officer table window (장수일람): every named officer of the open save, read through the core's
-// officer table. The panel opens it with its 일람 button and shows the officer of a double-clicked row.
+// officer table, with the faces of the rows on show, batch edits, export and import. The panel opens it with
+// its 일람 button and shows the officer of a double-clicked row; a batch or an import that changes the
+// officer on show asks the panel's save question first when he was edited there, and shows him anew after
+// the write.
+
+#include <QCache>
+#include <QPixmap>
 
 #include "officer/officer_table.h"
 #include "widgets/table_window.h"
 
 class EditorHost;
+class OfficerPanel;
 
 class OfficerTableWindow : public TableWindow {
     Q_OBJECT
@@ -16,8 +23,24 @@ public:
     // why, when the save cannot be read.
     bool showTable();
     const officer::OfficerTable& table() const { return m_table; }
+    // Faces rendered since the table was opened (each once, for the rows painted).
+    int renderedFaces() const { return m_facesRendered; }
+
+protected:
+    batch::Entries entries() const override;
+    batch::Preview previewFile(const QByteArray& file) const override;
+    QByteArray exportFile(tablefile::Format format, const QList<int>& chosen) const override;
+    bool write(const batch::Preview& preview, QString* error) override;
+    bool reread() override;
+    bool leavePanelFor(const QList<int>& entries) override;
 
 private:
+    OfficerPanel* panel() const;
+    QVariant face(int row);
+
     EditorHost& m_host;
     officer::OfficerTable m_table;
+    officer::FaceThumbnails m_faces;
+    QCache<int, QPixmap> m_faceCache{400};
+    int m_facesRendered = 0;
 };

@@ -1,18 +1,44 @@
 #include "widgets/table_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMap>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "gamefiles/settings_file.h"
+#include "gamefiles/typed_numbers.h"
+#include "widgets/message.h"
+
+namespace {
+TableFileHook& tableFileHook() {
+    static TableFileHook hook;
+    return hook;
+}
+
+const QString kFolderKey = QStringLiteral("tableFolder");
+}  // namespace
+
+void setTableFileHook(TableFileHook hook) {
+    tableFileHook() = std::move(hook);
+}
 
 TableModel::TableModel(const TableSource& source, QObject* parent)
     : QAbstractTableModel(parent), m_source(source) {}
@@ -33,6 +59,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
             return m_source.text(row, column);
         case kValueRole:
             return m_source.value(row, column);
+        case Qt::DecorationRole:
+            return column == m_source.decorationColumn ? m_source.decoration(row) : QVariant();
         case Qt::TextAlignmentRole:
             // Numbers line up by their last digit.
             return m_source.columns[column].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
@@ -169,7 +197,294 @@ void TableWindow::setSource(TableSource source) {
         if (index.isValid()) emit entryChosen(shownEntry(index.row()));
     });
     layout->addWidget(m_view, 1);
+    buildEditBar(layout);
     resize(900, 560);
+}
+
+void TableWindow::buildEditBar(QBoxLayout* layout) {
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    auto named = [this](QWidget* w, const char* suffix) {
+        w->setObjectName(m_name + QLatin1Char('_') + QString::fromUtf8(suffix));
+        return w;
+    };
+    bar->addWidget(new QLabel(QStringLiteral("고른 행의"), this));
+    m_fieldBox = new QComboBox(this);
+    named(m_fieldBox, "필드_콤보");
+    // Both boxes are wide enough for their longest names, so the lists that drop down are not cut short.
+    m_fieldBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fieldBox->setMinimumContentsLength(7);
+    for (int c = 0; c < m_source.columns.size(); ++c)
+        if (m_source.columns[c].editable) m_fieldBox->addItem(m_source.columns[c].header, c);
+    bar->addWidget(m_fieldBox);
+    m_operationBox = new QComboBox(this);
+    named(m_operationBox, "연산_콤보");
+    m_operationBox->addItems(batch::operationNames());
+    m_operationBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_operationBox->setMinimumContentsLength(6);
+    bar->addWidget(m_operationBox);
+    m_valueBox = new QLineEdit(this);
+    named(m_valueBox, "값");
+    m_valueBox->setPlaceholderText(QStringLiteral("값"));
+    m_valueBox->setMaximumWidth(90);
+    bar->addWidget(m_valueBox);
+    auto* preview = new QPushButton(QStringLiteral("미리보기"), this);
+    named(preview, "미리보기_버튼");
+    connect(preview, &QPushButton::clicked, this, &TableWindow::previewClicked);
+    bar->addWidget(preview);
+    auto* apply = new QPushButton(QStringLiteral("적용"), this);
+    named(apply, "적용_버튼");
+    apply->setToolTip(QStringLiteral("바뀔 값을 보여 주고, 확인하면 한 번에 저장합니다."));
+    connect(apply, &QPushButton::clicked, this, &TableWindow::applyClicked);
+    bar->addWidget(apply);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    // The file buttons on a row of their own: beside the batch boxes they would make the window wider than
+    // a small screen allows.
+    bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    bar->addStretch(1);
+    m_chosenOnly = new QCheckBox(QStringLiteral("고른 행만"), this);
+    named(m_chosenOnly, "고른행만_체크");
+    bar->addWidget(m_chosenOnly);
+    auto* exportButton = new QPushButton(QStringLiteral("내보내기"), this);
+    named(exportButton, "내보내기_버튼");
+    exportButton->setToolTip(QStringLiteral("표를 CSV나 JSON 파일로 씁니다."));
+    connect(exportButton, &QPushButton::clicked, this, &TableWindow::exportClicked);
+    bar->addWidget(exportButton);
+    auto* importButton = new QPushButton(QStringLiteral("가져오기"), this);
+    named(importButton, "가져오기_버튼");
+    importButton->setToolTip(QStringLiteral("CSV나 JSON 파일의 값을 미리 보고, 확인하면 저장합니다."));
+    connect(importButton, &QPushButton::clicked, this, &TableWindow::importClicked);
+    bar->addWidget(importButton);
+    layout->addLayout(bar);
+}
+
+QList<int> TableWindow::chosenEntries() const {
+    QList<int> sourceRows;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
+        sourceRows << m_filter->mapToSource(index).row();
+    std::sort(sourceRows.begin(), sourceRows.end());
+    QList<int> entries;
+    for (const int row : sourceRows) entries << m_source.entry(row);
+    return entries;
+}
+
+void TableWindow::selectEntries(const QList<int>& entries) {
+    QItemSelection selection;
+    for (const int entry : entries) {
+        const int row = m_rowOfEntry.value(entry, -1);
+        if (row < 0) continue;
+        const QModelIndex index = m_filter->mapFromSource(m_model->index(row, 0));
+        if (index.isValid()) selection.select(index, index);
+    }
+    m_view->selectionModel()->select(selection,
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TableWindow::refreshAfterSave() {
+    if (m_writing || !isVisible()) return;
+    const QList<int> chosen = chosenEntries();
+    if (reread()) {
+        reload();
+        selectEntries(chosen);
+    }
+}
+
+QString TableWindow::entryLabel(int entry) const {
+    const int row = m_rowOfEntry.value(entry, -1);
+    return row < 0 ? QString::number(entry)
+                   : QStringLiteral("%1 %2").arg(entry).arg(m_source.text(row, m_source.nameColumn));
+}
+
+std::optional<batch::Preview> TableWindow::makeBatch() {
+    const QList<int> chosen = chosenEntries();
+    if (chosen.isEmpty()) {
+        showInformation(this,
+                        QStringLiteral("바꿀 행을 고르십시오 (Ctrl·Shift+클릭, 보이는 행 모두는 Ctrl+A)."));
+        return std::nullopt;
+    }
+    const int column = m_fieldBox->currentData().toInt();
+    const batch::Column& field = m_source.columns[column];
+    double typed = 0;
+    if (!parseTypedNumber(m_valueBox->text(), &typed) || typed < -1e9 || typed > 1e9) {
+        showError(this, QStringLiteral("값 \"%1\"은(는) 숫자가 아닙니다.").arg(m_valueBox->text().trimmed()));
+        return std::nullopt;
+    }
+    // The field stores value / step: the typed value is taken in whole steps, as the panels round it.
+    const qint64 step = qMax(1, field.step);
+    const qint64 value = roundHalfEven(typed / double(step)) * step;
+    return batch::previewBatch(entries(), chosen, column, batch::Operation(m_operationBox->currentIndex()),
+                               value);
+}
+
+void TableWindow::previewClicked() {
+    const std::optional<batch::Preview> preview = makeBatch();
+    if (preview) showPreview(*preview, false, {});
+}
+
+void TableWindow::applyClicked() {
+    confirmAndWrite([this] { return makeBatch(); }, true);
+}
+
+bool TableWindow::confirmAndWrite(const std::function<std::optional<batch::Preview>()>& remake,
+                                  bool allowRefusals) {
+    std::optional<batch::Preview> preview = remake();
+    if (!preview) return false;
+    auto changedEntries = [](const batch::Preview& p) {
+        QList<int> entries;
+        for (const batch::Change& change : p.changes)
+            if (!entries.contains(change.entry)) entries << change.entry;
+        return entries;
+    };
+    if (!preview->isEmpty()) {
+        // Edits on show in the panel are saved or discarded first; a save there changes what is compared.
+        if (!leavePanelFor(changedEntries(*preview))) return false;
+        preview = remake();
+        if (!preview) return false;
+    }
+    if (preview->isEmpty()) {
+        if (preview->refusals.isEmpty())
+            showInformation(this, QStringLiteral("바뀐 값이 없습니다. 저장하지 않았습니다."));
+        else
+            showPreview(*preview, false, QStringLiteral("바꿀 값이 없습니다. 저장하지 않았습니다."));
+        return false;
+    }
+    if (!allowRefusals && !preview->refusals.isEmpty()) {
+        showPreview(
+            *preview, false,
+            QStringLiteral("받아들일 수 없는 행이 있어 아무것도 저장하지 않습니다. 파일을 고친 뒤 다시 "
+                           "가져오십시오."));
+        return false;
+    }
+    if (!showPreview(*preview, true, {})) return false;
+    const QList<int> chosen = chosenEntries();
+    QString error;
+    m_writing = true;
+    const bool written = write(*preview, &error);
+    m_writing = false;
+    if (!written) {
+        showError(this, error);
+        return false;
+    }
+    reload();
+    selectEntries(chosen);
+    return true;
+}
+
+bool TableWindow::showPreview(const batch::Preview& preview, bool offerApply, const QString& note) {
+    QDialog dialog(this);
+    dialog.setObjectName(m_name + QStringLiteral("_미리보기_창"));
+    dialog.setWindowTitle(QStringLiteral("미리보기"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* summary = new QLabel(&dialog);
+    summary->setObjectName(m_name + QStringLiteral("_미리보기_요약"));
+    QString text =
+        QStringLiteral("바뀔 값 %1개, 거부 %2건").arg(preview.changes.size()).arg(preview.refusals.size());
+    if (!note.isEmpty()) text += u'\n' + note;
+    summary->setText(text);
+    summary->setWordWrap(true);
+    layout->addWidget(summary);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(m_name + QStringLiteral("_미리보기_목록"));
+    for (const batch::Change& change : preview.changes)
+        list->addItem(QStringLiteral("%1 · %2: %3 → %4")
+                          .arg(entryLabel(change.entry), m_source.columns.value(change.column).header)
+                          .arg(change.oldValue)
+                          .arg(change.newValue));
+    for (const batch::Refusal& refusal : preview.refusals) {
+        QString line = QStringLiteral("거부 · ");
+        if (refusal.line > 0) line += QStringLiteral("%1번째 줄 · ").arg(refusal.line);
+        if (refusal.entry >= 0) line += entryLabel(refusal.entry) + QStringLiteral(" · ");
+        auto* item = new QListWidgetItem(line + refusal.reason, list);
+        item->setForeground(QColor(170, 30, 30));
+    }
+    layout->addWidget(list, 1);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    if (offerApply) {
+        QPushButton* apply = buttons->addButton(QStringLiteral("적용"), QDialogButtonBox::AcceptRole);
+        apply->setObjectName(m_name + QStringLiteral("_확인_버튼"));
+        QPushButton* cancel = buttons->addButton(QStringLiteral("취소"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(m_name + QStringLiteral("_취소_버튼"));
+        cancel->setDefault(true);
+    } else {
+        QPushButton* close = buttons->addButton(QStringLiteral("닫기"), QDialogButtonBox::RejectRole);
+        close->setObjectName(m_name + QStringLiteral("_닫기_버튼"));
+    }
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(520, 420);
+    return dialog.exec() == QDialog::Accepted && offerApply;
+}
+
+QString TableWindow::fileFolder() const {
+    QSettings settings(settingsfile::optionsPath(), QSettings::IniFormat);
+    const QString folder = settings.value(kFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void TableWindow::exportClicked() {
+    const QList<int> chosen = m_chosenOnly->isChecked() ? chosenEntries() : QList<int>();
+    if (m_chosenOnly->isChecked() && chosen.isEmpty()) {
+        showInformation(this, QStringLiteral("내보낼 행을 고르십시오."));
+        return;
+    }
+    QString path;
+    const QString csvFilter = QStringLiteral("CSV 파일 (*.csv)"),
+                  jsonFilter = QStringLiteral("JSON 파일 (*.json)");
+    if (tableFileHook()) {
+        path = tableFileHook()(true, fileFolder());
+    } else {
+        QString filter = csvFilter;
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("내보내기"),
+                                            QDir(fileFolder()).filePath(m_name + QStringLiteral(".csv")),
+                                            csvFilter + QStringLiteral(";;") + jsonFilter, &filter);
+        // A name typed without a suffix takes the one of the chosen filter.
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += filter == jsonFilter ? QStringLiteral(".json") : QStringLiteral(".csv");
+    }
+    if (path.isEmpty()) return;
+    const tablefile::Format format =
+        QFileInfo(path).suffix().compare(QStringLiteral("json"), Qt::CaseInsensitive) == 0
+            ? tablefile::Format::Json
+            : tablefile::Format::Csv;
+    const QByteArray bytes = exportFile(format, chosen);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showError(this, QStringLiteral("%1 파일을 쓸 수 없습니다.\n%2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    QSettings(settingsfile::optionsPath(), QSettings::IniFormat)
+        .setValue(kFolderKey, QFileInfo(path).absolutePath());
+    const int rows = chosen.isEmpty() ? m_model->rowCount() : int(chosen.size());
+    showInformation(this,
+                    QStringLiteral("%1개 행을 %2에 썼습니다.").arg(rows).arg(QDir::toNativeSeparators(path)));
+}
+
+void TableWindow::importClicked() {
+    QString path;
+    if (tableFileHook())
+        path = tableFileHook()(false, fileFolder());
+    else
+        path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("가져오기"), fileFolder(),
+            QStringLiteral("표 파일 (*.csv *.json *.CSV *.JSON);;모든 파일 (*)"));
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(this, QStringLiteral("%1 파일을 읽을 수 없습니다.\n%2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QSettings(settingsfile::optionsPath(), QSettings::IniFormat)
+        .setValue(kFolderKey, QFileInfo(path).absolutePath());
+    confirmAndWrite([this, bytes]() -> std::optional<batch::Preview> { return previewFile(bytes); }, false);
 }
 
 void TableWindow::present() {
@@ -181,6 +496,9 @@ void TableWindow::present() {
 
 void TableWindow::reload() {
     m_model->reload();
+    m_rowOfEntry.clear();
+    const int rowCount = m_source.rowCount();
+    for (int r = 0; r < rowCount; ++r) m_rowOfEntry.insert(m_source.entry(r), r);
     for (int i = 0; i < m_filterBoxes.size(); ++i) {
         QComboBox* box = m_filterBoxes[i];
         const int column = m_source.filterColumns[i];
@@ -204,13 +522,32 @@ void TableWindow::reload() {
     }
     if (!m_restored) {
         m_restored = true;
-        m_view->resizeColumnsToContents();
-        // Room for the sort mark beside a header's name.
-        QHeaderView* header = m_view->horizontalHeader();
-        for (int c = 0; c < header->count(); ++c) header->resizeSection(c, header->sectionSize(c) + 14);
+        sizeColumns();
         restore();
     }
     showCount();
+}
+
+void TableWindow::sizeColumns() {
+    // Each column as wide as its longest text: measured once per column rather than for every cell, which
+    // is what QTableView::resizeColumnsToContents would do for all rows of a big table.
+    const QFontMetrics cellMetrics(m_view->font());
+    QHeaderView* header = m_view->horizontalHeader();
+    const QFontMetrics headerMetrics(header->font());
+    const int rows = m_source.rowCount();
+    for (int c = 0; c < m_source.columns.size(); ++c) {
+        QString longest;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = m_source.text(r, c);
+            if (text.size() > longest.size()) longest = text;
+        }
+        // Texts of one length differ little in width; a wide letter is covered by the margin.
+        int width = cellMetrics.horizontalAdvance(longest + QStringLiteral("  ")) + 8;
+        if (c == m_source.decorationColumn) width += m_view->iconSize().width() + 4;
+        // Room for the sort mark beside the header's name.
+        width = qMax(width, headerMetrics.horizontalAdvance(m_source.columns[c].header) + 30);
+        header->resizeSection(c, width);
+    }
 }
 
 int TableWindow::shownRows() const {

@@ -4,21 +4,38 @@
 // find box that keeps the rows whose name holds the typed text, filter lists by column and a count of the
 // rows shown. A double-click on a row hands its entry to the panel. Size and column layout are remembered in
 // the editor's options file under the window's name.
+//
+// Below the table: batch edits (chosen rows, an editable field, an operation and a value; 미리보기 lists
+// every change and refusal, 적용 shows the same list and writes after the player's confirmation), 내보내기
+// (all rows or the chosen ones, CSV or JSON by the file's suffix) and 가져오기 (a CSV or JSON file previewed
+// like a batch; a file with any refused row writes nothing). The window of a table says how its entries are
+// compared and written; the write is one save of the slot file, all or nothing.
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QHash>
 #include <QList>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "gamefiles/batch_edit.h"
 
+class QBoxLayout;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
+
+// The file dialogs of 내보내기 and 가져오기. Tests replace them with a hook that gets whether a file is to be
+// saved and the folder offered, and returns the path (empty: cancelled); an empty hook brings the dialogs
+// back.
+using TableFileHook = std::function<QString(bool save, const QString& folder)>;
+void setTableFileHook(TableFileHook hook);
 
 // How a table window reads the core table: rows by index, cells by column.
 struct TableSource {
@@ -29,6 +46,10 @@ struct TableSource {
     std::function<int(int row)> entry;  // officer or city number
     std::function<int(int row, int column)> value;
     std::function<QString(int row, int column)> text;
+    // A small picture in the cells of one column (the officer's face), asked only for the rows the view
+    // paints; none when decorationColumn is -1.
+    int decorationColumn = -1;
+    std::function<QVariant(int row)> decoration;
 };
 
 class TableModel : public QAbstractTableModel {
@@ -80,6 +101,10 @@ public:
     int shownRows() const;
     // The entry of a row as shown.
     int shownEntry(int row) const;
+    // The entries of the chosen rows, in the table's order.
+    QList<int> chosenEntries() const;
+    // The table was written elsewhere (a panel's save): read again while on show, the chosen rows kept.
+    void refreshAfterSave();
 
 signals:
     void entryChosen(int entry);
@@ -93,8 +118,38 @@ protected:
     void present();
     void hideEvent(QHideEvent* event) override;
 
+    // What the window of a table provides: the entries a batch or an import compares against, the preview
+    // of a file, the rows as a file, the write of a preview (one save; the footer told, the panel on show
+    // updated; false with a Korean reason) and a fresh read of the table (false with the player told why).
+    virtual batch::Entries entries() const = 0;
+    virtual batch::Preview previewFile(const QByteArray& file) const = 0;
+    virtual QByteArray exportFile(tablefile::Format format, const QList<int>& chosen) const = 0;
+    virtual bool write(const batch::Preview& preview, QString* error) = 0;
+    virtual bool reread() = 0;
+    // The panel on show may hold unsaved edits of one of these entries: it is left through its one leave
+    // sequence first. False when the player stays there (취소, or its save failed): nothing is written.
+    virtual bool leavePanelFor(const QList<int>& entries) = 0;
+
 private:
+    void buildEditBar(QBoxLayout* layout);
     void showCount();
+    void sizeColumns();
+    // The batch of the field, operation and value boxes over the chosen rows; nullopt when it cannot be
+    // made (the player has been told why).
+    std::optional<batch::Preview> makeBatch();
+    void previewClicked();
+    void applyClicked();
+    void exportClicked();
+    void importClicked();
+    // Leaves the panel when it holds edits of a changed entry, shows the preview for confirmation and
+    // writes. A preview with refusals is written only when allowRefusals (a batch writes what fits; a file
+    // with a refused row writes nothing). remake computes the preview again after the panel saved.
+    bool confirmAndWrite(const std::function<std::optional<batch::Preview>()>& remake, bool allowRefusals);
+    // The preview list in a dialog; with offerApply it has 적용 and 취소, and true means 적용.
+    bool showPreview(const batch::Preview& preview, bool offerApply, const QString& note);
+    QString entryLabel(int entry) const;
+    void selectEntries(const QList<int>& entries);
+    QString fileFolder() const;
     void remember() const;
     void restore();
 
@@ -107,5 +162,11 @@ private:
     QLineEdit* m_find = nullptr;
     QList<QComboBox*> m_filterBoxes;
     QLabel* m_count = nullptr;
+    QComboBox* m_fieldBox = nullptr;
+    QComboBox* m_operationBox = nullptr;
+    QLineEdit* m_valueBox = nullptr;
+    QCheckBox* m_chosenOnly = nullptr;
+    QHash<int, int> m_rowOfEntry;
     bool m_restored = false;
+    bool m_writing = false;  // our own write's footer report does not read the table again
 };

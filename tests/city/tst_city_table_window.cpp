@@ -1,6 +1,7 @@
 // The city table window used as a player uses it: opened by the 일람 button beside the city box, the 50
 // cities sorted by a header click, found by a typed name, filtered by force, and a double-clicked row shown
-// in the city panel (after the save question when the city on show was edited).
+// in the city panel (after the save question when the city on show was edited); a batch over chosen cities
+// written as one save and shown in the panel, and a panel save shown in the table.
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -8,12 +9,15 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QtEndian>
 
 #include "app/main_window.h"
 #include "city/city_panel.h"
 #include "city/city_table_window.h"
 #include "common/panel_fixture.h"
+#include "common/preview_answer.h"
 #include "common/test_util.h"
+#include "gamefiles/sections.h"
 #include "gamefiles/settings_file.h"
 
 using namespace testutil;
@@ -44,6 +48,9 @@ private slots:
     void fiftyCitiesSortedFoundAndFiltered();
     void doubleClickShowsTheCity_data();
     void doubleClickShowsTheCity();
+    void batchGoldOnChosenCities_data();
+    void batchGoldOnChosenCities();
+    void panelSaveShownInTable();
 
 private:
     CityTableWindow* openTable();
@@ -143,6 +150,75 @@ void TstCityTableWindow::doubleClickShowsTheCity() {
     if (shown) QCOMPARE(box->currentText().trimmed(), name.trimmed());
     QCOMPARE(m_game.child<QLineEdit>(QStringLiteral("금"))->text() == QStringLiteral("777"), !shown);
     QCOMPARE(readAll(m_game.filePath(QStringLiteral("svd_00.sav"))), file);
+}
+
+void TstCityTableWindow::batchGoldOnChosenCities_data() {
+    QTest::addColumn<bool>("edited");  // 금 of the city on show typed, not saved
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no edits") << false << int(SaveAnswer::Discard) << true;
+    QTest::newRow("edited, 아니오") << true << int(SaveAnswer::Discard) << true;
+    QTest::newRow("edited, 취소") << true << int(SaveAnswer::Cancel) << false;
+}
+
+void TstCityTableWindow::batchGoldOnChosenCities() {
+    // Cities 3 to 5 by a click and a Shift-click, 금 값으로 5000: exactly their gold fields change, and city
+    // 3 on show in the panel shows it.
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    auto* panel = m_game.child<CityPanel>(QStringLiteral("cityPanel"));
+    QVERIFY(panel->selectCity(3));
+    if (edited) {
+        QVERIFY(clickInto(m_game.child(QStringLiteral("금"))));
+        retype(QStringLiteral("777"));
+    }
+    const QString slot = m_game.filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray file = readAll(slot);
+    CityTableWindow* window = openTable();
+    QVERIFY(window);
+    auto* view = m_game.child<QTableView>(QStringLiteral("도시일람_표"));
+    const QModelIndex first = view->model()->index(2, CityColumn::Name), last = view->model()->index(4, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, view->visualRect(last).center());
+    QCOMPARE(window->chosenEntries(), (QList<int>{3, 4, 5}));
+    auto* fields = m_game.child<QComboBox>(QStringLiteral("도시일람_필드_콤보"));
+    chooseRow(fields, fields->findText(QStringLiteral("금")));
+    QVERIFY(clickInto(m_game.child(QStringLiteral("도시일람_값"))));
+    typeKeys(QStringLiteral("5000"));
+    m_game.answer = SaveAnswer(answer);
+    PreviewAnswer preview(QStringLiteral("적용"));
+    m_game.clickButton(QStringLiteral("도시일람_적용_버튼"));
+    QCOMPARE(m_game.questions, edited ? 1 : 0);
+    const QByteArray after = readAll(slot);
+    if (!written) {
+        QVERIFY(!preview.shown());
+        QCOMPARE(after, file);
+        QCOMPARE(m_game.child<QLineEdit>(QStringLiteral("금"))->text(), QStringLiteral("777"));
+        return;
+    }
+    QVERIFY(preview.shown());
+    QByteArray expected = file;
+    for (int c = 3; c <= 5; ++c)
+        qToLittleEndian<quint32>(5000, expected.data() + SlotLayout::CityOffset +
+                                           SlotLayout::CitySize * (c - 1) + CityLayout::Gold);
+    QCOMPARE(diffRanges(file, after), diffRanges(file, expected));
+    QCOMPARE(after, expected);
+    QCOMPARE(m_game.child<QLineEdit>(QStringLiteral("금"))->text(), QStringLiteral("5000"));
+    QVERIFY(!panel->isChanged());
+    for (int r = 2; r <= 4; ++r) QCOMPARE(view->model()->index(r, CityColumn::Gold).data().toInt(), 5000);
+}
+
+void TstCityTableWindow::panelSaveShownInTable() {
+    auto* panel = m_game.child<CityPanel>(QStringLiteral("cityPanel"));
+    QVERIFY(panel->selectCity(7));
+    auto* view = m_game.child<QTableView>(QStringLiteral("도시일람_표"));
+    QVERIFY(openTable());
+    QVERIFY(clickInto(m_game.child(QStringLiteral("금"))));
+    retype(QStringLiteral("4321"));
+    QVERIFY(view->model()->index(6, CityColumn::Gold).data().toInt() != 4321);
+    m_game.clickButton(QStringLiteral("도시저장_버튼"));
+    QCOMPARE(view->model()->index(6, CityColumn::Gold).data().toInt(), 4321);
 }
 
 QTEST_MAIN(TstCityTableWindow)

@@ -23,6 +23,8 @@ private slots:
     void json();
     void jsonAsQtWritesIt_data();
     void jsonAsQtWritesIt();
+    void jsonTextEscaped_data();
+    void jsonTextEscaped();
 };
 
 using Rows = QList<QStringList>;
@@ -185,6 +187,28 @@ void TstTableFile::jsonAsQtWritesIt() {
         array.append(object);
     }
     QCOMPARE(writeJson(keys, rows), QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+void TstTableFile::jsonTextEscaped_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quote and backslash") << QStringLiteral("관우 \"운장\" C:\\x");
+    QTest::newRow("line breaks and tab") << QStringLiteral("a\r\nb\tc");
+    QTest::newRow("control characters")
+        << QStringLiteral("a") + QChar(1) + QChar(0x1f) + QChar(8) + QChar(12);
+    QTest::newRow("empty") << QString();
+}
+
+void TstTableFile::jsonTextEscaped() {
+    // Whatever a cell holds, a JSON reader gets it back exactly, and numbers stay numbers.
+    QFETCH(QString, text);
+    const QByteArray bytes =
+        writeJson({QStringLiteral("number"), QStringLiteral("name")}, {{-5, text}, {7, text}});
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QVERIFY2(!document.isNull(), qPrintable(error.errorString()));
+    const QJsonArray expected{QJsonObject{{QStringLiteral("number"), -5}, {QStringLiteral("name"), text}},
+                              QJsonObject{{QStringLiteral("number"), 7}, {QStringLiteral("name"), text}}};
+    QCOMPARE(document.array(), expected);
 }
 
 QTEST_GUILESS_MAIN(TstTableFile)
