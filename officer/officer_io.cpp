@@ -23,13 +23,13 @@ qint64 nameOffset(int n) {
 using fieldchecks::Check;
 }  // namespace
 
-bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records, QString* error) {
+bool readOfficerRecords(const recordio::Source& slotFile, int n, OfficerRecords* records, QString* error) {
     if (n < 0 || n >= SlotLayout::OfficerCount) return false;
     OfficerRecords r;
-    if (!recordio::readRecord(slotPath, officerOffset(n), SlotLayout::OfficerSize, &r.officer.bytes, error) ||
-        !recordio::readRecord(slotPath, locationOffset(n), SlotLayout::LocationSize, &r.location.bytes,
+    if (!recordio::readRecord(slotFile, officerOffset(n), SlotLayout::OfficerSize, &r.officer.bytes, error) ||
+        !recordio::readRecord(slotFile, locationOffset(n), SlotLayout::LocationSize, &r.location.bytes,
                               error) ||
-        !recordio::readRecord(slotPath, nameOffset(n), SlotLayout::NameSize, &r.name.bytes, error))
+        !recordio::readRecord(slotFile, nameOffset(n), SlotLayout::NameSize, &r.name.bytes, error))
         return false;
     *records = r;
     return true;
