@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);
     const recordio::Source scenario = fuzz::held("D_sce.t8", bytes);
-    NameTables names;
+    static NameTables names;  // refilled by every input
     QString error;
     names.fillCityNames(scenario, &error);
     names.fillOfficerNames(scenario, fuzz::held("svd_sys.sav", fuzz::demo().systemSave), &error);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const SlotSummary summary = summarize(SlotHeader::decode(header), QDateTime());
     slotToolTip(summary);
-    NameTables names = fuzz::demo().names;
+    static NameTables names = fuzz::demo().names;  // refilled by every input
     names.fillSlotColumn(2, nameRecords);
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = fuzz::input(data, size);
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
-    NameTables names = fuzz::demo().names;
+    static NameTables names = fuzz::demo().names;  // refilled by every input
     QByteArray header, nameRecords;
     int curYear = 200;
     if (readSlotListing(slot, bytes.size(), &header, &nameRecords, &error)) {

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);
     const recordio::Source system = fuzz::held("svd_sys.sav", bytes);
-    NameTables names = fuzz::demo().names;
+    static NameTables names = fuzz::demo().names;  // refilled by every input
     QString error;
     names.fillOfficerNames(fuzz::held("D_sce.t8", fuzz::demo().scenario), system, &error);
     QList<QByteArray> records;
