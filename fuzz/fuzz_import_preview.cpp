@@ -4,6 +4,9 @@
 #include "fuzz/fuzz_support.h"
 #include "officer/officer_table.h"
 
+using namespace officer;
+
+using namespace city;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     static const auto tables = [] {

@@ -16,6 +16,9 @@
 #include "officer/officer_table.h"
 #include "tools/demo_folder.h"
 
+using namespace officer;
+
+using namespace city;
 namespace {
 bool write(const QString& dir, const QString& target, const QString& name, const QByteArray& bytes) {
     QDir().mkpath(QDir(dir).filePath(target));

@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 #include "gamefiles/force_rulers.h"
 
+using namespace city;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);
@@ -26,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SupportTables support;
     readSupportTables(slot, &support, &error);
     QHash<int, int> rulers;
-    readForceRulers(slot, &rulers, &error);
+    forcerulers::readForceRulers(slot, &rulers, &error);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "officer/officer_io.h"
 #include "officer/officer_table.h"
 
+using namespace officer;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);

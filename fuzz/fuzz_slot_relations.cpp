@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = fuzz::input(data, size);
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
-    relations::RelationshipTable table;
+    RelationshipTable table;
     if (table.read(slot, &error)) table.bytes();
     for (int player = 1; player <= kMaxPlayers; ++player) {
         IntimacyBlock block;
