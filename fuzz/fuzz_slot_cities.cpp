@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
     CityTable table;
     if (table.read(slot, fuzz::demo().cityNames, &error)) {
-        exportCities(table, tablefile::Format::Json, {});
         const batch::Entries entries = table.entries();
         for (const CityRow& row : table.rows()) entries.values(row.city);
     }

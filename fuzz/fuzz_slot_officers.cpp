@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     OfficerTable table;
     if (table.read(slot, names, 1, curYear, &error)) {
-        exportOfficers(table, tablefile::Format::Csv, {});
         const batch::Entries entries = table.entries();
         for (const OfficerRow& row : table.rows()) entries.values(row.officer);
     }

@@ -16,4 +16,4 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-  -DDOMURIN_BUILD_BENCH=OFF -DDOMURIN_BUILD_FUZZ=ON "${launcher[@]}" >/dev/null
+  -DDOMURIN_BUILD_BENCH=OFF -DDOMURIN_BUILD_FUZZ=ON -DDOMURIN_TEST_TIMEOUT=1200 "${launcher[@]}" >/dev/null

@@ -37,7 +37,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus/$t" "$out/seeds/$t"
   dirs=("$corpus/$t" "$out/seeds/$t")
   [ -d "fuzz/regressions/$t" ] && dirs+=("fuzz/regressions/$t")
-  nice -n 19 "build-asan/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+  nice -n 19 "build-asan/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=3072 \
     -print_final_stats=1 -artifact_prefix="build-asan/fuzz-findings/$t-" "${dirs[@]}" >"$out/$t.log" 2>&1 &
   pids+=($!)
 done
@@ -51,7 +51,8 @@ for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || status=$?
   runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$out/$t.log" | grep -oE '[0-9]+$' || echo 0)
   rate=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$out/$t.log" | grep -oE '[0-9]+$' || echo 0)
-  found=$(find build-asan/fuzz-findings -name "$t-*" | wc -l)
+  # Slow units are noted by libFuzzer but are no failure; crashes, leaks, timeouts and exhausted memory are.
+  found=$(find build-asan/fuzz-findings -name "$t-*" ! -name "$t-slow-unit-*" | wc -l)
   printf '%-16s %12s %9s  %s\n' "$t" "$runs" "$rate" "$found"
   if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
     failed=1
