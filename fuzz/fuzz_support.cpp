@@ -15,8 +15,9 @@ void start() {
     static QCoreApplication* app = nullptr;
     if (!app) {
         app = new QCoreApplication(argc, argv);
-        // A crafted header may announce a huge picture; the limit keeps each input quick.
-        QImageReader::setAllocationLimit(64);
+        // A crafted header of a few bytes may announce millions of pixels, which the import then decodes and
+        // scales like any large photograph; a small limit keeps each input quick.
+        QImageReader::setAllocationLimit(8);
     }
 }
 
