@@ -19,19 +19,19 @@ QString noSuchCity(int city) {
 }
 }  // namespace
 
-bool readForceList(const QString& slotPath, ForceList* forces, QString* error) {
+bool readForceList(const recordio::Source& slotFile, ForceList* forces, QString* error) {
     QList<QByteArray> entries;
-    if (!recordio::readRecords(slotPath, SlotLayout::ForceOffset, SlotLayout::ForceSize,
+    if (!recordio::readRecords(slotFile, SlotLayout::ForceOffset, SlotLayout::ForceSize,
                                ForceEntryLayout::Count, &entries, error))
         return false;
     *forces = forceListOfEntries(entries);
     return true;
 }
 
-bool readSupportTables(const QString& slotPath, SupportTables* tables, QString* error) {
+bool readSupportTables(const recordio::Source& slotFile, SupportTables* tables, QString* error) {
     // The eight player records lie one after another: one read covers every table.
     QByteArray players;
-    if (!recordio::readRecord(slotPath, SlotLayout::PlayerOffset, SlotLayout::PlayerSize * kSupportPlayers,
+    if (!recordio::readRecord(slotFile, SlotLayout::PlayerOffset, SlotLayout::PlayerSize * kSupportPlayers,
                               &players, error))
         return false;
     for (int p = 0; p < kSupportPlayers; ++p)
@@ -39,13 +39,13 @@ bool readSupportTables(const QString& slotPath, SupportTables* tables, QString* 
     return true;
 }
 
-bool readCity(const QString& slotPath, int city, CityLoad* load, QString* error) {
+bool readCity(const recordio::Source& slotFile, int city, CityLoad* load, QString* error) {
     if (city < 1 || city > kCityCount) {
         if (error) *error = noSuchCity(city);
         return false;
     }
     QList<QByteArray> records;
-    if (!recordio::readRecords(slotPath, SlotLayout::CityOffset, SlotLayout::CitySize, kCityCount, &records,
+    if (!recordio::readRecords(slotFile, SlotLayout::CityOffset, SlotLayout::CitySize, kCityCount, &records,
                                error))
         return false;
     CityLoad read;

@@ -15,10 +15,10 @@ namespace city {
 
 // Reads the 68 force entries of a slot file and builds the force list (서브_도시_도시색상지정_루틴's
 // force part).
-bool readForceList(const QString& slotPath, ForceList* forces, QString* error);
+bool readForceList(const recordio::Source& slotFile, ForceList* forces, QString* error);
 
 // Reads the eight support tables (서브_도시_도시색상지정_루틴's support part).
-bool readSupportTables(const QString& slotPath, SupportTables* tables, QString* error);
+bool readSupportTables(const recordio::Source& slotFile, SupportTables* tables, QString* error);
 
 // One city as 서브_도시_도시데이터_로드_루틴 reads it: its record and byte 0 of all 50 city records
 // (cityForces[i] for city i + 1), read in one run.
@@ -26,7 +26,7 @@ struct CityLoad {
     CityRecord record;
     QByteArray cityForces;
 };
-bool readCity(const QString& slotPath, int city, CityLoad* load, QString* error);
+bool readCity(const recordio::Source& slotFile, int city, CityLoad* load, QString* error);
 
 // What the city panel shows, and what it hands back to a save: the row of the force box and the text of
 // each value box (texts[CityField::Gold] ...).

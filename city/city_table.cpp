@@ -44,18 +44,18 @@ const QList<batch::Column>& cityColumns() {
     return columns;
 }
 
-bool CityTable::read(const QString& slotPath, const std::array<QString, kCityCount>& cityNames,
+bool CityTable::read(const recordio::Source& slotFile, const std::array<QString, kCityCount>& cityNames,
                      QString* error) {
     const QList<recordio::Range> ranges{
         {SlotLayout::CityOffset, SlotLayout::CitySize * SlotLayout::CityCount},
         {SlotLayout::ForceOffset, SlotLayout::ForceSize * SlotLayout::ForceCount}};
     QList<QByteArray> sections;
-    if (!recordio::readRanges(slotPath, ranges, &sections, error)) return false;
+    if (!recordio::readRanges(slotFile, ranges, &sections, error)) return false;
     QList<QByteArray> entries;
     for (int f = 0; f < SlotLayout::ForceCount; ++f)
         entries << sections[1].mid(SlotLayout::ForceSize * f, SlotLayout::ForceSize);
     CityTable t;
-    t.m_slotPath = slotPath;
+    t.m_slotPath = slotFile.path();
     t.m_forces = forceListOfEntries(entries);
     for (int c = 1; c <= kCityCount; ++c) {
         t.m_names[c - 1] = cityNames[c - 1].trimmed();

@@ -16,6 +16,7 @@
 #include "city/city_record.h"
 #include "city/force_colours.h"
 #include "gamefiles/batch_edit.h"
+#include "gamefiles/record_io.h"
 #include "gamefiles/table_file.h"
 
 namespace city {
@@ -38,7 +39,8 @@ class CityTable {
 public:
     // Reads the 50 city records and the force entries through one opening of the slot file; cityNames[c - 1]
     // names city c. On failure the table is left as it was.
-    bool read(const QString& slotPath, const std::array<QString, kCityCount>& cityNames, QString* error);
+    bool read(const recordio::Source& slotFile, const std::array<QString, kCityCount>& cityNames,
+              QString* error);
 
     const QString& slotPath() const { return m_slotPath; }
     const QList<CityRow>& rows() const { return m_rows; }

@@ -21,9 +21,9 @@ ActiveOfficerTable ActiveOfficerTable::fromBytes(QByteArrayView bytes) {
     return table;
 }
 
-bool ActiveOfficerTable::read(const QString& slotPath, QString* error) {
+bool ActiveOfficerTable::read(const recordio::Source& slotFile, QString* error) {
     QByteArray bytes;
-    if (!recordio::readRecord(slotPath, ActiveOfficerLayout::Offset, ActiveOfficerLayout::Size, &bytes,
+    if (!recordio::readRecord(slotFile, ActiveOfficerLayout::Offset, ActiveOfficerLayout::Size, &bytes,
                               error))
         return false;
     *this = fromBytes(bytes);

@@ -33,7 +33,7 @@ struct ActiveOfficerTable {
     // The table from its 1648 bytes (fewer bytes leave the missing entries empty).
     static ActiveOfficerTable fromBytes(QByteArrayView bytes);
     // Reads the table of a slot file.
-    bool read(const QString& slotPath, QString* error);
+    bool read(const recordio::Source& slotFile, QString* error);
 
     int rowCount() const { return int(rowEntries.size()); }
     int entryAtRow(int row) const;    // -1 outside the list

@@ -18,9 +18,9 @@ QHash<int, int> forceRulersOfRecords(QByteArrayView records) {
     return rulers;
 }
 
-bool readForceRulers(const QString& slotPath, QHash<int, int>* rulers, QString* error) {
+bool readForceRulers(const recordio::Source& slotFile, QHash<int, int>* rulers, QString* error) {
     QByteArray records;
-    if (!recordio::readRecord(slotPath, RulerLayout::Base, RulerLayout::Size * RulerLayout::Count, &records,
+    if (!recordio::readRecord(slotFile, RulerLayout::Base, RulerLayout::Size * RulerLayout::Count, &records,
                               error))
         return false;
     *rulers = forceRulersOfRecords(records);

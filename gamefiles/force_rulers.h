@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
 namespace forcerulers {
@@ -29,7 +30,7 @@ inline const QString kNeutralText = QStringLiteral("중립");
 // Force code -> officer number of its ruler, from the officer records laid one after another.
 QHash<int, int> forceRulersOfRecords(QByteArrayView records);
 // The same from the officer records of a slot file; false, with a Korean message, when they cannot be read.
-bool readForceRulers(const QString& slotPath, QHash<int, int>* rulers, QString* error);
+bool readForceRulers(const recordio::Source& slotFile, QHash<int, int>* rulers, QString* error);
 
 // "7 · 조조": a force row's code and its ruler's display name; the code alone when no ruler is known, and
 // "중립" for the neutral row.

@@ -148,9 +148,13 @@ bool ItemRecord::setSpecialtyRow(int row) {
 }
 
 bool readItemTable(const QString& gameFolder, std::vector<ItemRecord>* out, QString* error) {
+    return readItemRecords(scenarioPath(gameFolder), out, error);
+}
+
+bool readItemRecords(const recordio::Source& scenario, std::vector<ItemRecord>* out, QString* error) {
     QList<QByteArray> records;
-    if (!recordio::readRecords(scenarioPath(gameFolder), ItemLayout::Base, ItemLayout::Size,
-                               ItemLayout::Count, &records, error))
+    if (!recordio::readRecords(scenario, ItemLayout::Base, ItemLayout::Size, ItemLayout::Count, &records,
+                               error))
         return false;
     std::vector<ItemRecord> table(ItemLayout::Count);
     for (int n = 0; n < ItemLayout::Count; ++n) table[n] = ItemRecord{n, records[n]};

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
 namespace ItemLayout {
@@ -81,6 +82,8 @@ struct ItemRecord {
 // Reads all 255 records (one read of the whole table); false with a Korean message when the scenario file
 // is missing or too short.
 bool readItemTable(const QString& gameFolder, std::vector<ItemRecord>* out, QString* error);
+// The same from a scenario file given as a source (a file or its bytes in memory).
+bool readItemRecords(const recordio::Source& scenario, std::vector<ItemRecord>* out, QString* error);
 
 // Reads the record at position 0 ... 254.
 bool readItemRecord(const QString& gameFolder, int position, ItemRecord* out, QString* error);

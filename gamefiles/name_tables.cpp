@@ -101,10 +101,13 @@ void NameTables::columnChanged(int column) {
 }
 
 bool NameTables::서브_도시_도시이름할당_루틴(const QString& gameFolder, QString* error) {
+    return fillCityNames(gamefolder::filePath(gameFolder, gamefolder::kScenario), error);
+}
+
+bool NameTables::fillCityNames(const recordio::Source& scenario, QString* error) {
     QList<QByteArray> records;
-    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::kScenario),
-                               ScenarioLayout::CityNameOffset, ScenarioLayout::CityNameSize, kCityCount,
-                               &records, error))
+    if (!recordio::readRecords(scenario, ScenarioLayout::CityNameOffset, ScenarioLayout::CityNameSize,
+                               kCityCount, &records, error))
         return false;
     for (int c = 0; c < kCityCount; ++c)
         CityNameTable[c] = cp949::decode(
@@ -113,14 +116,20 @@ bool NameTables::서브_도시_도시이름할당_루틴(const QString& gameFold
 }
 
 bool NameTables::서브_장수_장수이름할당_루틴(const QString& gameFolder, QString* error) {
+    return fillOfficerNames(gamefolder::filePath(gameFolder, gamefolder::kScenario),
+                            gamefolder::filePath(gameFolder, gamefolder::kSystemSave), error);
+}
+
+bool NameTables::fillOfficerNames(const recordio::Source& scenario, const recordio::Source& systemSave,
+                                  QString* error) {
     QList<QByteArray> originals, customs;
-    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::kScenario),
-                               ScenarioLayout::OriginalOfficerOffset, ScenarioLayout::OriginalOfficerSize,
-                               ScenarioLayout::OriginalOfficerCount, &originals, error))
+    if (!recordio::readRecords(scenario, ScenarioLayout::OriginalOfficerOffset,
+                               ScenarioLayout::OriginalOfficerSize, ScenarioLayout::OriginalOfficerCount,
+                               &originals, error))
         return false;
-    if (!recordio::readRecords(gamefolder::filePath(gameFolder, gamefolder::kSystemSave),
-                               SystemSaveLayout::CustomOfficerOffset, SystemSaveLayout::CustomOfficerSize,
-                               SystemSaveLayout::CustomOfficerCount, &customs, error))
+    if (!recordio::readRecords(systemSave, SystemSaveLayout::CustomOfficerOffset,
+                               SystemSaveLayout::CustomOfficerSize, SystemSaveLayout::CustomOfficerCount,
+                               &customs, error))
         return false;
     for (int n = 0; n < ScenarioLayout::OriginalOfficerCount; ++n) {
         OfficerNameTable[n].name[0] = composeRecordName(originals[n], NameLayout::Original);

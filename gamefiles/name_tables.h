@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gamefiles/game_tables.h"
+#include "gamefiles/record_io.h"
 
 namespace NameLayout {
 constexpr int CityNameField = 2, CityNameWidth = 12;
@@ -55,6 +56,10 @@ public:
     // a Korean message and leaves the tables as they were.
     bool 서브_도시_도시이름할당_루틴(const QString& gameFolder, QString* error);
     bool 서브_장수_장수이름할당_루틴(const QString& gameFolder, QString* error);
+    // The same fills from a scenario file and a system save given as sources (files or bytes in memory).
+    bool fillCityNames(const recordio::Source& scenario, QString* error);
+    bool fillOfficerNames(const recordio::Source& scenario, const recordio::Source& systemSave,
+                          QString* error);
     bool 서브_세이브장수_장수이름할당_루틴(const QString& gameFolder, int slot, QString* error);
     // Fills slot column k (1..9) and its row map from the slot's 824 officer name records as read from its
     // file (824 x 60 bytes from the name section); false, tables untouched, for other sizes or columns.

@@ -1,5 +1,6 @@
 #include "gamefiles/picture_import.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageIOHandler>
@@ -38,8 +39,8 @@ QString unreadableMessage(const QImageReader& reader, const QString& path) {
 }
 }  // namespace
 
-bool loadImage(const QString& path, QImage* out, QString* error) {
-    QImageReader reader(path);
+namespace {
+bool loadFrom(QImageReader& reader, const QString& path, QImage* out, QString* error) {
     // A PNG saved under a .jpg name is still a PNG: the content decides, not the name.
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);  // a photograph stands the way the camera recorded it
@@ -63,6 +64,20 @@ bool loadImage(const QString& path, QImage* out, QString* error) {
     }
     *out = std::move(image);
     return true;
+}
+}  // namespace
+
+bool loadImage(const QString& path, QImage* out, QString* error) {
+    QImageReader reader(path);
+    return loadFrom(reader, path, out, error);
+}
+
+bool loadImageBytes(const QByteArray& bytes, const QString& path, QImage* out, QString* error) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return loadFrom(reader, path, out, error);
 }
 
 QImage workImage(const QImage& source, int PicType) {

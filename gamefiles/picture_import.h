@@ -25,6 +25,8 @@ bool isImageFileName(const QString& path);
 // eighth of its size, the smallest that keeps kDecodeShortSide. Returns false with a Korean message that
 // says why (missing, not readable, not an image, damaged) and names the file when it cannot be read.
 bool loadImage(const QString& path, QImage* out, QString* error);
+// The same for an image file's bytes already in memory; messages name path.
+bool loadImageBytes(const QByteArray& bytes, const QString& path, QImage* out, QString* error);
 
 // The work image for PicType 1, 2 or 3: source stretched (shape not kept) to exactly that type's size with
 // smooth scaling, transparent parts on white, as RGB32. A null image for any other type.

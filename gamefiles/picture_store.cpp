@@ -61,25 +61,6 @@ QString numberMessage(int number, const PictureGeometry& g) {
         .arg(g.count - 1);
 }
 
-// Reads size bytes at offset into a buffer of exactly size bytes. Whatever the file does not have stays 0,
-// and is reported (missing or short file) by a false return.
-bool readPadded(const QString& path, qint64 offset, qint64 size, QByteArray* out, QString* error) {
-    *out = QByteArray(size, '\0');
-    QFile file(path);
-    if (!recordio::openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
-    const qint64 available = std::clamp<qint64>(file.size() - offset, 0, size);
-    if (available > 0 && (!file.seek(offset) || file.read(out->data(), available) != available)) {
-        out->fill('\0');
-        setError(error, recordio::shortFileMessage(path));
-        return false;
-    }
-    if (available < size) {
-        setError(error, recordio::shortFileMessage(path));
-        return false;
-    }
-    return true;
-}
-
 // The store keeps the top row first, the BMP the bottom row first; the same swap converts either way.
 QByteArray flipRows(const QByteArray& pixels, int width, int height) {
     QByteArray flipped(pixels.size(), '\0');
@@ -369,39 +350,25 @@ bool PictureConverter::TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 Pal
     const int pictureNo = PicType == PictureTypes::ItemPicture ? PalletNo : PicDataNo;
 
     QStringList problems;
-    QString problem;
     QByteArray preview = m_headerTemplate;
     putLe32(preview, FileSize, quint32(PixelData + g->size));
     putLe32(preview, Width, quint32(g->width));
     putLe32(preview, Height, quint32(g->height));
 
-    // An index outside the map has no palette: the colour table then comes from the start of the file.
-    const bool mapped = PalletNo >= 0 && PalletNo < qint16(PaletteMap.size());
-    const qint64 paletteOffset =
-        mapped ? PictureLayout::PaletteOffset + PictureLayout::PaletteSize * PaletteMap[PalletNo] : 0;
-    QByteArray palette;
-    if (!readPadded(gamefolder::filePath(m_folder, gamefolder::kPalettes), paletteOffset,
-                    PictureLayout::PaletteSize, &palette, &problem)) {
-        problems << problem;
-    }
+    const StoredPicture stored =
+        readStoredPicture(recordio::Source::file(gamefolder::filePath(m_folder, gamefolder::kPalettes)),
+                          recordio::Source::file(gamefolder::filePath(m_folder, gamefolder::kPictures)), *g,
+                          pictureNo, PalletNo, PaletteMap, &problems);
+    CurrentPalette = stored.palette;
     preview.reserve(PixelData + g->size);
     for (int i = 0; i < PaletteEntries; ++i) {
-        const char* entry = palette.constData() + i * PaletteEntryBytes;
-        CurrentPalette.red[i] = quint8(entry[0]);
-        CurrentPalette.green[i] = quint8(entry[1]);
-        CurrentPalette.blue[i] = quint8(entry[2]);
-        CurrentPalette.fourth[i] = quint8(entry[3]);
-        preview.append(entry[2]).append(entry[1]).append(entry[0]).append(entry[3]);
+        preview.append(char(CurrentPalette.blue[i]))
+            .append(char(CurrentPalette.green[i]))
+            .append(char(CurrentPalette.red[i]))
+            .append(char(CurrentPalette.fourth[i]));
     }
     m_matcher.setPalette(CurrentPalette);
-
-    QByteArray pixels(g->size, '\0');
-    if (pictureNo < 0 || pictureNo >= g->count) {
-        problems << numberMessage(pictureNo, *g);
-    } else if (!readPadded(gamefolder::filePath(m_folder, gamefolder::kPictures),
-                           g->base + pictureNo * g->size, g->size, &pixels, &problem)) {
-        problems << problem;
-    }
+    const QByteArray& pixels = stored.pixels;
     preview.append(flipRows(pixels, g->width, g->height));
 
     // The picture as it is shown: the same pixels and colours as the preview file, without reading it back.
@@ -505,6 +472,35 @@ bool PictureConverter::storePatch(qint16 PicType, qint16 PicDataNo, recordio::Pa
     patch->offset = g->base + PicDataNo * g->size;
     patch->bytes = flipRows(preview.mid(BmpLayout::PixelData, g->size), g->width, g->height);
     return true;
+}
+
+StoredPicture readStoredPicture(const recordio::Source& palettes, const recordio::Source& store,
+                                const PictureGeometry& g, int pictureNo, int PalletNo,
+                                const std::array<qint16, 81>& paletteMap, QStringList* problems) {
+    StoredPicture stored;
+    QString problem;
+    // An index outside the map has no palette: the colour table then comes from the start of the file.
+    const bool mapped = PalletNo >= 0 && PalletNo < int(paletteMap.size());
+    const qint64 paletteOffset =
+        mapped ? PictureLayout::PaletteOffset + PictureLayout::PaletteSize * paletteMap[PalletNo] : 0;
+    QByteArray palette;
+    if (!recordio::readPadded(palettes, paletteOffset, PictureLayout::PaletteSize, &palette, &problem))
+        problems->append(problem);
+    for (int i = 0; i < PaletteEntries; ++i) {
+        const char* entry = palette.constData() + i * PaletteEntryBytes;
+        stored.palette.red[i] = quint8(entry[0]);
+        stored.palette.green[i] = quint8(entry[1]);
+        stored.palette.blue[i] = quint8(entry[2]);
+        stored.palette.fourth[i] = quint8(entry[3]);
+    }
+    stored.pixels = QByteArray(g.size, '\0');
+    if (pictureNo < 0 || pictureNo >= g.count) {
+        problems->append(numberMessage(pictureNo, g));
+    } else if (!recordio::readPadded(store, g.base + qint64(pictureNo) * g.size, g.size, &stored.pixels,
+                                     &problem)) {
+        problems->append(problem);
+    }
+    return stored;
 }
 
 QString PictureConverter::storePath() const {

@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -141,6 +142,18 @@ private:
     std::vector<Chunk> m_pool;
     quint32 m_used = 0;
 };
+
+// The colours and pixels of one stored picture as a render reads them: palette PaletteMap[PalletNo] of the
+// palette file (its first 1024 bytes for an index outside the map) and picture pictureNo of geometry g of
+// the store, top row first. Whatever a source does not hold stays 0, and its Korean message (or the one for
+// a picture number out of range) is added to problems.
+struct StoredPicture {
+    PalettePlanes palette;
+    QByteArray pixels;
+};
+StoredPicture readStoredPicture(const recordio::Source& palettes, const recordio::Source& store,
+                                const PictureGeometry& g, int pictureNo, int PalletNo,
+                                const std::array<qint16, 81>& paletteMap, QStringList* problems);
 
 // Renders stored pictures into the preview file, quantises images into it and stores its pixels back.
 // Every routine opens the files it needs and closes them before it returns; the game's files are only ever

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "gamefiles/backup.h"
@@ -52,7 +54,7 @@ qint64 fileSize(const QString& path) {
 namespace {
 // Reads size bytes at offset of an open file, or reports the file as too short.
 bool readOpen(QFile& file, qint64 offset, qint64 size, QByteArray* out, QString* error) {
-    if (offset < 0 || size < 0 || offset + size > file.size() || !file.seek(offset)) {
+    if (offset < 0 || size < 0 || offset > file.size() - size || !file.seek(offset)) {
         setError(error, shortFileMessage(file.fileName()));
         return false;
     }
@@ -64,19 +66,43 @@ bool readOpen(QFile& file, qint64 offset, qint64 size, QByteArray* out, QString*
     *out = std::move(bytes);
     return true;
 }
+
+// The same for bytes in memory: the stretch must lie inside the window the source holds.
+bool readHeld(const Source& source, qint64 offset, qint64 size, QByteArray* out, QString* error) {
+    const qint64 start = offset - source.at();
+    if (offset < 0 || size < 0 || start < 0 || start > source.bytes().size() - size) {
+        setError(error, shortFileMessage(source.path()));
+        return false;
+    }
+    *out = source.bytes().mid(start, size);
+    return true;
+}
+
+// Opens a file source for reading; a source in memory needs no opening.
+bool openSource(const Source& source, QFile& file, QIODevice::OpenMode mode, QString* error) {
+    if (source.inMemory()) return true;
+    file.setFileName(source.path());
+    return openExisting(file, mode, error);
+}
+
+bool readFrom(const Source& source, QFile& file, qint64 offset, qint64 size, QByteArray* out,
+              QString* error) {
+    return source.inMemory() ? readHeld(source, offset, size, out, error)
+                             : readOpen(file, offset, size, out, error);
+}
 }  // namespace
 
-bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
+bool readRecords(const Source& source, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
                  QString* error) {
-    QFile file(path);
+    QFile file;
     // Unbuffered: the run is read straight into its array, not copied through the device's buffer.
-    if (!openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
-    if (count < 0) {
-        setError(error, shortFileMessage(path));
+    if (!openSource(source, file, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
+    if (count < 0 || size < 0 || (size > 0 && count > std::numeric_limits<qint64>::max() / size)) {
+        setError(error, shortFileMessage(source.path()));
         return false;
     }
     QByteArray run;
-    if (!readOpen(file, offset, size * count, &run, error)) return false;
+    if (!readFrom(source, file, offset, size * count, &run, error)) return false;
     QList<QByteArray> records;
     records.reserve(count);
     for (int i = 0; i < count; ++i) records.append(run.mid(i * size, size));
@@ -84,19 +110,66 @@ bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QLi
     return true;
 }
 
+bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
+                 QString* error) {
+    return readRecords(Source::file(path), offset, size, count, out, error);
+}
+
+bool readRecord(const Source& source, qint64 offset, qint64 size, QByteArray* out, QString* error) {
+    QFile file;
+    return openSource(source, file, QIODevice::ReadOnly | QIODevice::Unbuffered, error) &&
+           readFrom(source, file, offset, size, out, error);
+}
+
 bool readRecord(const QString& path, qint64 offset, qint64 size, QByteArray* out, QString* error) {
-    QFile file(path);
-    return openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error) &&
-           readOpen(file, offset, size, out, error);
+    return readRecord(Source::file(path), offset, size, out, error);
+}
+
+bool readRanges(const Source& source, const QList<Range>& ranges, QList<QByteArray>* out, QString* error) {
+    QFile file;
+    if (!openSource(source, file, QIODevice::ReadOnly, error)) return false;
+    QList<QByteArray> runs(ranges.size());
+    for (qsizetype i = 0; i < ranges.size(); ++i)
+        if (!readFrom(source, file, ranges[i].offset, ranges[i].size, &runs[i], error)) return false;
+    *out = std::move(runs);
+    return true;
 }
 
 bool readRanges(const QString& path, const QList<Range>& ranges, QList<QByteArray>* out, QString* error) {
-    QFile file(path);
-    if (!openExisting(file, QIODevice::ReadOnly, error)) return false;
-    QList<QByteArray> runs(ranges.size());
-    for (qsizetype i = 0; i < ranges.size(); ++i)
-        if (!readOpen(file, ranges[i].offset, ranges[i].size, &runs[i], error)) return false;
-    *out = std::move(runs);
+    return readRanges(Source::file(path), ranges, out, error);
+}
+
+bool readPadded(const Source& source, qint64 offset, qint64 size, QByteArray* out, QString* error) {
+    *out = QByteArray(size, '\0');
+    if (source.inMemory()) {
+        // As a file that ends where the window ends; a stretch that starts before the window cannot be read.
+        const qint64 end = source.at() + source.bytes().size();
+        const qint64 available = std::clamp<qint64>(end - offset, 0, size);
+        if (available > 0) {
+            if (offset < source.at()) {
+                setError(error, shortFileMessage(source.path()));
+                return false;
+            }
+            std::copy_n(source.bytes().constData() + (offset - source.at()), available, out->data());
+        }
+        if (available < size) {
+            setError(error, shortFileMessage(source.path()));
+            return false;
+        }
+        return true;
+    }
+    QFile file(source.path());
+    if (!openExisting(file, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
+    const qint64 available = std::clamp<qint64>(file.size() - offset, 0, size);
+    if (available > 0 && (!file.seek(offset) || file.read(out->data(), available) != available)) {
+        out->fill('\0');
+        setError(error, shortFileMessage(source.path()));
+        return false;
+    }
+    if (available < size) {
+        setError(error, shortFileMessage(source.path()));
+        return false;
+    }
     return true;
 }
 

@@ -24,16 +24,49 @@ struct Range {
     qint64 size = 0;
 };
 
+// Where a reader takes its bytes from: a file, which this module opens, or a file's bytes already in memory
+// (a fuzz target's input, a test's fixture), possibly only a window of the file that starts at offset at.
+// Messages name path either way, and a read outside the bytes in memory fails as one past a file's end.
+class Source {
+public:
+    // A file source: every reader that takes a Source takes a file path as well.
+    Source(const QString& path) : Source(path, {}, 0, false) {}  // NOLINT(google-explicit-constructor)
+    static Source file(const QString& path) { return Source(path, {}, 0, false); }
+    static Source memory(const QString& path, QByteArray bytes, qint64 at = 0) {
+        return Source(path, std::move(bytes), at, true);
+    }
+    const QString& path() const { return m_path; }
+    bool inMemory() const { return m_inMemory; }
+    const QByteArray& bytes() const { return m_bytes; }
+    qint64 at() const { return m_at; }
+
+private:
+    Source(const QString& path, QByteArray bytes, qint64 at, bool inMemory)
+        : m_path(path), m_bytes(std::move(bytes)), m_at(at), m_inMemory(inMemory) {}
+    QString m_path;
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+    bool m_inMemory = false;
+};
+
 // Reads size bytes at offset. Fails when the file is missing, unreadable or shorter than offset + size.
+bool readRecord(const Source& source, qint64 offset, qint64 size, QByteArray* out, QString* error);
 bool readRecord(const QString& path, qint64 offset, qint64 size, QByteArray* out, QString* error);
 
 // Reads several stretches of one file through one opening; fails like readRecord when any of them does not
 // fit, and then leaves *out untouched.
+bool readRanges(const Source& source, const QList<Range>& ranges, QList<QByteArray>* out, QString* error);
 bool readRanges(const QString& path, const QList<Range>& ranges, QList<QByteArray>* out, QString* error);
 
 // Reads count consecutive records of size bytes from offset (one section run).
+bool readRecords(const Source& source, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
+                 QString* error);
 bool readRecords(const QString& path, qint64 offset, qint64 size, int count, QList<QByteArray>* out,
                  QString* error);
+
+// Reads size bytes at offset into a buffer of exactly size bytes. Whatever the source does not have stays 0
+// and is reported (missing or short file) by a false return.
+bool readPadded(const Source& source, qint64 offset, qint64 size, QByteArray* out, QString* error);
 
 // Writes one record in place. See writeRecords.
 bool writeRecord(const QString& path, qint64 offset, QByteArrayView bytes, QString* error);

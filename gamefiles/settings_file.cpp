@@ -20,7 +20,12 @@ QString path() {
 QString readFolder() {
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QByteArray line = file.readLine();
+    return folderOfSettings(file.readLine());
+}
+
+QString folderOfSettings(QByteArrayView bytes) {
+    const qsizetype end = bytes.indexOf('\n');
+    QByteArrayView line = end < 0 ? bytes : bytes.first(end + 1);
     if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);
     return QString::fromLocal8Bit(line);

@@ -4,6 +4,7 @@
 // folder, so XDG_CONFIG_HOME moves it. The editor's own choices (the display scale) live in an INI file of
 // that config folder on every system, so the game's file keeps its one line.
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace settingsfile {
@@ -13,6 +14,8 @@ QString path();
 // The first line of the settings file, exactly as stored (no trimming). Empty when the file is missing,
 // unreadable or holds no line: each of those counts as "no folder chosen yet".
 QString readFolder();
+// The folder the settings file's bytes name: its first line, without the line end, in the local code page.
+QString folderOfSettings(QByteArrayView bytes);
 
 // Writes folder as the file's only line; creates the config folder when needed.
 bool writeFolder(const QString& folder);

@@ -77,19 +77,10 @@ const SlotListEntry& SlotListCache::refresh(const QString& gameFolder, int slot,
                            kept.columnVersion == names.columnVersion(slot);
     if (unchanged && kept.header.isEmpty()) return entry;
 
-    // A slot file shorter than its last section counts as damaged: the editor would otherwise read or write
-    // past its end later.
-    if (stamp.size < SlotLayout::MinimumSize)
-        return fail(SlotListEntry::State::Damaged, path, recordio::shortFileMessage(path));
-    QList<QByteArray> read;
+    QByteArray header, nameRecords;
     QString error;
-    if (!recordio::readRanges(path,
-                              {{SlotLayout::HeaderOffset, SlotLayout::HeaderSize},
-                               {SlotLayout::NameOffset, SlotLayout::NameSize * SlotLayout::OfficerCount}},
-                              &read, &error))
+    if (!readSlotListing(path, stamp.size, &header, &nameRecords, &error))
         return fail(SlotListEntry::State::Damaged, path, error);
-    const QByteArray& header = read[0];
-    const QByteArray& nameRecords = read[1];
 
     if (!unchanged || header != kept.header || nameRecords != kept.nameRecords) {
         names.fillSlotColumn(slot, nameRecords);
@@ -108,6 +99,25 @@ const SlotListEntry& SlotListCache::refresh(const QString& gameFolder, int slot,
     kept.header = recent ? header : QByteArray();
     kept.nameRecords = recent ? nameRecords : QByteArray();
     return entry;
+}
+
+bool readSlotListing(const recordio::Source& slotFile, qint64 size, QByteArray* header,
+                     QByteArray* nameRecords, QString* error) {
+    // A slot file shorter than its last section counts as damaged: the editor would otherwise read or write
+    // past its end later.
+    if (size < SlotLayout::MinimumSize) {
+        if (error) *error = recordio::shortFileMessage(slotFile.path());
+        return false;
+    }
+    QList<QByteArray> read;
+    if (!recordio::readRanges(slotFile,
+                              {{SlotLayout::HeaderOffset, SlotLayout::HeaderSize},
+                               {SlotLayout::NameOffset, SlotLayout::NameSize * SlotLayout::OfficerCount}},
+                              &read, error))
+        return false;
+    *header = read[0];
+    *nameRecords = read[1];
+    return true;
 }
 
 QString SlotListCache::otherCasePath(const QString& gameFolder, int slot, qint64 now) {

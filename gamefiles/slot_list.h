@@ -14,6 +14,7 @@
 
 #include "gamefiles/file_stamp.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/record_io.h"
 
 class NameTables;
 
@@ -41,6 +42,12 @@ struct SlotSummary {
     QString levelText;  // "상급" / "초급"
     QString modeText;   // "가상" / "사실"
 };
+
+// The two stretches the slot list shows of a slot file of size bytes: its 16-byte header and its 824 officer
+// name records. A file shorter than its last section, or one that cannot be read, fails with the Korean
+// message of a damaged or missing file.
+bool readSlotListing(const recordio::Source& slotFile, qint64 size, QByteArray* header,
+                     QByteArray* nameRecords, QString* error);
 
 SlotSummary summarize(const SlotHeader& header, const QDateTime& fileTime);
 

@@ -35,9 +35,9 @@ QList<int> forceCodesOfEntries(const QList<QByteArray>& entries) {
     return codes;
 }
 
-bool readForceCodes(const QString& slotPath, QList<int>* codes, QString* error) {
+bool readForceCodes(const recordio::Source& slotFile, QList<int>* codes, QString* error) {
     QList<QByteArray> entries;
-    if (!recordio::readRecords(slotPath, SlotLayout::ForceOffset, SlotLayout::ForceSize,
+    if (!recordio::readRecords(slotFile, SlotLayout::ForceOffset, SlotLayout::ForceSize,
                                ForceEntryLayout::OfficerEditorEntries, &entries, error))
         return false;
     *codes = forceCodesOfEntries(entries);

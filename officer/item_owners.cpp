@@ -4,9 +4,9 @@
 
 #include "gamefiles/sections.h"
 
-bool readItemOwners(const QString& slotPath, std::vector<qint16>* owners, QString* error) {
+bool readItemOwners(const recordio::Source& slotFile, std::vector<qint16>* owners, QString* error) {
     QByteArray table;
-    if (!recordio::readRecord(slotPath, SlotLayout::ItemOwnerOffset,
+    if (!recordio::readRecord(slotFile, SlotLayout::ItemOwnerOffset,
                               SlotLayout::ItemOwnerSize * SlotLayout::ItemCount, &table, error))
         return false;
     owners->assign(SlotLayout::ItemCount, 0);

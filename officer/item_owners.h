@@ -18,7 +18,7 @@ constexpr int Owner = 0, OwnerSize = 2;
 }
 
 // Reads the owner of every item; false with a Korean message when the slot file is missing or short.
-bool readItemOwners(const QString& slotPath, std::vector<qint16>* owners, QString* error);
+bool readItemOwners(const recordio::Source& slotFile, std::vector<qint16>* owners, QString* error);
 
 // One 2-byte patch per item, for the officer save.
 QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners);

@@ -23,11 +23,11 @@ qint64 nameOffset(int n) {
 using fieldchecks::Check;
 }  // namespace
 
-bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records, QString* error) {
+bool readOfficerRecords(const recordio::Source& slotFile, int n, OfficerRecords* records, QString* error) {
     if (n < 0 || n >= SlotLayout::OfficerCount) return false;
     // One opening of the slot file for the three records: switching officers reads them every time.
     QList<QByteArray> runs;
-    if (!recordio::readRanges(slotPath,
+    if (!recordio::readRanges(slotFile,
                               {{officerOffset(n), SlotLayout::OfficerSize},
                                {locationOffset(n), SlotLayout::LocationSize},
                                {nameOffset(n), SlotLayout::NameSize}},

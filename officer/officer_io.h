@@ -23,7 +23,7 @@ struct OfficerRecords {
 };
 
 // Reads the three records of officer n (0..823) of a slot file.
-bool readOfficerRecords(const QString& slotPath, int n, OfficerRecords* records, QString* error);
+bool readOfficerRecords(const recordio::Source& slotFile, int n, OfficerRecords* records, QString* error);
 
 // The values of the officer panel, as numbers typed or chosen (not yet checked against the fields).
 struct OfficerValues {

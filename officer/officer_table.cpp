@@ -120,8 +120,8 @@ QString officerRefusal(int n) {
     return isSeparator(n) ? QStringLiteral("구분 항목은 바꿀 수 없습니다.") : QString();
 }
 
-bool OfficerTable::read(const QString& slotPath, const NameTables& names, int slotColumn, int curYear,
-                        QString* error) {
+bool OfficerTable::read(const recordio::Source& slotFile, const NameTables& names, int slotColumn,
+                        int curYear, QString* error) {
     using recordio::Range;
     const int count = SlotLayout::OfficerCount;
     const QList<Range> ranges{{SlotLayout::OfficerOffset, SlotLayout::OfficerSize * count},
@@ -130,13 +130,13 @@ bool OfficerTable::read(const QString& slotPath, const NameTables& names, int sl
                               {SlotLayout::ForceOffset, SlotLayout::ForceSize * SlotLayout::ForceCount},
                               {SlotLayout::ActiveOfficerOffset, SlotLayout::ActiveOfficerSize * count}};
     QList<QByteArray> sections;
-    if (!recordio::readRanges(slotPath, ranges, &sections, error)) return false;
+    if (!recordio::readRanges(slotFile, ranges, &sections, error)) return false;
 
     QList<QByteArray> forceEntries;
     for (int f = 0; f < SlotLayout::ForceCount; ++f)
         forceEntries << sections[3].mid(SlotLayout::ForceSize * f, SlotLayout::ForceSize);
     OfficerTable t;
-    t.m_slotPath = slotPath;
+    t.m_slotPath = slotFile.path();
     t.m_curYear = curYear;
     t.m_forceCodes = forceCodesOfEntries(forceEntries);
     t.m_activeTable = sections[4];

@@ -15,6 +15,7 @@
 
 #include "gamefiles/batch_edit.h"
 #include "gamefiles/name_tables.h"
+#include "gamefiles/record_io.h"
 #include "gamefiles/table_file.h"
 #include "officer/officer_io.h"
 
@@ -61,7 +62,8 @@ public:
     // Reads the officers of a slot file: every record section once, through one opening. Rows are the
     // officers named in column slotColumn of names (as the officer list shows them), separators left out.
     // On failure the table is left as it was.
-    bool read(const QString& slotPath, const NameTables& names, int slotColumn, int curYear, QString* error);
+    bool read(const recordio::Source& slotFile, const NameTables& names, int slotColumn, int curYear,
+              QString* error);
 
     const QString& slotPath() const { return m_slotPath; }
     int curYear() const { return m_curYear; }

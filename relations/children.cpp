@@ -56,11 +56,11 @@ QString outOfRange(const QString& field, int low, int high) {
 }
 }  // namespace
 
-bool readChildren(const QString& slotPath, Children* children, QString* error) {
+bool readChildren(const recordio::Source& slotFile, Children* children, QString* error) {
     QList<QByteArray> records, descriptions;
-    if (!recordio::readRecords(slotPath, SlotLayout::ChildOffset, SlotLayout::ChildSize, Count, &records,
+    if (!recordio::readRecords(slotFile, SlotLayout::ChildOffset, SlotLayout::ChildSize, Count, &records,
                                error) ||
-        !recordio::readRecords(slotPath, SlotLayout::ChildDescOffset, SlotLayout::ChildDescSize, Count,
+        !recordio::readRecords(slotFile, SlotLayout::ChildDescOffset, SlotLayout::ChildDescSize, Count,
                                &descriptions, error))
         return false;
     for (int i = 0; i < Count; ++i) {

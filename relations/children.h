@@ -91,7 +91,7 @@ struct Children {
 };
 
 // Reads all children of a slot file; false with a Korean message when the file is missing or too short.
-bool readChildren(const QString& slotPath, Children* children, QString* error);
+bool readChildren(const recordio::Source& slotFile, Children* children, QString* error);
 
 // One row of 육아_리스트_콤보: the list name and the record the row stands for. Rows hold the named records
 // in record order; a row's number is not its record's number when an unnamed record comes before a named one.

@@ -108,9 +108,9 @@ QString intimacyLine(int value, const QString& officerRowText) {
     return intimacyLevelName(value) + QStringLiteral("▶") + 함수_장수이름만찾기_루틴(officerRowText);
 }
 
-bool readIntimacyBlock(const QString& slotPath, int slot, IntimacyBlock* block, QString* error) {
+bool readIntimacyBlock(const recordio::Source& slotFile, int slot, IntimacyBlock* block, QString* error) {
     QByteArray bytes;
-    if (!recordio::readRecord(slotPath, offset(slot), Size, &bytes, error)) return false;
+    if (!recordio::readRecord(slotFile, offset(slot), Size, &bytes, error)) return false;
     block->bytes = bytes;
     return true;
 }

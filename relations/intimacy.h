@@ -16,6 +16,7 @@
 #include <array>
 
 #include "gamefiles/game_tables.h"
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
 namespace IntimacyLayout {
@@ -67,6 +68,6 @@ bool isIntimacyChangeValue(int value);
 QString intimacyLine(int value, const QString& officerRowText);
 
 // Reads the block of a player slot (0 ... 7).
-bool readIntimacyBlock(const QString& slotPath, int slot, IntimacyBlock* block, QString* error);
+bool readIntimacyBlock(const recordio::Source& slotFile, int slot, IntimacyBlock* block, QString* error);
 
 }  // namespace relations

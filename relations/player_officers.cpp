@@ -93,9 +93,9 @@ std::array<qint16, kMaxPlayers> PlayerOfficers::references(const ActiveOfficerTa
 
 namespace relations {
 
-bool readPlayerRefs(const QString& slotPath, std::array<qint16, kMaxPlayers>* refs, QString* error) {
+bool readPlayerRefs(const recordio::Source& slotFile, std::array<qint16, kMaxPlayers>* refs, QString* error) {
     QList<QByteArray> records;
-    if (!recordio::readRecords(slotPath, PlayerSlotLayout::Base, PlayerSlotLayout::Stride,
+    if (!recordio::readRecords(slotFile, PlayerSlotLayout::Base, PlayerSlotLayout::Stride,
                                PlayerSlotLayout::Count, &records, error))
         return false;
     for (int k = 0; k < kMaxPlayers; ++k)

@@ -90,7 +90,7 @@ public:
 namespace relations {
 
 // Reads the eight player slot references of a slot file.
-bool readPlayerRefs(const QString& slotPath, std::array<qint16, kMaxPlayers>* refs, QString* error);
+bool readPlayerRefs(const recordio::Source& slotFile, std::array<qint16, kMaxPlayers>* refs, QString* error);
 
 // The write of the player list: all 824 officer records with the player flag set exactly for the listed
 // officers (the other bits as read from the file), then the eight references. Reads the officer records.

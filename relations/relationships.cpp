@@ -66,9 +66,9 @@ RelationshipTable RelationshipTable::fromBytes(QByteArrayView copy) {
     return table;
 }
 
-bool RelationshipTable::read(const QString& slotPath, QString* error) {
+bool RelationshipTable::read(const recordio::Source& slotFile, QString* error) {
     QByteArray copy;
-    if (!recordio::readRecord(slotPath, copyOffset(0), CopySize, &copy, error)) return false;
+    if (!recordio::readRecord(slotFile, copyOffset(0), CopySize, &copy, error)) return false;
     *this = fromBytes(copy);
     return true;
 }

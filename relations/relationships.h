@@ -68,7 +68,7 @@ public:
 
     // The table from the 1020 bytes of one copy.
     static RelationshipTable fromBytes(QByteArrayView copy);
-    bool read(const QString& slotPath, QString* error);
+    bool read(const recordio::Source& slotFile, QString* error);
     QByteArray bytes() const;  // the 1020 bytes of a copy
 
     // Entries that hold a relationship, in table order: one line each.

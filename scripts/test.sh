@@ -18,3 +18,11 @@ fi
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+scripts/configure-sanitized.sh
+cmake --build build-asan
+(
+  source scripts/sanitizers/env.sh
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+)
+scripts/fuzz.sh --smoke 5

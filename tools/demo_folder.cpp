@@ -35,6 +35,7 @@ static_assert(kStoreSize >= PictureLayout::StoreMinimumSize);
 // The small faces end long before the item pictures begin; the game keeps other pictures in between.
 constexpr qint64 kSmallFacesEnd =
     PictureLayout::SmallFaceOffset + PictureLayout::SmallFaceSize * PictureLayout::FaceCount;
+static_assert(kSmallFacesEnd < PictureLayout::ItemPictureOffset);
 constexpr qint64 kChunk = 4 * 1024 * 1024;
 
 // Slot header, 16 bytes:
@@ -69,7 +70,7 @@ constexpr quint16 kLocationMask = 0x0FF0;
 //  116..119 specialties | 120..127 tactic nibbles
 namespace NameField {
 constexpr int Surname = 0, Given = 5, Courtesy = 10, FullName = 26, Birth = 36, Face = 48, Sex = 52;
-constexpr int PartSize = 4, FullNameSize = 10, SexBit = 0x20;
+constexpr int PartSize = 4, FullNameSize = 10;
 constexpr int AbilityCopy = 37, Ability = 62, Experience = 66, Specialties = 116, Tactics = 120;
 }  // namespace NameField
 
@@ -78,7 +79,7 @@ constexpr int AbilityCopy = 37, Ability = 62, Experience = 66, Specialties = 116
 //  45..48 abilities | 56 bit 7 sex | 59..62 specialties, lowest bit first | 64..78 one byte per tactic
 namespace OriginalField {
 constexpr int Surname = 2, Given = 18, Courtesy = 34, Face = 39, Birth = 41, Ability = 45, Sex = 56;
-constexpr int Specialties = 59, Tactics = 64, SexBit = 0x80, NotLearned = 255;
+constexpr int Specialties = 59, Tactics = 64, NotLearned = 255;
 }  // namespace OriginalField
 
 // City record, 56 bytes: 0 force entry | 6 population / 100 (16) | 8..17 five development values (16 each)

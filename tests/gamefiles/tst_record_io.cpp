@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
+#include <tuple>
 
 #include "common/fail_device.h"
 #include "common/test_util.h"
@@ -19,6 +21,8 @@ private slots:
     void readsWholeRecord();
     void readRefusesBeyondEnd_data();
     void readRefusesBeyondEnd();
+    void bytesInMemoryReadAsTheFile_data();
+    void bytesInMemoryReadAsTheFile();
     void writeTouchesOnlyItsRecord();
     void writeOfSeveralRecordsIsAllOrNothing();
     void failedWritePutsBackWhatItWrote_data();
@@ -66,6 +70,7 @@ void TstRecordIo::readRefusesBeyondEnd_data() {
     QTest::newRow("starts inside, ends outside") << qint64(990) << qint64(11);
     QTest::newRow("starts past the end") << qint64(1000) << qint64(1);
     QTest::newRow("negative offset") << qint64(-1) << qint64(4);
+    QTest::newRow("offset + size overflows") << std::numeric_limits<qint64>::max() - 2 << qint64(10);
 }
 
 void TstRecordIo::readRefusesBeyondEnd() {
@@ -76,6 +81,64 @@ void TstRecordIo::readRefusesBeyondEnd() {
     QVERIFY(!recordio::readRecord(m_file, offset, size, &record, &error));
     QCOMPARE(record, QByteArray("untouched"));
     QVERIFY(error.contains(QStringLiteral("data.bin")));
+}
+
+// A source in memory answers every read as the file with the same bytes does: the same bytes, the same
+// refusal and the same message; a window of the file answers so for what it holds and as a short file
+// beyond it. count is the record count of readRecords (the run's size is size * count).
+void TstRecordIo::bytesInMemoryReadAsTheFile_data() {
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("count");
+    QTest::newRow("inside") << qint64(100) << qint64(88) << 2;
+    QTest::newRow("up to the end") << qint64(912) << qint64(88) << 1;
+    QTest::newRow("empty at the end") << qint64(1000) << qint64(0) << 3;
+    QTest::newRow("ends outside") << qint64(990) << qint64(11) << 1;
+    QTest::newRow("run ends outside") << qint64(900) << qint64(60) << 2;
+    QTest::newRow("negative offset") << qint64(-1) << qint64(4) << 1;
+    QTest::newRow("negative size") << qint64(10) << qint64(-4) << 1;
+    QTest::newRow("negative count") << qint64(10) << qint64(4) << -1;
+    QTest::newRow("offset + size overflows") << std::numeric_limits<qint64>::max() - 2 << qint64(10) << 1;
+    QTest::newRow("size * count overflows") << qint64(0) << (qint64(1) << 40) << (1 << 30);
+}
+
+void TstRecordIo::bytesInMemoryReadAsTheFile() {
+    QFETCH(qint64, offset);
+    QFETCH(qint64, size);
+    QFETCH(int, count);
+    const recordio::Source held = recordio::Source::memory(m_file, pattern(1000));
+    const auto record = [&](const recordio::Source& source) {
+        QByteArray out("untouched");
+        QString error;
+        const bool ok = recordio::readRecord(source, offset, size, &out, &error);
+        return std::tuple(ok, out, error);
+    };
+    const auto records = [&](const recordio::Source& source) {
+        QList<QByteArray> out{"untouched"};
+        QString error;
+        const bool ok = recordio::readRecords(source, offset, size, count, &out, &error);
+        return std::tuple(ok, out, error);
+    };
+    QCOMPARE(record(held), record(m_file));
+    QCOMPARE(records(held), records(m_file));
+    if (size >= 0 && size < 100000) {
+        const auto padded = [&](const recordio::Source& source) {
+            QByteArray out;
+            QString error;
+            const bool ok = recordio::readPadded(source, offset, size, &out, &error);
+            return std::tuple(ok, out, error);
+        };
+        QCOMPARE(padded(held), padded(m_file));
+    }
+
+    // Bytes 200 ... 599 of the file held as a window: what lies inside reads as the file does.
+    const recordio::Source window = recordio::Source::memory(m_file, pattern(1000).mid(200, 400), 200);
+    const bool inside = offset >= 200 && size >= 0 && offset <= 600 - size;
+    QCOMPARE(std::get<0>(record(window)), inside);
+    if (inside)
+        QCOMPARE(record(window), record(m_file));
+    else
+        QCOMPARE(std::get<2>(record(window)), recordio::shortFileMessage(m_file));
 }
 
 void TstRecordIo::writeTouchesOnlyItsRecord() {

@@ -1,0 +1,10 @@
+// The settings file as the start-up reads the game folder from it.
+
+#include "fuzz/fuzz_support.h"
+#include "gamefiles/settings_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::start();
+    settingsfile::folderOfSettings(fuzz::input(data, size));
+    return 0;
+}
