@@ -78,7 +78,7 @@ private:
     }
     // The panel's save button clicked; the one message it gave, or an empty text.
     QString clickSave(const QObject* root, const QString& button);
-    // Every file of the game folder (the picture store only when it may be written).
+    // Every file of the game folder (the picture store and preview only when the save writes pictures).
     QMap<QString, QByteArray> gameFiles(bool pictures) const;
 
     testutil::DemoGame m_demo;
@@ -133,7 +133,9 @@ QMap<QString, QByteArray> TstWriteFailures::gameFiles(bool pictures) const {
     QMap<QString, QByteArray> files;
     const QDir dir(m_demo.path());
     for (const QString& name : dir.entryList(QDir::Files)) {
-        if (name == gamefolder::kPictures && !pictures) continue;
+        // The panels render faces into the preview file as they show them: it is a game file only for the
+        // saves that write pictures.
+        if ((name == gamefolder::kPictures || name == gamefolder::kPreview) && !pictures) continue;
         files.insert(name, testutil::readAll(dir.filePath(name)));
     }
     return files;
