@@ -11,9 +11,13 @@
 #include "city/city_panel.h"
 #include "city/city_record.h"
 #include "common/demo_game.h"
+#include "common/test_host.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/game_folder.h"
 #include "gamefiles/sections.h"
+#include "newofficer/newofficer_dialog.h"
+#include "newofficer/newofficer_io.h"
 #include "officer/officer_panel.h"
 #include "officer/officer_record.h"
 
@@ -43,6 +47,7 @@ private slots:
     void reloadShowsTheGamesValues();
     void cityReloadShowsTheGamesValues();
     void unchangedFileSavesAsBefore();
+    void newOfficerRecordChangedByTheGame();
 
 private:
     template <typename T = QWidget>
@@ -244,6 +249,33 @@ void TstChangedFiles::unchangedFileSavesAsBefore() {
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
     QCOMPARE(m_asked, 0);
     QCOMPARE(quint8(testutil::readAll(slotPath())[officerAt(kOfficer) + OfficerLayout::Abilities]), 97);
+}
+
+// The new-officer dialog gets the check from its core: a custom officer changed by the game since he was
+// shown is not written over; the message says so and the typed value stays.
+void TstChangedFiles::newOfficerRecordChangedByTheGame() {
+    testutil::TestHost host(m_demo.path());
+    NewOfficerDialog dialog(host, nullptr);
+    dialog.show();
+    const QList<newofficer::ListEntry> entries = newofficer::SinJangsuListRtn(host.names());
+    for (int r = 0; r < entries.size(); ++r)
+        if (entries[r].officer == 660)
+            testutil::chooseRow(testutil::namedChild<QComboBox>(&dialog, QStringLiteral("장수리스트_콤보")),
+                                r);
+    QCOMPARE(dialog.officerOnShow(), 660);
+    QVERIFY(testutil::clickInto(testutil::namedChild(&dialog, QStringLiteral("능력치(1)"))));
+    testutil::retype(QStringLiteral("97"));
+    const QString system = m_demo.filePath(gamefolder::kSystemSave);
+    QByteArray changed = testutil::readAll(system);
+    changed[SystemSaveLayout::CustomOfficerOffset + 100] =
+        char(changed[SystemSaveLayout::CustomOfficerOffset + 100] ^ 1);
+    QVERIFY(testutil::writeAll(system, changed));
+    testutil::clickNamed(&dialog, QStringLiteral("저장_버튼"));
+    QCOMPARE(testutil::readAll(system) == changed, true);
+    QCOMPARE(m_demo.messages.size(), 1);
+    QVERIFY2(m_demo.messages[0].contains(QStringLiteral("바꿨습니다")), qPrintable(m_demo.messages[0]));
+    QCOMPARE(testutil::namedChild<QLineEdit>(&dialog, QStringLiteral("능력치(1)"))->text(),
+             QStringLiteral("97"));
 }
 
 QTEST_MAIN(TstChangedFiles)
