@@ -36,6 +36,15 @@ BackupDialog::BackupDialog(const QString& gameFolder, QWidget* parent)
     m_백업공간_라벨 = new QLabel(this);
     m_백업공간_라벨->setObjectName(QStringLiteral("백업공간_라벨"));
     layout->addWidget(m_백업공간_라벨);
+    auto* limit = new QLabel(
+        QStringLiteral(
+            "백업은 모두 합쳐 %1까지 둡니다. 넘으면 오래된 백업부터 지우고, 파일마다 첫 백업(편집기가 "
+            "처음 바꾸기 전의 파일)과 이번 실행의 백업은 남깁니다.")
+            .arg(backup::sizeText(backup::sizeLimit())),
+        this);
+    limit->setObjectName(QStringLiteral("백업한도_라벨"));
+    limit->setWordWrap(true);
+    layout->addWidget(limit);
 
     // The root of the backups: the folder below it carries an internal hash of the game folder's path,
     // which means nothing to a player.

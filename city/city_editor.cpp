@@ -74,14 +74,30 @@ bool CityEditor::select(int city, QString* error) {
     return true;
 }
 
-bool CityEditor::save(const CityValues& values, QString* error) {
+bool CityEditor::reload(QString* error) {
+    if (!isPrepared()) return false;
+    SupportTables support;
+    if (!readSupportTables(m_slotPath, &support, error) || !select(m_currentCity, error)) return false;
+    m_supportWorking = support;
+    m_supportBackup = support;
+    m_supportRaised = false;
+    m_savedSupport = support;
+    m_savedSupportRaised = false;
+    CityChanged = false;
+    return true;
+}
+
+bool CityEditor::save(const CityValues& values, QString* error, recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     if (!isPrepared()) {
         if (error) *error = QStringLiteral("열린 세이브파일이 없습니다.\n저장하지 않았습니다.");
         return false;
     }
     CityRecord record = m_buffer;
     if (!applyCityValues(values, m_forces, &record, error)) return false;
-    if (!recordio::writeRecords(m_slotPath, citySavePatches(m_currentCity, record, m_supportWorking), error))
+    if (!recordio::writeRecords(
+            m_slotPath, citySavePatches(m_currentCity, record, m_supportWorking, &m_buffer, &m_savedSupport),
+            error, failure))
         return false;
     m_buffer = record;
     m_cityForces[m_currentCity - 1] = char(record.forceEntry());

@@ -82,7 +82,13 @@ public:
 
     // Saves the current city with the panel's values and writes the working copy of all eight support
     // tables. A refused value or a failed write leaves the file, the record and CityChanged as they were.
-    bool save(const CityValues& values, QString* error);
+    // The city record and the support tables must still hold what was read (or last saved): when the game
+    // changed them since, nothing is written and *failure (may be null) is WriteFailure::Changed.
+    bool save(const CityValues& values, QString* error, recordio::WriteFailure* failure = nullptr);
+
+    // Reads the current city and the support tables again from the file, dropping the edits on show (the
+    // answer 다시 읽기 after a save found the file changed). On failure nothing changes.
+    bool reload(QString* error);
 
     // CityChanged: the player edited a value since the last load, save or discard.
     bool changed() const { return CityChanged; }

@@ -101,9 +101,19 @@ bool applyCityValues(const CityValues& values, const ForceList& forces, CityReco
     return true;
 }
 
-QList<recordio::Patch> citySavePatches(int city, const CityRecord& record, const SupportTables& support) {
-    QList<recordio::Patch> patches{{cityOffset(city), record.bytes}};
-    for (int p = 0; p < kSupportPlayers; ++p) patches.append({supportOffset(p), support[p]});
+QList<recordio::Patch> citySavePatches(int city, const CityRecord& record, const SupportTables& support,
+                                       const CityRecord* readRecord, const SupportTables* readSupport) {
+    QList<recordio::Patch> patches;
+    if (readRecord)
+        patches.append(recordio::Patch(cityOffset(city), record.bytes, readRecord->bytes));
+    else
+        patches.append(recordio::Patch(cityOffset(city), record.bytes));
+    for (int p = 0; p < kSupportPlayers; ++p) {
+        if (readSupport)
+            patches.append(recordio::Patch(supportOffset(p), support[p], (*readSupport)[p]));
+        else
+            patches.append(recordio::Patch(supportOffset(p), support[p]));
+    }
     return patches;
 }
 

@@ -47,7 +47,10 @@ CityValues cityValues(const CityRecord& record, const ForceList& forces);
 bool applyCityValues(const CityValues& values, const ForceList& forces, CityRecord* record, QString* error);
 
 // The patches of a city save: the record of city c, then the support table of each of the eight players.
-QList<recordio::Patch> citySavePatches(int city, const CityRecord& record, const SupportTables& support);
+// With readRecord and readSupport (the bytes as read), each patch expects the file to hold them still.
+QList<recordio::Patch> citySavePatches(int city, const CityRecord& record, const SupportTables& support,
+                                       const CityRecord* readRecord = nullptr,
+                                       const SupportTables* readSupport = nullptr);
 
 // Support tables with every value at the maximum (255), what "민심최고" puts into the working copy.
 SupportTables raisedSupport();

@@ -422,8 +422,19 @@ bool CityPanel::서브_도시_도시데이터_저장_루틴(qint16 Dosi_ListInde
     if (Dosi_ListIndex != m_editor.currentCity()) return false;
     QGuiApplication::inputMethod()->commit();
     QString error;
-    if (!m_editor.save(valuesOnShow(), &error)) {
-        showError(this, error);
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
+    if (!m_editor.save(valuesOnShow(), &error, &failure)) {
+        if (failure != recordio::WriteFailure::Changed) {
+            showError(this, error);
+        } else if (askFileChanged(this, error) == ChangedAnswer::Reload) {
+            if (m_editor.reload(&error)) {
+                m_map->setColours(m_editor.buttonColours());
+                showValues();
+                showForces();
+            } else {
+                showError(this, error);
+            }
+        }
         return false;
     }
     // The map, its tool tips and its legend show the saved force at once.

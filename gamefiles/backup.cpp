@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "gamefiles/game_folder.h"
@@ -138,6 +139,44 @@ void prune(const QString& gameBackup, const QString& current) {
     }
 }
 
+std::atomic<qint64>& limitInForce() {
+    static std::atomic<qint64> limit{kSizeLimit};
+    return limit;
+}
+
+// Removes copies, oldest first, while all copies with `incoming` more bytes would take more than the limit;
+// a file's first copy and the copies of the current run stay, so the limit may stay exceeded.
+void makeRoom(const QString& gameBackup, const QString& current, qint64 incoming) {
+    struct Old {
+        QString path;
+        qint64 size;
+        bool removable;
+    };
+    QList<Old> copies;
+    qint64 total = incoming;
+    QSet<QString> seenFiles;
+    for (const RunName& run : runsOf(gameBackup)) {
+        const QString runFolder = QDir(gameBackup).filePath(run.name);
+        for (const QString& file : copiesIn(runFolder)) {
+            const QString key = file.toLower();
+            const bool first = !seenFiles.contains(key);
+            seenFiles.insert(key);
+            const QString path = QDir(runFolder).filePath(file);
+            const qint64 size = QFileInfo(path).size();
+            total += size;
+            copies.append(Old{path, size, !first && runFolder != current});
+        }
+    }
+    for (const Old& copy : copies) {
+        if (total <= limitInForce()) break;
+        if (copy.removable && QFile::remove(copy.path)) total -= copy.size;
+    }
+    for (const RunName& run : runsOf(gameBackup)) {
+        const QString runFolder = QDir(gameBackup).filePath(run.name);
+        if (runFolder != current && QDir(runFolder).isEmpty()) QDir(gameBackup).rmdir(run.name);
+    }
+}
+
 // Makes a new run folder in gameBackup, named by the local time now, and prunes the older runs.
 bool makeRunFolder(const QString& gameBackup, QString* folder) {
     if (!QDir().mkpath(gameBackup)) return false;
@@ -219,6 +258,14 @@ bool isBackedUp(const QString& path) {
     return QFileInfo(path).fileName().compare(gamefolder::kPreview, Qt::CaseInsensitive) != 0;
 }
 
+void setSizeLimit(qint64 bytes) {
+    limitInForce() = bytes > 0 ? bytes : kSizeLimit;
+}
+
+qint64 sizeLimit() {
+    return limitInForce();
+}
+
 QString backupRoot() {
     QMutexLocker lock(&session().mutex);
     return rootLocked();
@@ -266,6 +313,7 @@ bool mayWrite(const QString& path, QString* error) {
         setError(error, backupFailedMessage(path, gameBackup));
         return false;
     }
+    makeRoom(gameBackup, run.folder, QFileInfo(file).size());
     if (!copyVerified(file, QDir(run.folder).filePath(QFileInfo(file).fileName()))) {
         setError(error, backupFailedMessage(path, run.folder));
         return false;

@@ -15,7 +15,9 @@
 //
 // When a run folder is made, older runs are removed, except the newest kKeptRuns (the new one among them)
 // and, for every file name, the oldest run that holds a copy of it: the file as it was before the editor
-// first changed it. Nothing but run folders is ever removed.
+// first changed it. Before each copy, older copies are removed, oldest first, while the copies would take
+// more than kSizeLimit, again keeping each file's first copy and this run's. Nothing but copies and run
+// folders is ever removed.
 //
 // The session (which run folder each game folder has, which files it already holds) is process-wide.
 
@@ -26,6 +28,16 @@
 namespace backup {
 
 constexpr int kKeptRuns = 20;
+
+// The space all copies of one game folder may take together. Before a copy is made, the oldest copies are
+// removed until it fits, except each file's first copy and the copies of this run: every run that changes the
+// 64 MB picture store copies it whole, and twenty such runs would otherwise keep 1.3 GB.
+constexpr qint64 kSizeLimit = 500LL * 1024 * 1024;
+
+// Replaces kSizeLimit (tests); 0 returns to it.
+void setSizeLimit(qint64 bytes);
+// The limit in force.
+qint64 sizeLimit();
 
 // The gate of every write to a file of the game folder: true when path may be written now. Before the first
 // write to a game file in this run it copies the file into the run's backup folder and compares the copy;

@@ -252,19 +252,64 @@ QString damagedFileMessage(const QString& path) {
         .arg(QDir::toNativeSeparators(path));
 }
 
-bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error) {
-    if (!QFileInfo(path).isFile()) {
+QString changedFileMessage(const QString& path) {
+    return QStringLiteral(
+               "화면의 내용을 읽은 뒤에 다른 프로그램(게임)이 파일을 바꿨습니다. 아무것도 저장하지 "
+               "않았습니다.\n%1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString vanishedFileMessage(const QString& path) {
+    return QStringLiteral(
+               "화면의 내용을 읽은 뒤에 파일이 없어졌습니다. 아무것도 저장하지 않았습니다.\n"
+               "게임 폴더를 다시 열어 주세요.\n%1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString shrunkFileMessage(const QString& path) {
+    return QStringLiteral(
+               "화면의 내용을 읽은 뒤에 파일이 짧아졌습니다. 아무것도 저장하지 않았습니다.\n"
+               "파일이 손상되었을 수 있으니 백업을 확인하세요.\n%1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString folderInPlaceMessage(const QString& path) {
+    return QStringLiteral(
+               "화면의 내용을 읽은 뒤에 파일 자리에 폴더가 생겼습니다. 아무것도 저장하지 않았습니다.\n%1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool stillThere(const QString& path, qint64 minimumSize, QString* error) {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() >= minimumSize) return true;
+    setError(error, info.isDir()    ? folderInPlaceMessage(path)
+                    : info.isFile() ? shrunkFileMessage(path)
+                                    : vanishedFileMessage(path));
+    return false;
+}
+
+bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error, WriteFailure* failure) {
+    if (failure) *failure = WriteFailure::Failed;
+    // A patch with expected bytes belongs to an entry read from this file: its disappearance is news.
+    const bool readBefore =
+        std::any_of(patches.begin(), patches.end(), [](const Patch& p) { return p.expected.has_value(); });
+    if (readBefore && !stillThere(path, 0, error)) return false;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
         setError(error, missingFileMessage(path));
         return false;
     }
-    const qint64 length = fileSize(path);
+    const qint64 length = info.size();
     for (const Patch& p : patches) {
         if (p.offset < 0 || p.offset + p.bytes.size() > length) {
-            setError(error, shortFileMessage(path));
+            setError(error, readBefore ? shrunkFileMessage(path) : shortFileMessage(path));
             return false;
         }
     }
-    if (patches.isEmpty()) return true;
+    if (patches.isEmpty()) {
+        if (failure) *failure = WriteFailure::None;
+        return true;
+    }
     const std::unique_ptr<QIODevice> device = openForWrite(path);
     if (!device) {
         setError(error, writeFailedMessage(path));
@@ -280,7 +325,15 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
         }
         originals.append(device->read(p.bytes.size()));
         if (originals.last().size() != p.bytes.size()) {
-            setError(error, shortFileMessage(path));
+            setError(error, readBefore ? shrunkFileMessage(path) : shortFileMessage(path));
+            return false;
+        }
+    }
+    // The bytes just read are the file as it is now: the check costs no further read.
+    for (qsizetype i = 0; i < patches.size(); ++i) {
+        if (patches[i].expected && *patches[i].expected != originals[i]) {
+            setError(error, changedFileMessage(path));
+            if (failure) *failure = WriteFailure::Changed;
             return false;
         }
     }
@@ -294,7 +347,10 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
     }
     for (qsizetype i = 0; ok && i < patches.size(); ++i)
         ok = readsBack(*device, patches[i].offset, patches[i].bytes);
-    if (ok) return true;
+    if (ok) {
+        if (failure) *failure = WriteFailure::None;
+        return true;
+    }
     setError(error, putBack(*device, path, patches, originals, touched) ? nothingSavedMessage(path)
                                                                         : damagedFileMessage(path));
     return false;

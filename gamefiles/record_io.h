@@ -9,13 +9,28 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace recordio {
 
-// One record to be written: its bytes go to offset, overwriting exactly bytes.size() bytes.
+// One record to be written: its bytes go to offset, overwriting exactly bytes.size() bytes. expected, when
+// set, holds the bytes the record had when the entry on show was read: the write goes ahead only when the
+// file still holds them, so that a change the game made meanwhile is not overwritten with old values.
 struct Patch {
     qint64 offset = 0;
     QByteArray bytes;
+    std::optional<QByteArray> expected;
+
+    Patch() = default;
+    Patch(qint64 at, QByteArray written, std::optional<QByteArray> was = std::nullopt)
+        : offset(at), bytes(std::move(written)), expected(std::move(was)) {}
+};
+
+// Why writeRecords wrote nothing, for a caller that answers the cases differently.
+enum class WriteFailure {
+    None,     // written
+    Failed,   // refused or failed (missing, short or read-only file, failed backup, failed write)
+    Changed,  // a record no longer holds its expected bytes: the file changed since the entry was read
 };
 
 // One stretch of a file to read: size bytes at offset.
@@ -75,8 +90,15 @@ bool writeRecord(const QString& path, qint64 offset, QByteArrayView bytes, QStri
 // and the bytes it replaces are read before the first byte is written; the backup gate (backup::mayWrite)
 // must let the write go ahead. Afterwards each record is read back and compared. When a write or the
 // comparison fails, the bytes already written are put back and the message says that nothing was saved (or,
-// if even that fails, that the file may be damaged and can be restored from its backup).
-bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error);
+// if even that fails, that the file may be damaged and can be restored from its backup). When a patch with
+// expected bytes finds other bytes, or the file read for the entry vanished, shrank or became a folder,
+// nothing is written; *failure (may be null) tells a changed file from the other failures.
+bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error,
+                  WriteFailure* failure = nullptr);
+
+// True when path is still a file of at least minimumSize bytes, as it was when an entry on show was read from
+// it; otherwise false with the message for a file that vanished, became a folder or shrank.
+bool stillThere(const QString& path, qint64 minimumSize, QString* error);
 
 // Size of an existing file, or -1.
 qint64 fileSize(const QString& path);
@@ -90,5 +112,10 @@ QString shortFileMessage(const QString& path);
 QString writeFailedMessage(const QString& path);
 QString nothingSavedMessage(const QString& path);
 QString damagedFileMessage(const QString& path);
+// A file changed, vanished, shrank or became a folder after the entry on show was read from it.
+QString changedFileMessage(const QString& path);
+QString vanishedFileMessage(const QString& path);
+QString shrunkFileMessage(const QString& path);
+QString folderInPlaceMessage(const QString& path);
 
 }  // namespace recordio

@@ -16,13 +16,22 @@ bool readItemOwners(const recordio::Source& slotFile, std::vector<qint16>* owner
     return true;
 }
 
-QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners) {
-    QList<recordio::Patch> patches;
-    for (int i = 0; i < int(owners.size()); ++i) {
+QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners, const std::vector<qint16>& read) {
+    const auto encode = [](qint16 owner) {
         QByteArray bytes(ItemOwnerLayout::OwnerSize, '\0');
-        qToLittleEndian<qint16>(owners[i], bytes.data());
-        patches.append(
-            {SlotLayout::ItemOwnerOffset + SlotLayout::ItemOwnerSize * i + ItemOwnerLayout::Owner, bytes});
+        qToLittleEndian<qint16>(owner, bytes.data());
+        return bytes;
+    };
+    const bool expect = read.size() == owners.size();
+    QList<recordio::Patch> patches;
+    patches.reserve(qsizetype(owners.size()));
+    for (int i = 0; i < int(owners.size()); ++i) {
+        const qint64 offset =
+            SlotLayout::ItemOwnerOffset + SlotLayout::ItemOwnerSize * i + ItemOwnerLayout::Owner;
+        if (expect)
+            patches.append(recordio::Patch(offset, encode(owners[i]), encode(read[size_t(i)])));
+        else
+            patches.append(recordio::Patch(offset, encode(owners[i])));
     }
     return patches;
 }

@@ -20,5 +20,7 @@ constexpr int Owner = 0, OwnerSize = 2;
 // Reads the owner of every item; false with a Korean message when the slot file is missing or short.
 bool readItemOwners(const recordio::Source& slotFile, std::vector<qint16>* owners, QString* error);
 
-// One 2-byte patch per item, for the officer save.
-QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners);
+// One 2-byte patch per item, for the officer save. When read holds the owners as they were read (one per
+// item), each patch expects its entry to hold them still.
+QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners,
+                                        const std::vector<qint16>& read = {});

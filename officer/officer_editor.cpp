@@ -105,8 +105,9 @@ void OfficerEditor::pickAffiliation(AffiliationBox box, int row) {
 }
 
 bool OfficerEditor::save(const QString& slotPath, const OfficerValues& boxes,
-                         const std::vector<qint16>& itemOwners, int curYear, bool* activeTableFull,
-                         QString* error) {
+                         const std::vector<qint16>& itemOwners, const std::vector<qint16>& itemOwnersRead,
+                         int curYear, bool* activeTableFull, QString* error,
+                         recordio::WriteFailure* failure) {
     OfficerSaveRequest request;
     request.officer = m_officer;
     request.read = m_records;
@@ -117,8 +118,9 @@ bool OfficerEditor::save(const QString& slotPath, const OfficerValues& boxes,
     request.affiliation = m_affiliation;
     request.forceCodes = m_forceCodes;
     request.itemOwners = itemOwners;
+    request.itemOwnersRead = itemOwnersRead;
     OfficerRecords saved;
-    if (!saveOfficer(slotPath, request, curYear, &saved, activeTableFull, error)) return false;
+    if (!saveOfficer(slotPath, request, curYear, &saved, activeTableFull, error, failure)) return false;
     m_records = saved;
     m_modified = false;
     return true;

@@ -87,9 +87,12 @@ public:
     // The save of the officer on show: the boxes' values (numbers, names and choices) with the editor's face,
     // tactics, specialties and affiliation, and the item owners, composed and written in one step. On
     // success the officer is unmodified and *saved (may be null) holds his records as written; on failure
-    // nothing was written, the edits stay and *error says why.
+    // nothing was written, the edits stay and *error says why. The officer's records must still hold what
+    // was read, and the item owners what itemOwnersRead says; when the file changed since, *failure (may be
+    // null) is WriteFailure::Changed and the panel asks whether to read the officer again.
     bool save(const QString& slotPath, const OfficerValues& boxes, const std::vector<qint16>& itemOwners,
-              int curYear, bool* activeTableFull, QString* error);
+              const std::vector<qint16>& itemOwnersRead, int curYear, bool* activeTableFull, QString* error,
+              recordio::WriteFailure* failure = nullptr);
 
 private:
     int m_officer = -1;

@@ -142,10 +142,13 @@ bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::
     return true;
 }
 
-QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records) {
-    return {{officerOffset(n), records.officer.bytes},
-            {locationOffset(n), records.location.bytes},
-            {nameOffset(n), records.name.bytes}};
+QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records, const OfficerRecords* read) {
+    const auto was = [read](const QByteArray& bytes) {
+        return read ? std::optional<QByteArray>(bytes) : std::nullopt;
+    };
+    return {{officerOffset(n), records.officer.bytes, was(read ? read->officer.bytes : QByteArray())},
+            {locationOffset(n), records.location.bytes, was(read ? read->location.bytes : QByteArray())},
+            {nameOffset(n), records.name.bytes, was(read ? read->name.bytes : QByteArray())}};
 }
 
 bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
@@ -167,9 +170,9 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
     if (!applyOfficerValues(request.values, curYear, &records, error)) return false;
     request.affiliation.encode(request.forceCodes, &records.officer, &records.location);
 
-    QList<recordio::Patch> result = officerPatches(n, records);
+    QList<recordio::Patch> result = officerPatches(n, records, &request.read);
     if (request.itemOwners.size() == size_t(SlotLayout::ItemCount))
-        result += itemOwnerPatches(request.itemOwners);
+        result += itemOwnerPatches(request.itemOwners, request.itemOwnersRead);
     const AffiliationEditor& a = request.affiliation;
     const bool listed =
         a.kind() == officer::AffiliationKind::Force ||
@@ -185,12 +188,17 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
 }
 
 bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
-                 OfficerRecords* saved, bool* activeTableFull, QString* error) {
+                 OfficerRecords* saved, bool* activeTableFull, QString* error,
+                 recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
+    // The officer was read from this file: one that vanished or shrank since gets its own message, not that
+    // of the active-officer table read below.
+    if (!recordio::stillThere(slotPath, SlotLayout::MinimumSize, error)) return false;
     QList<recordio::Patch> patches;
     OfficerRecords records;
     if (!composeOfficerSave(slotPath, request, curYear, &patches, &records, activeTableFull, error))
         return false;
-    if (!recordio::writeRecords(slotPath, patches, error)) return false;
+    if (!recordio::writeRecords(slotPath, patches, error, failure)) return false;
     if (saved) *saved = records;
     return true;
 }

@@ -55,12 +55,13 @@ bool applyOfficerValues(const OfficerValues& values, int curYear, OfficerRecords
 bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::Patch>* patch, bool* full,
                         QString* error);
 
-// The patches of the three records of officer n.
-QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records);
+// The patches of the three records of officer n; with read, each expects the record's bytes as read.
+QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records,
+                                      const OfficerRecords* read = nullptr);
 
 // What the officer panel hands to a save: the officer on show, his records as they were read, the values
 // on show, the affiliation boxes with the force codes they were built from, and the owner of every item
-// (empty when the item table could not be read: the owners are then left alone).
+// (empty when the item table could not be read: the owners are then left alone) with the owners as read.
 struct OfficerSaveRequest {
     int officer = -1;
     OfficerRecords read;
@@ -68,6 +69,7 @@ struct OfficerSaveRequest {
     AffiliationEditor affiliation;
     QList<int> forceCodes;
     std::vector<qint16> itemOwners;
+    std::vector<qint16> itemOwnersRead;
 };
 
 // The patches of one officer save: the three records with the values and the affiliation patched in, the
@@ -79,6 +81,9 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
                         QList<recordio::Patch>* patches, OfficerRecords* saved, bool* activeTableFull,
                         QString* error);
 
-// Composes and writes one officer save in one checked step; nothing is written when it returns false.
+// Composes and writes one officer save in one checked step; nothing is written when it returns false. The
+// records and item owners must still hold what request.read and request.itemOwnersRead say: when the file
+// changed since, *failure (may be null) is WriteFailure::Changed.
 bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
-                 OfficerRecords* saved, bool* activeTableFull, QString* error);
+                 OfficerRecords* saved, bool* activeTableFull, QString* error,
+                 recordio::WriteFailure* failure = nullptr);

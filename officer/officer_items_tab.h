@@ -36,6 +36,8 @@ public:
 
     // The owners to save; empty when the item table or the owners could not be read.
     const std::vector<qint16>& itemOwners() const { return ItemOwner; }
+    // The owners as they were read for the officer on show, for the check that the file still holds them.
+    const std::vector<qint16>& itemOwnersRead() const { return ItemOwnerOriginal; }
 
 signals:
     void edited();  // an item was given to the officer, or every owner put back as read

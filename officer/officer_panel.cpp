@@ -445,10 +445,15 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
 
     QString error;
     bool tableFull = false;
-    if (!m_editor.save(m_host.openedSaveFile(), valuesOnShow(), m_보물->itemOwners(), m_host.currentYear(),
-                       &tableFull, &error)) {
-        // Nothing was written: the officer and his edits stay on show, still unsaved.
-        showError(this, error);
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
+    if (!m_editor.save(m_host.openedSaveFile(), valuesOnShow(), m_보물->itemOwners(),
+                       m_보물->itemOwnersRead(), m_host.currentYear(), &tableFull, &error, &failure)) {
+        // Nothing was written: the officer and his edits stay on show, still unsaved, unless the game changed
+        // the file and the player chooses to see the officer as it holds him now.
+        if (failure != recordio::WriteFailure::Changed)
+            showError(this, error);
+        else if (askFileChanged(this, error) == ChangedAnswer::Reload)
+            서브_세이브장수_장수데이터_로드_루틴(qint16(n));
         return false;
     }
     m_host.reportSaved({QFileInfo(m_host.openedSaveFile()).fileName()});

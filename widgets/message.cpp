@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "widgets/dialogs.h"
 
@@ -17,6 +18,11 @@ SaveQuestionHook& saveHook() {
 
 QuestionHook& questionHook() {
     static QuestionHook hook;
+    return hook;
+}
+
+ChangedQuestionHook& changedHook() {
+    static ChangedQuestionHook hook;
     return hook;
 }
 
@@ -46,6 +52,24 @@ void setSaveQuestionHook(SaveQuestionHook hook) {
 }
 void setQuestionHook(QuestionHook hook) {
     questionHook() = std::move(hook);
+}
+void setChangedQuestionHook(ChangedQuestionHook hook) {
+    changedHook() = std::move(hook);
+}
+
+ChangedAnswer askFileChanged(QWidget* parent, const QString& text) {
+    if (changedHook()) return changedHook()(text);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    text + QStringLiteral("\n\n파일에서 다시 읽을까요? 화면에서 고친 내용은 없어집니다."),
+                    QMessageBox::NoButton, parent);
+    QPushButton* reload = box.addButton(QStringLiteral("다시 읽기"), QMessageBox::AcceptRole);
+    reload->setObjectName(QStringLiteral("다시읽기_버튼"));
+    QPushButton* cancel = box.addButton(QStringLiteral("취소"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("취소_버튼"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == reload ? ChangedAnswer::Reload : ChangedAnswer::Cancel;
 }
 
 SaveAnswer askSaveChanges(QWidget* parent) {

@@ -31,7 +31,16 @@ SaveAnswer askSaveChanges(QWidget* parent);
 // "아니오").
 bool askYesNo(QWidget* parent, const QString& text);
 
+// The answer when a save found its file changed by another program since the entry on show was read:
+// 다시 읽기 reads the entry again (the edits on show are lost), 취소 (also Escape) stays with the edits.
+enum class ChangedAnswer { Reload, Cancel };
+using ChangedQuestionHook = std::function<ChangedAnswer(const QString& text)>;
+
+// Asks, after text (which says that nothing was saved), "다시 읽기" or "취소".
+ChangedAnswer askFileChanged(QWidget* parent, const QString& text);
+
 // Test hooks; pass an empty function to restore the real dialogs.
 void setMessageHook(MessageHook hook);
 void setSaveQuestionHook(SaveQuestionHook hook);
 void setQuestionHook(QuestionHook hook);
+void setChangedQuestionHook(ChangedQuestionHook hook);

@@ -42,4 +42,30 @@ private:
     std::shared_ptr<int> m_opened = std::make_shared<int>(0);
 };
 
+// Installs a write-device opener for the file-access module whose devices share one budget: the write call
+// numbered `calls` (0-based, counted over every device) fails, or the write that crosses `bytes` (counted
+// over every device) writes up to it and reports a short write. The device that failed stays broken; devices
+// opened after it write normally, as a disk that had a moment's trouble. Removed again by the destructor.
+class FailingAt {
+public:
+    FailingAt(qint64 bytes, int calls);
+    ~FailingAt();
+    FailingAt(const FailingAt&) = delete;
+    FailingAt& operator=(const FailingAt&) = delete;
+    // True once a write failed.
+    bool tripped() const { return m_state->tripped; }
+    // The bytes written through the failing devices.
+    qint64 written() const { return m_state->written; }
+
+    struct State {
+        qint64 bytes = 0;
+        int calls = 0;
+        bool tripped = false;
+        qint64 written = 0;
+    };
+
+private:
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 }  // namespace testutil

@@ -552,7 +552,13 @@ void TstOfficerRecord::saveOfficerWritesOnlyItsRecords() {
     }
     QCOMPARE(saved.officer.bytes, after.mid(officer, 88));
 
-    // The same request once more changes nothing.
+    // The same request once more, from the records as saved (as the editor keeps them), changes nothing;
+    // from the records as first read, it finds the file changed and writes nothing.
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
+    QVERIFY(!saveOfficer(path, request, curYear, nullptr, &full, &error, &failure));
+    QCOMPARE(failure, recordio::WriteFailure::Changed);
+    QCOMPARE(testutil::readAll(path), after);
+    request.read = saved;
     QVERIFY2(saveOfficer(path, request, curYear, nullptr, &full, &error), qPrintable(error));
     QCOMPARE(testutil::readAll(path), after);
 }
