@@ -9,6 +9,11 @@
 
 #include "widgets/message.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace app {
+
 BackupDialog::BackupDialog(const QString& gameFolder, QWidget* parent)
     : QDialog(parent), m_gameFolder(gameFolder) {
     setObjectName(QStringLiteral("백업대화상자"));
@@ -148,3 +153,5 @@ void BackupDialog::removeOld() {
     fill();
     if (!done) showError(this, error);
 }
+
+}  // namespace app

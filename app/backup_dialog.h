@@ -12,13 +12,15 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace app {
+
 class BackupDialog : public QDialog {
     Q_OBJECT
 public:
     BackupDialog(const QString& gameFolder, QWidget* parent = nullptr);
 
     // The backups in the list's order (read afresh after every restore).
-    const QList<backup::BackupEntry>& entries() const { return m_entries; }
+    const QList<gamefiles::backup::BackupEntry>& entries() const { return m_entries; }
 
 signals:
     // A game file (by its name in the game folder) now holds the bytes of one of its backups.
@@ -32,7 +34,7 @@ private:
     void removeOld();
 
     QString m_gameFolder;
-    QList<backup::BackupEntry> m_entries;
+    QList<gamefiles::backup::BackupEntry> m_entries;
     QLabel* m_emptyNote = nullptr;
     QLabel* m_백업공간_라벨 = nullptr;
     QListWidget* m_백업_리스트 = nullptr;
@@ -40,3 +42,5 @@ private:
     QPushButton* m_오래된백업지우기_버튼 = nullptr;
     QPushButton* m_닫기_버튼 = nullptr;
 };
+
+}  // namespace app

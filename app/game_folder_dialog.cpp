@@ -9,6 +9,11 @@
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace app {
+
 GameFolderDialog::GameFolderDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("도뮤린폴더"));
     setWindowTitle(QStringLiteral("도뮤린폴더"));
@@ -83,3 +88,5 @@ void GameFolderDialog::done(int result) {
 void GameFolderDialog::Exitdlg() {
     if (FolderOK == 0) showInformation(this, QStringLiteral("도뮤린폴더를 지정하지않았습니다. 종료됩니다."));
 }
+
+}  // namespace app

@@ -7,9 +7,13 @@
 
 class QLabel;
 class QPushButton;
+namespace widgets {
 class DriveCombo;
 class DirectoryList;
 class FileList;
+}  // namespace widgets
+
+namespace app {
 
 class GameFolderDialog : public QDialog {
     Q_OBJECT
@@ -29,10 +33,12 @@ private:
     void acceptIfExecutable();
     bool executableChosen() const;
 
-    DriveCombo* m_드라이브 = nullptr;
-    DirectoryList* m_폴더 = nullptr;
-    FileList* m_파일 = nullptr;
+    widgets::DriveCombo* m_드라이브 = nullptr;
+    widgets::DirectoryList* m_폴더 = nullptr;
+    widgets::FileList* m_파일 = nullptr;
     QPushButton* m_OKButton = nullptr;
     qint16 FolderOK = 0;
     QString m_folder;
 };
+
+}  // namespace app

@@ -4,6 +4,9 @@
 #include "app/startup.h"
 #include "widgets/dialogs.h"
 
+using namespace app;
+using namespace widgets;
+
 int main(int argc, char* argv[]) {
     // The name comes first: the remembered scale lives in the config folder named after it, and it must be
     // in the environment before the application object reads it.

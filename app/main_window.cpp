@@ -37,6 +37,16 @@
 #include "widgets/message.h"
 #include "widgets/table_window.h"
 
+using namespace city;
+using namespace gamefiles;
+using namespace graphics;
+using namespace newofficer;
+using namespace officer;
+using namespace relations;
+using namespace widgets;
+
+namespace app {
+
 namespace {
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
 // panels have room for Korean text at today's screen sizes.
@@ -785,3 +795,5 @@ void MainWindow::endCityPick() {
     m_cityPicked = {};
     변수_클릭버튼번호 = app::Task::Officer;
 }
+
+}  // namespace app

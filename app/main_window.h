@@ -18,33 +18,43 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+namespace widgets {
 class ImageButton;
 class ImageStore;
-class SlotListPanel;
 class ExitDialog;
+}  // namespace widgets
+namespace newofficer {
 class NewOfficerDialog;
+}  // namespace newofficer
+namespace gamefiles {
 class PictureConverter;
+}  // namespace gamefiles
+namespace city {
 class CityPanel;
+}  // namespace city
 
 namespace app {
+
+class SlotListPanel;
+
 // Task numbers of the panels (변수_클릭버튼번호).
 namespace Task {
 constexpr qint16 Officer = 1, City = 2, Relations = 3, Graphics = 4, NewOfficer = 5, SlotList = 11,
                  Exit = 255;
 }
-}  // namespace app
 
-class MainWindow : public QMainWindow, public EditorHost {
+class MainWindow : public QMainWindow, public widgets::EditorHost {
     Q_OBJECT
 public:
     explicit MainWindow(const QString& gameFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QString gameFolder() const override { return 변수_도뮤린설치폴더명; }
-    NameTables& names() override;
-    PictureConverter& pictures() override { return *m_pictures; }
+    gamefiles::NameTables& names() override;
+    gamefiles::PictureConverter& pictures() override { return *m_pictures; }
     void closePanels() override { 버튼온오프_대화상자_닫기_루틴(); }
-    bool pickCity(CityPick purpose, int city, std::function<void(const PickedCity&)> picked) override;
+    bool pickCity(widgets::CityPick purpose, int city,
+                  std::function<void(const widgets::PickedCity&)> picked) override;
     void reportSaved(const QStringList& fileNames) override;
 
     void 버튼온오프_대화상자_온_루틴();
@@ -58,15 +68,15 @@ public:
     qint16 currentYear() const override { return CurYear; }
     qint16 openedPlayerOfficer() const override { return m_openedPlayerOfficer; }
     qint16 clickedTask() const { return 변수_클릭버튼번호; }
-    const SlotSummary& slotSummary(int slot) const { return m_slotSummary[slot]; }
+    const gamefiles::SlotSummary& slotSummary(int slot) const { return m_slotSummary[slot]; }
 
     // Pixel position of a point given in twips, the unit of the window's design.
     static int twips(int value);
 
     // The panel of a task, made on its first use; nullptr for a task without an editing panel.
-    EditorPanel* panel(qint16 task);
+    widgets::EditorPanel* panel(qint16 task);
     // The panel of a task if it has been made already.
-    EditorPanel* madePanel(qint16 task) const;
+    widgets::EditorPanel* madePanel(qint16 task) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,7 +92,7 @@ private:
     // Opens the panel of a task from its main button, leaving the panel on show first.
     void openPanel(qint16 task);
     // The panel on show (also while the officer panel picks a city on the map), or nullptr.
-    EditorPanel* currentPanel() const;
+    widgets::EditorPanel* currentPanel() const;
     // Leaves the panel on show through its save question and closes it; false when the player stays.
     bool leaveCurrentPanel();
     bool pickingCity() const;  // the officer panel picks a city on the map
@@ -102,7 +112,7 @@ private:
     void afterRestore(const QString& fileName);
     void openSlot(int slot);
     void prepareCityPanel();
-    CityPanel* cityPanel();
+    city::CityPanel* cityPanel();
     void onCitySelected();
     void onMapCancel();
     void endCityPick();
@@ -113,9 +123,9 @@ private:
     QPixmap panelBackground();  // the picture of 임시바탕_그림, drawn on first use
 
     QString 변수_도뮤린설치폴더명;
-    NameTables m_names;
+    gamefiles::NameTables m_names;
     bool m_gameDataLoaded = false;
-    std::unique_ptr<PictureConverter> m_pictures;
+    std::unique_ptr<gamefiles::PictureConverter> m_pictures;
 
     // One row per editing panel: its task, the container it fills, the shared save and close buttons that
     // act on it, and how it is made. A panel is made when its task is first opened.
@@ -123,18 +133,18 @@ private:
         qint16 task;
         bool needsSave;  // acts only on an opened save; false: opening the panel closes the save
         QFrame* container;
-        ImageButton* save;
-        ImageButton* close;
+        widgets::ImageButton* save;
+        widgets::ImageButton* close;
         std::function<QWidget*(QFrame* container)> make;
         std::function<void()> shown = {};  // what else is shown with the panel
         QWidget* widget = nullptr;
-        EditorPanel* panel = nullptr;
+        widgets::EditorPanel* panel = nullptr;
     };
     std::vector<PanelRow> m_panels;
     PanelRow* panelRow(qint16 task);
-    void onSharedButton(ImageButton* button, bool save);
-    std::array<SlotSummary, 10> m_slotSummary{};
-    SlotListCache m_slotCache;  // the slot files as the slot list last read them
+    void onSharedButton(widgets::ImageButton* button, bool save);
+    std::array<gamefiles::SlotSummary, 10> m_slotSummary{};
+    gamefiles::SlotListCache m_slotCache;  // the slot files as the slot list last read them
 
     qint16 변수_클릭버튼번호 = 0;
     qint16 변수_오픈파일번호 = 0;
@@ -142,20 +152,21 @@ private:
     qint16 CurYear = 0;
     qint16 m_openedPlayerOfficer = 0;
 
-    std::map<QString, ImageStore*> m_stores;
-    std::array<ImageButton*, 8> m_mainButtons{};
-    ImageButton *m_가이드버튼 = nullptr, *m_열기버튼 = nullptr, *m_장수편집버튼 = nullptr,
-                *m_도시편집버튼 = nullptr, *m_관계버튼 = nullptr, *m_세력버튼 = nullptr,
-                *m_신장수버튼 = nullptr, *m_종료버튼 = nullptr;
-    std::array<ImageButton*, 6> m_panelButtons{};
-    ImageButton *m_장수저장_버튼 = nullptr, *m_장수닫음_버튼 = nullptr, *m_도시저장_버튼 = nullptr,
-                *m_도시닫음_버튼 = nullptr, *m_그래픽저장_버튼 = nullptr, *m_그래픽닫음_버튼 = nullptr;
+    std::map<QString, widgets::ImageStore*> m_stores;
+    std::array<widgets::ImageButton*, 8> m_mainButtons{};
+    widgets::ImageButton *m_가이드버튼 = nullptr, *m_열기버튼 = nullptr, *m_장수편집버튼 = nullptr,
+                         *m_도시편집버튼 = nullptr, *m_관계버튼 = nullptr, *m_세력버튼 = nullptr,
+                         *m_신장수버튼 = nullptr, *m_종료버튼 = nullptr;
+    std::array<widgets::ImageButton*, 6> m_panelButtons{};
+    widgets::ImageButton *m_장수저장_버튼 = nullptr, *m_장수닫음_버튼 = nullptr, *m_도시저장_버튼 = nullptr,
+                         *m_도시닫음_버튼 = nullptr, *m_그래픽저장_버튼 = nullptr,
+                         *m_그래픽닫음_버튼 = nullptr;
     QLabel* m_임시바탕_그림 = nullptr;
     QFrame *m_장수상자_바탕 = nullptr, *m_도시상자_바탕 = nullptr, *m_관계상자_바탕 = nullptr,
            *m_이미지변경상자_바탕 = nullptr, *m_오픈상자_바탕 = nullptr, *m_지도상자_바탕 = nullptr;
     QPushButton* m_도시지도_취소 = nullptr;
     QFrame* m_지도테두리 = nullptr;
-    std::function<void(const PickedCity&)> m_cityPicked;  // what a pick on the map hands over
+    std::function<void(const widgets::PickedCity&)> m_cityPicked;  // what a pick on the map hands over
     SlotListPanel* m_slotList = nullptr;
     QLabel* m_보기파일번호 = nullptr;
     QLabel* m_저장알림_라벨 = nullptr;     // the footer line that says what the last save wrote
@@ -163,6 +174,9 @@ private:
     QComboBox* m_화면배율_콤보 = nullptr;  // the display scale, applied at the next start
     QLabel* m_화면배율_안내 = nullptr;
     QPushButton* m_백업복원_버튼 = nullptr;  // below the eight buttons, enabled with them
-    ExitDialog* m_종료대화상자 = nullptr;
-    NewOfficerDialog* m_신장수대화상자 = nullptr;  // made on first use, then only hidden between uses
+    widgets::ExitDialog* m_종료대화상자 = nullptr;
+    newofficer::NewOfficerDialog* m_신장수대화상자 =
+        nullptr;  // made on first use, then only hidden between uses
 };
+
+}  // namespace app

@@ -7,6 +7,10 @@
 #include "widgets/image_buttons.h"
 #include "widgets/names.h"
 
+using namespace widgets;
+
+namespace app {
+
 SlotListPanel::SlotListPanel(ImageStore* openStore, QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(32, 22, 32, 18);
@@ -60,3 +64,5 @@ SlotListPanel::SlotListPanel(ImageStore* openStore, QWidget* parent) : QWidget(p
     grid->addWidget(m_취소, 12, 4, Qt::AlignRight);
     connect(m_취소, &QPushButton::clicked, this, &SlotListPanel::cancelClicked);
 }
+
+}  // namespace app

@@ -7,15 +7,19 @@
 
 class QLabel;
 class QPushButton;
+namespace widgets {
 class ImageButton;
 class ImageStore;
+}  // namespace widgets
+
+namespace app {
 
 class SlotListPanel : public QWidget {
     Q_OBJECT
 public:
-    SlotListPanel(ImageStore* openStore, QWidget* parent);
+    SlotListPanel(widgets::ImageStore* openStore, QWidget* parent);
 
-    ImageButton* openButton(int slot) const { return m_오픈[slot - 1]; }
+    widgets::ImageButton* openButton(int slot) const { return m_오픈[slot - 1]; }
     QLabel* yearLabel(int slot) const { return m_년[slot - 1]; }
     QLabel* monthLabel(int slot) const { return m_월[slot - 1]; }
     QLabel* nameLabel(int slot) const { return m_이름[slot - 1]; }
@@ -25,7 +29,9 @@ signals:
     void cancelClicked();
 
 private:
-    std::array<ImageButton*, 9> m_오픈{};
+    std::array<widgets::ImageButton*, 9> m_오픈{};
     std::array<QLabel*, 9> m_년{}, m_월{}, m_이름{};
     QPushButton* m_취소 = nullptr;
 };
+
+}  // namespace app

@@ -8,6 +8,10 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/settings_file.h"
 
+using namespace gamefiles;
+
+namespace app {
+
 namespace {
 bool askForFolder() {
     GameFolderDialog dialog;
@@ -54,3 +58,5 @@ int applyRememberedScale() {
     if (percent != 100) qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
     return percent;
 }
+
+}  // namespace app

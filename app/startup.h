@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace app {
+
 // Makes sure the game folder is known before the main window is built: reads the settings file and shows
 // the game-folder dialog when the file is missing, empty or names a folder without the game. Returns false
 // when the player left the dialog without a choice; the program must then end without writing anything.
@@ -15,3 +17,5 @@ bool installQtTranslations();
 // fixed-size window is drawn larger. A factor the player set in the environment is left alone. Returns the
 // factor in effect as a percentage.
 int applyRememberedScale();
+
+}  // namespace app

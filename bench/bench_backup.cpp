@@ -14,6 +14,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
 namespace {
 
 struct Folders {

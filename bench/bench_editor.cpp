@@ -15,6 +15,10 @@
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
 
+using namespace app;
+using namespace gamefiles;
+using namespace widgets;
+
 namespace {
 QTemporaryDir* gFolder = nullptr;
 

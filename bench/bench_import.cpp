@@ -21,6 +21,8 @@
 #include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 
+using namespace gamefiles;
+
 namespace {
 
 constexpr QSize kPhoto{1920, 1080};  // the photograph of the benchmarks that do not vary its size

@@ -15,6 +15,10 @@
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
 
+using namespace gamefiles;
+using namespace newofficer;
+using namespace widgets;
+
 namespace {
 QTemporaryDir* gFolder = nullptr;
 NameTables* gNames = nullptr;

@@ -13,6 +13,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
 
+using namespace gamefiles;
+
 namespace {
 
 constexpr int kFilledFaces = 16;

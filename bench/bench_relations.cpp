@@ -22,6 +22,11 @@
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
 
+using namespace app;
+using namespace gamefiles;
+using namespace relations;
+using namespace widgets;
+
 namespace {
 constexpr int kSlot = 1;
 QString gFolder;

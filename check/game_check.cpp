@@ -21,6 +21,10 @@
 #include "officer/officer_fields.h"
 #include "officer/officer_record.h"
 
+using namespace gamefiles;
+using namespace newofficer;
+using namespace officer;
+
 namespace gamecheck {
 
 namespace {

@@ -3,6 +3,8 @@
 #include "city/city_map.h"
 #include "gamefiles/game_tables.h"
 
+using namespace gamefiles;
+
 namespace city {
 
 bool CityEditor::prepare(const QString& slotPath, const std::array<QString, kCityCount>& cityNames,

@@ -45,7 +45,8 @@ public:
     // tool tips of the map buttons), the force list and the support tables are read (the working copy and
     // the backup copy both get the values read), CityChanged is cleared, the support button offers
     // "민심최고", and city 1 is selected. On failure nothing of the editor changes.
-    bool prepare(const QString& slotPath, const std::array<QString, kCityCount>& cityNames, QString* error);
+    bool prepare(const QString& slotPath, const std::array<QString, gamefiles::kCityCount>& cityNames,
+                 QString* error);
     bool isPrepared() const { return m_currentCity > 0; }
     const QString& slotPath() const { return m_slotPath; }
 
@@ -69,10 +70,12 @@ public:
     const CityValues& shownValues() const { return m_shown; }
     // Byte 0 of the 50 cities as last read (and as saved since).
     const QByteArray& cityForces() const { return m_cityForces; }
-    std::array<QColor, kCityCount> buttonColours() const { return mapColours(m_forces, m_cityForces); }
+    std::array<QColor, gamefiles::kCityCount> buttonColours() const {
+        return mapColours(m_forces, m_cityForces);
+    }
     BoxColours forceBoxColours(int row) const { return city::forceBoxColours(m_forces, row); }
     // The force code of each city's entry (-1 for a damaged entry), and the codes the map's legend shows.
-    std::array<int, kCityCount> cityCodes() const;
+    std::array<int, gamefiles::kCityCount> cityCodes() const;
     QList<int> legendCodes() const { return codesHoldingCities(m_forces, m_cityForces); }
 
     // The ruler of each force code, read from the officer records when the save is prepared and again by
@@ -84,7 +87,7 @@ public:
     // tables. A refused value or a failed write leaves the file, the record and CityChanged as they were.
     // The city record and the support tables must still hold what was read (or last saved): when the game
     // changed them since, nothing is written and *failure (may be null) is WriteFailure::Changed.
-    bool save(const CityValues& values, QString* error, recordio::WriteFailure* failure = nullptr);
+    bool save(const CityValues& values, QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
 
     // Reads the current city and the support tables again from the file, dropping the edits on show (the
     // answer 다시 읽기 after a save found the file changed). On failure nothing changes.

@@ -1,6 +1,9 @@
 #include "city/city_io.h"
 
+using namespace gamefiles;
+
 namespace city {
+
 namespace {
 constexpr quint8 kHighestSupport = 255;
 

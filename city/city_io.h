@@ -15,10 +15,10 @@ namespace city {
 
 // Reads the 68 force entries of a slot file and builds the force list (서브_도시_도시색상지정_루틴's
 // force part).
-bool readForceList(const recordio::Source& slotFile, ForceList* forces, QString* error);
+bool readForceList(const gamefiles::recordio::Source& slotFile, ForceList* forces, QString* error);
 
 // Reads the eight support tables (서브_도시_도시색상지정_루틴's support part).
-bool readSupportTables(const recordio::Source& slotFile, SupportTables* tables, QString* error);
+bool readSupportTables(const gamefiles::recordio::Source& slotFile, SupportTables* tables, QString* error);
 
 // One city as 서브_도시_도시데이터_로드_루틴 reads it: its record and byte 0 of all 50 city records
 // (cityForces[i] for city i + 1), read in one run.
@@ -26,7 +26,7 @@ struct CityLoad {
     CityRecord record;
     QByteArray cityForces;
 };
-bool readCity(const recordio::Source& slotFile, int city, CityLoad* load, QString* error);
+bool readCity(const gamefiles::recordio::Source& slotFile, int city, CityLoad* load, QString* error);
 
 // What the city panel shows, and what it hands back to a save: the row of the force box and the text of
 // each value box (texts[CityField::Gold] ...).
@@ -48,9 +48,10 @@ bool applyCityValues(const CityValues& values, const ForceList& forces, CityReco
 
 // The patches of a city save: the record of city c, then the support table of each of the eight players.
 // With readRecord and readSupport (the bytes as read), each patch expects the file to hold them still.
-QList<recordio::Patch> citySavePatches(int city, const CityRecord& record, const SupportTables& support,
-                                       const CityRecord* readRecord = nullptr,
-                                       const SupportTables* readSupport = nullptr);
+QList<gamefiles::recordio::Patch> citySavePatches(int city, const CityRecord& record,
+                                                  const SupportTables& support,
+                                                  const CityRecord* readRecord = nullptr,
+                                                  const SupportTables* readSupport = nullptr);
 
 // Support tables with every value at the maximum (255), what "민심최고" puts into the working copy.
 SupportTables raisedSupport();

@@ -3,7 +3,7 @@
 namespace city {
 
 TwipsPlace cityButtonPlace(int city) {
-    static constexpr std::array<TwipsPlace, kCityCount> places{{
+    static constexpr std::array<TwipsPlace, gamefiles::kCityCount> places{{
         {2880, 30},   {2535, 120},  {2025, 120},  {2190, 315},  {2445, 420},   // 1..5
         {2040, 615},  {1695, 330},  {1725, 585},  {2640, 600},  {2955, 465},   // 6..10
         {2295, 720},  {1980, 840},  {2790, 840},  {2580, 825},  {2415, 1005},  // 11..15
@@ -15,7 +15,7 @@ TwipsPlace cityButtonPlace(int city) {
         {1620, 2010}, {900, 1155},  {585, 1095},  {1155, 1455}, {705, 1350},   // 41..45
         {855, 1635},  {405, 1605},  {540, 1965},  {45, 1965},   {300, 2130},   // 46..50
     }};
-    return city >= 1 && city <= kCityCount ? places[city - 1] : TwipsPlace{};
+    return city >= 1 && city <= gamefiles::kCityCount ? places[city - 1] : TwipsPlace{};
 }
 
 MapMarker mapMarker(int city, int currentCity, int hoverCity) {

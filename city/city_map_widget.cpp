@@ -11,6 +11,11 @@
 #include "city/city_map.h"
 #include "widgets/names.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace city {
+
 namespace {
 constexpr int kHoverItem = 0, kCurrentItem = 52;
 constexpr double kMapWidth = city::MapGeometry::Width, kMapHeight = city::MapGeometry::Height;
@@ -453,3 +458,5 @@ void ForceLegend::paintEvent(QPaintEvent*) {
                    m_entries[i].text);
     }
 }
+
+}  // namespace city

@@ -16,6 +16,8 @@
 
 class QLabel;
 
+namespace city {
+
 class CityButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -53,7 +55,7 @@ public:
     // The tool tips of the city buttons ("성도 · 유비군"), tips[c - 1] for city c.
     void setToolTips(const QStringList& tips);
     QString cityName(int city) const;
-    void setColours(const std::array<QColor, kCityCount>& colours);
+    void setColours(const std::array<QColor, gamefiles::kCityCount>& colours);
 
     // Clears every marker and marks `city` as the current city (the hover marker goes too).
     void 서브_도시_지도커서클리어_루틴(int city);
@@ -106,3 +108,5 @@ private:
     QList<QRect> layoutEntries(int width, int* height) const;
     QList<Entry> m_entries;
 };
+
+}  // namespace city

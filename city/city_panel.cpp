@@ -23,6 +23,11 @@
 #include "widgets/message.h"
 #include "widgets/names.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace city {
+
 // The force box: a drop-down list drawn flat in the colour of the force it shows, so that it shows the
 // force's own colour and not a shaded variant of it.
 class ForceComboBox : public QComboBox {
@@ -470,3 +475,5 @@ void CityPanel::closeClicked() {
     // A refused save or 취소 keeps the panel open with the typed values on show.
     if (leave()) m_host.closePanels();
 }
+
+}  // namespace city

@@ -18,19 +18,24 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+namespace widgets {
+class FindBox;
+class NumberBox;
+}  // namespace widgets
+
+namespace city {
+
 class CityMapWidget;
 class CityTableWindow;
-class FindBox;
 class ForceComboBox;
 class ForceLegend;
-class NumberBox;
 
-class CityPanel : public QWidget, public EditorPanel {
+class CityPanel : public QWidget, public widgets::EditorPanel {
     Q_OBJECT
 public:
     // The map is made inside mapContainer (지도상자_바탕), which the main window shows with the panel;
     // mapArea is the part of the panel it covers then, which the panel leaves free.
-    CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent);
+    CityPanel(widgets::EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent);
 
     void open() override;          // the panel was shown by the city button
     void saveClicked() override;   // 도시저장_버튼
@@ -64,7 +69,7 @@ signals:
 private:
     QWidget* buildGeneralTab();
     QWidget* buildDevelopmentTab();
-    NumberBox* valueBox(const QString& name, int field, QWidget* parent);
+    widgets::NumberBox* valueBox(const QString& name, int field, QWidget* parent);
     void selectForceRow(int row);  // 세력번호_콤보's click handler, for the player's choice and the load
     void showValues();             // the editor's shownValues() in the boxes, and the support caption
     void showCityRow(int city);
@@ -76,7 +81,7 @@ private:
     void showForceLabel(int row);
     QString rulerName(int code) const;  // the display name of the force's ruler, empty when none is known
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     city::CityEditor m_editor;
     CityMapWidget* m_map = nullptr;
 
@@ -86,7 +91,7 @@ private:
     bool m_selectNameOnClick = true;
     QStringList m_rowTips, m_mapTips;  // the force rows' and the map's tool tips on show
 
-    FindBox* m_도시이름_콤보 = nullptr;
+    widgets::FindBox* m_도시이름_콤보 = nullptr;
     CityTableWindow* m_도시일람 = nullptr;
     ForceComboBox* m_세력번호_콤보 = nullptr;
     QLabel* m_세력군주_라벨 = nullptr;
@@ -94,7 +99,9 @@ private:
     QPushButton* m_민심_버튼 = nullptr;
     QLabel* m_cityHeading = nullptr;
     QTabWidget* m_도시변경_탭 = nullptr;
-    NumberBox *m_금 = nullptr, *m_군량 = nullptr, *m_병사 = nullptr, *m_도시인구 = nullptr;
-    std::array<NumberBox*, 5> m_내정{};
-    std::array<NumberBox*, city::CityField::Count> m_boxes{};  // by CityField
+    widgets::NumberBox *m_금 = nullptr, *m_군량 = nullptr, *m_병사 = nullptr, *m_도시인구 = nullptr;
+    std::array<widgets::NumberBox*, 5> m_내정{};
+    std::array<widgets::NumberBox*, city::CityField::Count> m_boxes{};  // by CityField
 };
+
+}  // namespace city

@@ -3,6 +3,8 @@
 #include <QtEndian>
 #include <cmath>
 
+using namespace gamefiles;
+
 namespace city {
 
 quint16 CityRecord::word(int offset) const {

@@ -25,23 +25,24 @@ constexpr int ForceEntry = 0, Population = 6, Development = 8, Gold = 36, Food =
 constexpr int DevelopmentCount = 5;
 constexpr int PopulationUnit = 100;  // the record holds the population in hundreds
 }  // namespace CityLayout
-static_assert(CityLayout::Size == SlotLayout::CitySize);
+static_assert(CityLayout::Size == gamefiles::SlotLayout::CitySize);
 
 // Force entry 68 in a city's byte 0: the city belongs to no force ("중립"). 68 is also the force code of no
 // force, so the neutral entry carries code 68.
 constexpr int kNeutral = 68;
 
 // The eight players' support tables, 188 bytes each, in player order.
-constexpr int kSupportPlayers = SlotLayout::PlayerCount;
-constexpr int kSupportSize = int(SlotLayout::PlayerSupportSize);
+constexpr int kSupportPlayers = gamefiles::SlotLayout::PlayerCount;
+constexpr int kSupportSize = int(gamefiles::SlotLayout::PlayerSupportSize);
 using SupportTables = std::array<QByteArray, kSupportPlayers>;
 
 // Save offsets of city c (1..50) and of the support table of player p (0..7).
 constexpr qint64 cityOffset(int c) {
-    return SlotLayout::CityOffset + SlotLayout::CitySize * (c - 1);
+    return gamefiles::SlotLayout::CityOffset + gamefiles::SlotLayout::CitySize * (c - 1);
 }
 constexpr qint64 supportOffset(int p) {
-    return SlotLayout::PlayerOffset + SlotLayout::PlayerSize * p + SlotLayout::PlayerSupport;
+    return gamefiles::SlotLayout::PlayerOffset + gamefiles::SlotLayout::PlayerSize * p +
+           gamefiles::SlotLayout::PlayerSupport;
 }
 static_assert(cityOffset(1) == 134336 && supportOffset(0) == 146104 && supportOffset(7) == 146104 + 972 * 7);
 

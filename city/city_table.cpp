@@ -7,6 +7,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
 namespace city {
 
 namespace {

@@ -27,7 +27,7 @@ enum : int { Number, Name, Force, Gold, Food, Soldiers, Population, Development1
 
 // The columns: keys, headers, and the value fields with the city panel's limits (the population in people,
 // in steps of 100).
-const QList<batch::Column>& cityColumns();
+const QList<gamefiles::batch::Column>& cityColumns();
 
 struct CityRow {
     int city = 0;       // 1..50
@@ -39,24 +39,24 @@ class CityTable {
 public:
     // Reads the 50 city records and the force entries through one opening of the slot file; cityNames[c - 1]
     // names city c. On failure the table is left as it was.
-    bool read(const recordio::Source& slotFile, const std::array<QString, kCityCount>& cityNames,
-              QString* error);
+    bool read(const gamefiles::recordio::Source& slotFile,
+              const std::array<QString, gamefiles::kCityCount>& cityNames, QString* error);
 
     const QString& slotPath() const { return m_slotPath; }
     const QList<CityRow>& rows() const { return m_rows; }
     const CityRecord& record(int city) const { return m_records[city - 1]; }
-    batch::Entries entries() const;
+    gamefiles::batch::Entries entries() const;
     QVariant exportValue(const CityRow& row, int column) const;
 
 private:
-    friend bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringList* written,
-                                QString* error);
+    friend bool applyCityValues(CityTable* table, const gamefiles::batch::Preview& preview,
+                                QStringList* written, QString* error);
     CityRow makeRow(int city) const;
 
     QString m_slotPath;
     ForceList m_forces;
-    std::array<QString, kCityCount> m_names;
-    std::array<CityRecord, kCityCount> m_records;
+    std::array<QString, gamefiles::kCityCount> m_names;
+    std::array<CityRecord, gamefiles::kCityCount> m_records;
     QList<CityRow> m_rows;
 };
 
@@ -64,12 +64,14 @@ private:
 // the changed fields, all in one writeRecords call (backed up first, all or nothing). Refuses, writing
 // nothing, a city that does not exist, a column that may not be changed or a value outside its column. On
 // success the table holds the new values and *written (may be null) the file names written.
-bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringList* written, QString* error);
+bool applyCityValues(CityTable* table, const gamefiles::batch::Preview& preview, QStringList* written,
+                     QString* error);
 
 // The table as a file: every row, or only the chosen cities (in table order).
-QByteArray exportCities(const CityTable& table, tablefile::Format format, const QList<int>& chosen = {});
+QByteArray exportCities(const CityTable& table, gamefiles::tablefile::Format format,
+                        const QList<int>& chosen = {});
 
 // The preview of an edited file against the table.
-batch::Preview previewCityImport(const CityTable& table, const QByteArray& file);
+gamefiles::batch::Preview previewCityImport(const CityTable& table, const QByteArray& file);
 
 }  // namespace city

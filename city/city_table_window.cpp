@@ -5,6 +5,11 @@
 #include "widgets/editor_host.h"
 #include "widgets/message.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace city {
+
 CityTableWindow::CityTableWindow(EditorHost& host, QWidget* parent)
     : TableWindow(QStringLiteral("도시일람"), QStringLiteral("도시 일람"), QStringLiteral("곳"), parent),
       m_host(host) {
@@ -80,3 +85,5 @@ bool CityTableWindow::write(const batch::Preview& preview, QString* error) {
     }
     return true;
 }
+
+}  // namespace city

@@ -7,13 +7,18 @@
 #include "city/city_table.h"
 #include "widgets/table_window.h"
 
-class CityPanel;
+namespace widgets {
 class EditorHost;
+}  // namespace widgets
 
-class CityTableWindow : public TableWindow {
+namespace city {
+
+class CityPanel;
+
+class CityTableWindow : public widgets::TableWindow {
     Q_OBJECT
 public:
-    CityTableWindow(EditorHost& host, QWidget* parent);
+    CityTableWindow(widgets::EditorHost& host, QWidget* parent);
 
     // Reads the cities of the open save again and shows the window in front; false, with the player told why,
     // when the save cannot be read.
@@ -21,16 +26,18 @@ public:
     const city::CityTable& table() const { return m_table; }
 
 protected:
-    batch::Entries entries() const override;
-    batch::Preview previewFile(const QByteArray& file) const override;
-    QByteArray exportFile(tablefile::Format format, const QList<int>& chosen) const override;
-    bool write(const batch::Preview& preview, QString* error) override;
+    gamefiles::batch::Entries entries() const override;
+    gamefiles::batch::Preview previewFile(const QByteArray& file) const override;
+    QByteArray exportFile(gamefiles::tablefile::Format format, const QList<int>& chosen) const override;
+    bool write(const gamefiles::batch::Preview& preview, QString* error) override;
     bool reread() override;
     bool leavePanelFor(const QList<int>& entries) override;
 
 private:
     CityPanel* panel() const;
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     city::CityTable m_table;
 };
+
+}  // namespace city

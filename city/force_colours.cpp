@@ -3,6 +3,8 @@
 #include <QHash>
 #include <cmath>
 
+using namespace gamefiles;
+
 namespace city {
 
 QStringList ForceList::rowTexts() const {

@@ -23,7 +23,7 @@ inline const QString kNeutralRowText = QStringLiteral("중립");
 
 struct ForceList {
     // Force code of entry f (0..67); index 68 is the neutral entry with code 68.
-    std::array<quint8, ForceEntryLayout::Count + 1> codes{};
+    std::array<quint8, gamefiles::ForceEntryLayout::Count + 1> codes{};
     // The code and the entry each row of the force box stands for; the last row is "중립" (68, 68).
     QList<int> rowCodes;
     QList<int> rowEntries;
@@ -52,7 +52,7 @@ QColor forceColour(int code);
 QColor entryColour(const ForceList& forces, int entry);
 
 // The colours of the 50 map buttons from the cities' byte 0 (cityForces[i] for city i + 1).
-std::array<QColor, kCityCount> mapColours(const ForceList& forces, const QByteArray& cityForces);
+std::array<QColor, gamefiles::kCityCount> mapColours(const ForceList& forces, const QByteArray& cityForces);
 
 // The force codes that hold a city, for the map's legend: in the order of the force box's rows, then 68
 // when a city is neutral. cityForces[i] is byte 0 of city i + 1; an entry above 68 adds nothing.

@@ -28,6 +28,9 @@
 #include "officer/item_owners.h"
 #include "officer/officer_table.h"
 
+using namespace gamefiles;
+using namespace officer;
+
 namespace cli {
 
 namespace {
@@ -197,7 +200,7 @@ struct SaveTable {
     bool apply(const batch::Preview& preview, QStringList* written, QString* error) {
         if (kind == QLatin1String("cities")) return city::applyCityValues(&cities, preview, written, error);
         bool full = false;
-        return officer::applyOfficerValues(&officers, preview, written, &full, error);
+        return applyOfficerValues(&officers, preview, written, &full, error);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "gamefiles/table_file.h"
 
+using namespace gamefiles;
+
 namespace cli {
 
 bool parseFormat(const QString& text, OutputFormat* format) {

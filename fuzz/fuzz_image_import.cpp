@@ -7,6 +7,8 @@
 #include "gamefiles/picture_store.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     static const PalettePlanes palette = [] {

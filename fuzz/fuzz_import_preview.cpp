@@ -4,6 +4,8 @@
 #include "fuzz/fuzz_support.h"
 #include "officer/officer_table.h"
 
+using namespace gamefiles;
+
 using namespace officer;
 
 using namespace city;

@@ -8,6 +8,8 @@
 #include "fuzz/fuzz_support.h"
 #include "gamefiles/picture_store.h"
 
+using namespace gamefiles;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     if (size < 2) return 0;

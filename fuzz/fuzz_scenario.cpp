@@ -5,6 +5,9 @@
 #include "gamefiles/sections.h"
 #include "newofficer/newofficer_io.h"
 
+using namespace gamefiles;
+using namespace newofficer;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);

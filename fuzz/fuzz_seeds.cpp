@@ -16,6 +16,8 @@
 #include "officer/officer_table.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+
 using namespace officer;
 
 using namespace city;

@@ -4,6 +4,8 @@
 #include "fuzz/fuzz_support.h"
 #include "relations/children.h"
 
+using namespace relations;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);

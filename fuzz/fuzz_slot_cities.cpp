@@ -6,6 +6,8 @@
 #include "fuzz/fuzz_support.h"
 #include "gamefiles/force_rulers.h"
 
+using namespace gamefiles;
+
 using namespace city;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();

@@ -10,6 +10,9 @@
 #include "officer/officer_io.h"
 #include "officer/officer_table.h"
 
+using namespace gamefiles;
+using namespace officer;
+
 using namespace officer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,6 +6,9 @@
 #include "relations/player_officers.h"
 #include "relations/relationships.h"
 
+using namespace gamefiles;
+using namespace relations;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);

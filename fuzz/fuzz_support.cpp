@@ -6,6 +6,8 @@
 #include "gamefiles/slot_list.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+
 namespace fuzz {
 
 void start() {

@@ -20,14 +20,14 @@ inline QByteArray input(const uint8_t* data, size_t size) {
 }
 
 // A file source holding the input, named like the game file it stands for.
-inline recordio::Source held(const char* fileName, const QByteArray& bytes) {
-    return recordio::Source::memory(QString::fromLatin1(fileName), bytes);
+inline gamefiles::recordio::Source held(const char* fileName, const QByteArray& bytes) {
+    return gamefiles::recordio::Source::memory(QString::fromLatin1(fileName), bytes);
 }
 
 struct Demo {
     QByteArray scenario, systemSave, slot;
-    NameTables names;  // filled from the demo scenario, system save and slot 1
-    std::array<QString, kCityCount> cityNames;
+    gamefiles::NameTables names;  // filled from the demo scenario, system save and slot 1
+    std::array<QString, gamefiles::kCityCount> cityNames;
 };
 const Demo& demo();
 

@@ -3,6 +3,8 @@
 #include "fuzz/fuzz_support.h"
 #include "gamefiles/table_file.h"
 
+using namespace gamefiles;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);

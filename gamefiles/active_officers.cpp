@@ -4,6 +4,8 @@
 
 #include "gamefiles/record_io.h"
 
+namespace gamefiles {
+
 ActiveOfficerTable::ActiveOfficerTable() {
     entries.fill(NoOfficer);
 }
@@ -58,3 +60,5 @@ recordio::Patch ActiveOfficerTable::entryPatch(int entry, qint16 officer) {
     qToLittleEndian<qint16>(officer, bytes.data());
     return recordio::Patch{ActiveOfficerLayout::Offset + ActiveOfficerLayout::EntrySize * entry, bytes};
 }
+
+}  // namespace gamefiles

@@ -19,6 +19,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace gamefiles {
+
 namespace ActiveOfficerLayout {
 constexpr qint64 Offset = SlotLayout::ActiveOfficerOffset, EntrySize = SlotLayout::ActiveOfficerSize;
 constexpr int Count = kOfficerCount;
@@ -45,3 +47,5 @@ struct ActiveOfficerTable {
     // The bytes that make entry i name the officer, at their offset in the slot file.
     static recordio::Patch entryPatch(int entry, qint16 officer);
 };
+
+}  // namespace gamefiles

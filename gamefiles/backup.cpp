@@ -18,6 +18,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
+namespace gamefiles {
+
 namespace backup {
 
 namespace {
@@ -491,3 +493,5 @@ bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString*
 }
 
 }  // namespace backup
+
+}  // namespace gamefiles

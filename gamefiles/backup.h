@@ -25,6 +25,8 @@
 #include <QList>
 #include <QString>
 
+namespace gamefiles {
+
 namespace backup {
 
 constexpr int kKeptRuns = 20;
@@ -104,3 +106,5 @@ bool removeOldBackups(const QString& gameFolder, QString* error);
 bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString* error);
 
 }  // namespace backup
+
+}  // namespace gamefiles

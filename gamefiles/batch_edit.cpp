@@ -5,6 +5,8 @@
 
 #include "gamefiles/typed_numbers.h"
 
+namespace gamefiles {
+
 namespace batch {
 
 const QStringList& operationNames() {
@@ -198,3 +200,5 @@ QByteArray exportRows(const QList<Column>& columns, const QList<QVariantList>& r
 }
 
 }  // namespace batch
+
+}  // namespace gamefiles

@@ -12,6 +12,8 @@
 
 #include "gamefiles/table_file.h"
 
+namespace gamefiles {
+
 namespace batch {
 
 enum class Operation { Set, Add, AtLeast, AtMost };
@@ -86,3 +88,5 @@ QByteArray exportRows(const QList<Column>& columns, const QList<QVariantList>& r
                       tablefile::Format format);
 
 }  // namespace batch
+
+}  // namespace gamefiles

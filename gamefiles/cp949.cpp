@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+namespace gamefiles {
+
 namespace cp949 {
 namespace {
 constexpr const char* kCodecName = "windows-949";
@@ -159,3 +161,5 @@ int encodedLength(const QString& text) {
 }
 
 }  // namespace cp949
+
+}  // namespace gamefiles

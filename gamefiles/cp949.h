@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace gamefiles {
+
 namespace cp949 {
 
 // Decodes the bytes in full: trailing spaces and NUL bytes stay in the text.
@@ -35,3 +37,5 @@ int encodedLength(const QString& text);
 bool encodeField(const QString& text, int width, QByteArray* out);
 
 }  // namespace cp949
+
+}  // namespace gamefiles

@@ -1,5 +1,7 @@
 #include "gamefiles/field_checks.h"
 
+namespace gamefiles {
+
 namespace fieldchecks {
 
 QString outOfRangeMessage(const QString& field, int low, int high) {
@@ -19,3 +21,5 @@ bool checkAll(const QList<Check>& checks, QString* error) {
 }
 
 }  // namespace fieldchecks
+
+}  // namespace gamefiles

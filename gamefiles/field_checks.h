@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace gamefiles {
+
 namespace fieldchecks {
 
 struct Check {
@@ -19,3 +21,5 @@ QString outOfRangeMessage(const QString& field, int low, int high);
 bool checkAll(const QList<Check>& checks, QString* error);
 
 }  // namespace fieldchecks
+
+}  // namespace gamefiles

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #endif
 
+namespace gamefiles {
+
 namespace {
 #ifdef Q_OS_UNIX
 qint64 toNs(const struct timespec& time) {
@@ -63,3 +65,5 @@ qint64 FileStamp::nowNs() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+}  // namespace gamefiles

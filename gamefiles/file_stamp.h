@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace gamefiles {
+
 struct FileStamp {
     bool isFile = false;    // an existing regular file (after symbolic links)
     bool isFolder = false;  // an existing folder: its times change when an entry is added, removed or renamed
@@ -39,3 +41,5 @@ struct FileStamp {
     // Longer than the coarsest step of the file systems a game folder lies on (two seconds on FAT).
     static constexpr qint64 kSettleNs = 3'000'000'000;
 };
+
+}  // namespace gamefiles

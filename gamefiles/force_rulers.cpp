@@ -3,6 +3,8 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 
+namespace gamefiles {
+
 namespace forcerulers {
 
 QHash<int, int> forceRulersOfRecords(QByteArrayView records) {
@@ -46,3 +48,5 @@ QString cityMapToolTip(const QString& cityName, int code, const QString& rulerNa
 }
 
 }  // namespace forcerulers
+
+}  // namespace gamefiles

@@ -14,6 +14,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace gamefiles {
+
 namespace forcerulers {
 
 namespace RulerLayout {
@@ -42,3 +44,5 @@ QString armyName(int code, const QString& rulerName);
 QString cityMapToolTip(const QString& cityName, int code, const QString& rulerName);
 
 }  // namespace forcerulers
+
+}  // namespace gamefiles

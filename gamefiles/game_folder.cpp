@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace gamefiles {
+
 namespace gamefolder {
 
 QString slotFileName(int slot) {
@@ -43,3 +45,5 @@ bool hasFile(const QString& folder, const QString& name) {
 }
 
 }  // namespace gamefolder
+
+}  // namespace gamefiles

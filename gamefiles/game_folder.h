@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace gamefiles {
+
 namespace gamefolder {
 
 inline const QString kExecutable = QStringLiteral("Tol8.exe");
@@ -36,3 +38,5 @@ inline bool isGameFolder(const QString& folder) {
 }
 
 }  // namespace gamefolder
+
+}  // namespace gamefiles

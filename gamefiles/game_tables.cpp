@@ -1,5 +1,7 @@
 #include "gamefiles/game_tables.h"
 
+namespace gamefiles {
+
 const std::array<QString, kSpecialtyCount> kSpecialtyNames{
     QStringLiteral("귀모"), QStringLiteral("신산"), QStringLiteral("소문"), QStringLiteral("보병"),
     QStringLiteral("기병"), QStringLiteral("노병"), QStringLiteral("수군"), QStringLiteral("정찰"),
@@ -40,3 +42,5 @@ int findRow(const QStringList& rows, const QString& typed) {
         if (rows[row].contains(typed, Qt::CaseInsensitive)) return row;
     return -1;
 }
+
+}  // namespace gamefiles

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <array>
 
+namespace gamefiles {
+
 constexpr int kOfficerCount = 824;  // officers 0 ... 823
 constexpr int kCityCount = 50;      // cities 1 ... 50
 constexpr int kFaceCount = 846;     // faces 0 ... 845, big and small alike
@@ -73,3 +75,5 @@ extern const std::array<QString, 8> kFaceStepCaptions;
 // The find rule of every list that finds a row on Enter: the first row, from the top, whose text contains
 // the typed text in any letter case; -1 when none does. An empty text finds the first row.
 int findRow(const QStringList& rows, const QString& typed);
+
+}  // namespace gamefiles

@@ -1,5 +1,7 @@
 #include "gamefiles/item_list.h"
 
+namespace gamefiles {
+
 namespace itemlist {
 
 namespace {
@@ -59,3 +61,5 @@ QByteArray exportItems(const std::vector<ItemRecord>& table, const QList<ItemOwn
 }
 
 }  // namespace itemlist
+
+}  // namespace gamefiles

@@ -13,6 +13,8 @@
 #include "gamefiles/item_table.h"
 #include "gamefiles/table_file.h"
 
+namespace gamefiles {
+
 namespace itemlist {
 
 namespace ItemColumn {
@@ -50,3 +52,5 @@ QByteArray exportItems(const std::vector<ItemRecord>& table, const QList<ItemOwn
                        tablefile::Format format);
 
 }  // namespace itemlist
+
+}  // namespace gamefiles

@@ -8,6 +8,8 @@
 #include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
 
+namespace gamefiles {
+
 namespace {
 
 void setError(QString* error, const QString& text) {
@@ -183,3 +185,5 @@ bool writeItemRecord(const QString& gameFolder, const ItemRecord& record, QStrin
     return recordio::writeRecord(scenarioPath(gameFolder), recordOffset(record.position), record.bytes,
                                  error);
 }
+
+}  // namespace gamefiles

@@ -17,6 +17,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace gamefiles {
+
 namespace ItemLayout {
 constexpr qint64 Base = ScenarioLayout::ItemOffset, Size = ScenarioLayout::ItemSize;
 constexpr int Count = 255;
@@ -92,3 +94,5 @@ bool readItemRecord(const QString& gameFolder, int position, ItemRecord* out, QS
 // hold twice), then reads it back; false with a Korean message, having written nothing, when the position
 // is outside the table or the file cannot take it.
 bool writeItemRecord(const QString& gameFolder, const ItemRecord& record, QString* error);
+
+}  // namespace gamefiles

@@ -2,6 +2,8 @@
 
 #include "gamefiles/cp949.h"
 
+namespace gamefiles {
+
 namespace namefields {
 
 QString textBeforeNul(QByteArrayView field) {
@@ -105,3 +107,5 @@ bool storeNames(QByteArray* record, const std::array<int, 3>& parts, int fullNam
 }
 
 }  // namespace namefields
+
+}  // namespace gamefiles

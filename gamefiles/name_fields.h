@@ -11,6 +11,8 @@
 #include <QString>
 #include <array>
 
+namespace gamefiles {
+
 namespace namefields {
 
 constexpr int kPartWidth = 4;       // each of the three name parts
@@ -70,3 +72,5 @@ bool storeNames(QByteArray* record, const std::array<int, 3>& parts, int fullNam
 QString unstorableTextMessage(const QString& field, const QString& text);
 
 }  // namespace namefields
+
+}  // namespace gamefiles

@@ -8,6 +8,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace gamefiles {
+
 namespace {
 // At most two characters of each of the three parts and one space.
 constexpr int kMaxNameLength = 7;
@@ -223,3 +225,5 @@ int NameTables::officerAtRow(int row, int column) const {
 QString NameTables::cityName(int city) const {
     return city >= 1 && city <= kCityCount ? CityNameTable[city - 1] : QString();
 }
+
+}  // namespace gamefiles

@@ -20,6 +20,8 @@
 #include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
 
+namespace gamefiles {
+
 namespace NameLayout {
 constexpr int CityNameField = 2, CityNameWidth = 12;
 constexpr int NamePartWidth = 4;
@@ -93,3 +95,5 @@ private:
     std::array<int, kNameColumns> m_rowCount{};
     std::array<quint64, kNameColumns> m_columnVersion{};
 };
+
+}  // namespace gamefiles

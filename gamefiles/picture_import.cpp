@@ -10,6 +10,8 @@
 
 #include "gamefiles/picture_store.h"
 
+namespace gamefiles {
+
 namespace pictureimport {
 
 bool isImageFileName(const QString& path) {
@@ -103,3 +105,5 @@ bool convertImageFile(PictureConverter& pictures, const QString& path, int PicTy
 }
 
 }  // namespace pictureimport
+
+}  // namespace gamefiles

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace gamefiles {
+
 class PictureConverter;
 
 namespace pictureimport {
@@ -45,3 +47,5 @@ bool convertImageFile(PictureConverter& pictures, const QString& path, int PicTy
                       qint16 palette, QString* error);
 
 }  // namespace pictureimport
+
+}  // namespace gamefiles

@@ -17,6 +17,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
+namespace gamefiles {
+
 namespace {
 
 // Palette numbers of the palette map: indices 0 ... 79 for the item pictures, 80 for every face.
@@ -546,3 +548,5 @@ bool PictureConverter::previewHoldsPicture(const PictureGeometry& g, QByteArray*
     if (!fits) setError(error, wrong);
     return fits;
 }
+
+}  // namespace gamefiles

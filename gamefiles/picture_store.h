@@ -30,6 +30,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace gamefiles {
+
 // Size and place of one picture type in the store.
 struct PictureGeometry {
     int width = 0;
@@ -214,3 +216,5 @@ private:
     int m_renderedType = 0;  // PicType of the last render, whose palette CurrentPalette holds; 0 before any
     PaletteMatcher m_matcher;
 };
+
+}  // namespace gamefiles

@@ -11,6 +11,8 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/record_io_device.h"
 
+namespace gamefiles {
+
 namespace recordio {
 
 QString missingFileMessage(const QString& path) {
@@ -357,3 +359,5 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
 }
 
 }  // namespace recordio
+
+}  // namespace gamefiles

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+namespace gamefiles {
+
 namespace recordio {
 
 // One record to be written: its bytes go to offset, overwriting exactly bytes.size() bytes. expected, when
@@ -119,3 +121,5 @@ QString shrunkFileMessage(const QString& path);
 QString folderInPlaceMessage(const QString& path);
 
 }  // namespace recordio
+
+}  // namespace gamefiles

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace gamefiles {
+
 namespace recordio {
 
 // Returns path opened for reading and writing in place (never created), or nullptr when it cannot be opened.
@@ -17,3 +19,5 @@ using WriteDeviceOpener = std::function<std::unique_ptr<QIODevice>(const QString
 void setWriteDeviceOpener(WriteDeviceOpener opener);
 
 }  // namespace recordio
+
+}  // namespace gamefiles

@@ -6,6 +6,8 @@
 
 #include "gamefiles/game_tables.h"
 
+namespace gamefiles {
+
 // Save slot svd_00.sav ... svd_08.sav.
 namespace SlotLayout {
 constexpr qint64 HeaderOffset = 1876, HeaderSize = 16;
@@ -64,3 +66,5 @@ constexpr int FaceCount = kFaceCount, ItemPictureCount = 255, HighestPalette = 3
 constexpr qint64 StoreMinimumSize = ItemPictureOffset + ItemPictureSize * ItemPictureCount;
 constexpr qint64 PaletteMinimumSize = PaletteOffset + PaletteSize * (HighestPalette + 1);
 }  // namespace PictureLayout
+
+}  // namespace gamefiles

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace gamefiles {
+
 namespace settingsfile {
 
 QString path() {
@@ -73,3 +75,5 @@ bool writeScalePercent(int percent) {
 }
 
 }  // namespace settingsfile
+
+}  // namespace gamefiles

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace gamefiles {
+
 namespace settingsfile {
 
 QString path();
@@ -33,3 +35,5 @@ int readScalePercent();
 bool writeScalePercent(int percent);
 
 }  // namespace settingsfile
+
+}  // namespace gamefiles

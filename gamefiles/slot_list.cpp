@@ -8,6 +8,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace gamefiles {
+
 SlotHeader SlotHeader::decode(const QByteArray& bytes) {
     using namespace SlotHeaderLayout;
     SlotHeader h;
@@ -147,3 +149,5 @@ void SlotListCache::forget(int slot) {
     Q_ASSERT(slot >= 1 && slot <= gamefolder::kSlotCount);
     m_kept[slot].ready = false;
 }
+
+}  // namespace gamefiles

@@ -16,6 +16,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
+namespace gamefiles {
+
 class NameTables;
 
 namespace SlotHeaderLayout {
@@ -106,3 +108,5 @@ private:
     };
     Listing m_listing;
 };
+
+}  // namespace gamefiles

@@ -10,6 +10,8 @@
 
 #include "gamefiles/cp949.h"
 
+namespace gamefiles {
+
 namespace tablefile {
 
 namespace {
@@ -330,3 +332,5 @@ QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows) {
 }
 
 }  // namespace tablefile
+
+}  // namespace gamefiles

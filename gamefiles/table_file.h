@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace gamefiles {
+
 namespace tablefile {
 
 enum class Format { Csv, Json };
@@ -49,3 +51,5 @@ QByteArray writeCsv(const QStringList& header, const QList<QVariantList>& rows);
 QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows);
 
 }  // namespace tablefile
+
+}  // namespace gamefiles

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace gamefiles {
+
 bool parseTypedNumber(const QString& text, double* value) {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
@@ -18,3 +20,5 @@ qint64 roundHalfEven(double value) {
     if (r <= -9.2e18) return std::numeric_limits<qint64>::min();
     return qint64(r);
 }
+
+}  // namespace gamefiles

@@ -7,6 +7,8 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_import.h"
 
+using namespace gamefiles;
+
 namespace graphics {
 
 namespace {

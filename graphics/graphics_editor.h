@@ -15,7 +15,9 @@
 #include "gamefiles/picture_store.h"
 #include "graphics/item_edit.h"
 
+namespace gamefiles {
 class NameTables;
+}  // namespace gamefiles
 
 namespace graphics {
 
@@ -23,7 +25,7 @@ namespace graphics {
 enum Tab { ItemTab = 0, BigFaceTab = 1, SmallFaceTab = 2 };
 // The picture type a tab shows: an item picture on tab 0, 3 - tab on the face tabs.
 constexpr int pictureTypeOf(int tab) {
-    return tab == ItemTab ? PictureTypes::ItemPicture : 3 - tab;
+    return tab == ItemTab ? gamefiles::PictureTypes::ItemPicture : 3 - tab;
 }
 
 // GraphicEditState as the panel reports it: nothing pending, a change not saved, an image file shown but
@@ -67,7 +69,7 @@ const ActionRule& ruleOf(Action action);
 class GraphicsEditor {
 public:
     // Starts over for a panel that was just opened: small-face tab, face 0, item 0, nothing pending.
-    void open(const QString& gameFolder, PictureConverter* pictures);
+    void open(const QString& gameFolder, gamefiles::PictureConverter* pictures);
     const QString& gameFolder() const { return m_folder; }
 
     // The tab whose entry is on show. Set only once the entry of the tab before was left.
@@ -93,21 +95,21 @@ public:
     // Makes face (limited to 0 ... 845) the face in use.
     void setFaceNumber(int face);
     // The officer list: every officer with a scenario name, in officer-number order. Returns the names.
-    QStringList fillOfficers(const NameTables& names);
+    QStringList fillOfficers(const gamefiles::NameTables& names);
     const QList<int>& officers() const { return m_officers; }
     // The first row whose officer has the face in use, or -1.
-    int officerRowOfFace(const NameTables& names) const;
+    int officerRowOfFace(const gamefiles::NameTables& names) const;
     // Makes the face of the officer in row the face in use (a face outside the store as the nearest one).
-    void takeOfficerFace(const NameTables& names, int row);
+    void takeOfficerFace(const gamefiles::NameTables& names, int row);
 
     // --- Items
     // Reads the item table; the item list shows its names.
-    bool readItems(std::vector<ItemRecord>* table, QString* error) const;
+    bool readItems(std::vector<gamefiles::ItemRecord>* table, QString* error) const;
     // Reads the item at position n of the table and makes it the item on show.
     bool loadItem(int n, QString* error);
     qint16 currentItemNo() const { return CurrentItemNo; }
     qint16 currentItemPicture() const { return CurrentItemPicture; }
-    const ItemRecord& item() const { return m_workingItem; }
+    const gamefiles::ItemRecord& item() const { return m_workingItem; }
 
     // --- Pictures
     // Renders what tab shows (the face in use, or the item's picture) into the preview file; the rendered
@@ -128,7 +130,7 @@ public:
 
 private:
     QString m_folder;
-    PictureConverter* m_pictures = nullptr;
+    gamefiles::PictureConverter* m_pictures = nullptr;
     int m_tab = SmallFaceTab;
     bool m_modified = false;
     bool m_fileWaiting = false;
@@ -137,7 +139,8 @@ private:
     QList<int> m_officers;
     qint16 CurrentItemNo = 0;
     qint16 CurrentItemPicture = 0;
-    ItemRecord m_workingItem;  // the item on show, as read; the edits are patched into a copy on save
+    gamefiles::ItemRecord
+        m_workingItem;  // the item on show, as read; the edits are patched into a copy on save
     std::array<QImage, 3> m_picture;
 };
 

@@ -36,6 +36,11 @@
 #include "widgets/names.h"
 #include "widgets/picture_display.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace graphics {
+
 using graphics::Action;
 using graphics::BigFaceTab;
 using graphics::ItemTab;
@@ -653,3 +658,5 @@ void GraphicsPanel::서브_그래픽_아이템데이터_로드_루틴(qint16 Ite
     m_그래픽_아이템컨트롤->showRecord(m_editor.item());
     renderInto(ItemTab);
 }
+
+}  // namespace graphics

@@ -17,17 +17,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+namespace widgets {
 class DriveCombo;
 class FindBox;
-class ItemEditor;
 class PictureDisplay;
 class DirectoryList;
 class FileList;
+}  // namespace widgets
 
-class GraphicsPanel : public QWidget, public EditorPanel {
+namespace graphics {
+
+class ItemEditor;
+
+class GraphicsPanel : public QWidget, public widgets::EditorPanel {
     Q_OBJECT
 public:
-    GraphicsPanel(EditorHost& host, QWidget* parent);
+    GraphicsPanel(widgets::EditorHost& host, QWidget* parent);
 
     void open() override;          // the panel was shown by the graphics button
     void saveClicked() override;   // 그래픽저장_버튼
@@ -88,7 +93,7 @@ private:
     void matchOfficerToFace();
     int tab() const;
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     graphics::GraphicsEditor m_editor;
 
     QString m_lastRenderError;    // shown once until a render succeeds again
@@ -96,18 +101,20 @@ private:
     int m_fileRow = -1;           // the row of the file list whose image was chosen last
 
     QTabWidget* m_이미지변경_탭 = nullptr;
-    std::array<PictureDisplay*, 3> m_이미지_사진{};
+    std::array<widgets::PictureDisplay*, 3> m_이미지_사진{};
     std::array<QPushButton*, 4> m_BMP가져오기{};  // elements 1 ... 3
     QFrame* m_그래픽_장수컨트롤 = nullptr;
     QLineEdit* m_그래픽_얼굴번호 = nullptr;
     std::array<QPushButton*, 9> m_그래픽_얼굴이동{};  // elements 1 ... 8
-    FindBox* m_그래픽_장수리스트_콤보 = nullptr;
+    widgets::FindBox* m_그래픽_장수리스트_콤보 = nullptr;
     QLineEdit* m_그래픽_장수번호 = nullptr;
-    DriveCombo* m_그래픽_드라이브 = nullptr;
-    DirectoryList* m_그래픽_폴더 = nullptr;
-    FileList* m_그래픽_파일 = nullptr;
+    widgets::DriveCombo* m_그래픽_드라이브 = nullptr;
+    widgets::DirectoryList* m_그래픽_폴더 = nullptr;
+    widgets::FileList* m_그래픽_파일 = nullptr;
     QPushButton* m_찾아보기_버튼 = nullptr;
     QLabel* m_가상사진 = nullptr;
     QLabel* m_처리중 = nullptr;
     ItemEditor* m_그래픽_아이템컨트롤 = nullptr;
 };
+
+}  // namespace graphics

@@ -7,6 +7,8 @@
 #include "gamefiles/picture_store.h"
 #include "gamefiles/record_io.h"
 
+using namespace gamefiles;
+
 namespace graphics {
 
 namespace {

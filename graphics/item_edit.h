@@ -7,7 +7,9 @@
 
 #include "gamefiles/item_table.h"
 
+namespace gamefiles {
 class PictureConverter;
+}  // namespace gamefiles
 
 namespace graphics {
 
@@ -22,18 +24,18 @@ struct ItemEdits {
 
 // What the item editor shows for a record before the player changes anything: saved as they are, they
 // leave the record's bytes as read.
-ItemEdits shownEdits(const ItemRecord& record);
+ItemEdits shownEdits(const gamefiles::ItemRecord& record);
 
 // Patches the edits into the record. False with a Korean message, the record unchanged, for a name the
 // field cannot hold or a power outside 0 ... 100.
-bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error);
+bool applyItemEdits(const ItemEdits& edits, gamefiles::ItemRecord* record, QString* error);
 
 // Stores the item's picture (the preview file) into G_MAINDY.T8, then writes the record into D_sce.t8 at the
 // place it was read from: one write per file. Both files are checked before either is written. When the
 // record's write fails after the picture was written, the picture's old bytes are written back and read
 // back: the message then says that nothing was saved; if even that fails, it names the file that holds the
 // new picture. *written lists the names of the files that hold what this save wrote (both on success).
-bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, const ItemRecord& record,
-                        QStringList* written, QString* error);
+bool saveItemAndPicture(const QString& gameFolder, gamefiles::PictureConverter& pictures,
+                        const gamefiles::ItemRecord& record, QStringList* written, QString* error);
 
 }  // namespace graphics

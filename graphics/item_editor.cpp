@@ -9,6 +9,11 @@
 #include "widgets/find_box.h"
 #include "widgets/picture_display.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace graphics {
+
 namespace {
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -118,3 +123,5 @@ graphics::ItemEdits ItemEditor::edits() const {
     e.specialtyRow = m_그래픽_특기_콤보->currentIndex();
     return e;
 }
+
+}  // namespace graphics

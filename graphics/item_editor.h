@@ -10,23 +10,27 @@
 #include "gamefiles/item_table.h"
 #include "graphics/graphics_editor.h"
 
+namespace widgets {
 class EditBox;
 class FindBox;
 class NumberBox;
 class PictureDisplay;
+}  // namespace widgets
 class QComboBox;
+
+namespace graphics {
 
 class ItemEditor : public QFrame {
     Q_OBJECT
 public:
     explicit ItemEditor(QWidget* parent);
 
-    PictureDisplay* picture() const { return m_picture; }
-    FindBox* list() const { return m_그래픽_아이템리스트_콤보; }
+    widgets::PictureDisplay* picture() const { return m_picture; }
+    widgets::FindBox* list() const { return m_그래픽_아이템리스트_콤보; }
 
     // The item names of the list, and the kind and specialty lists (filled once).
-    void fillList(const std::vector<ItemRecord>& table);
-    void showRecord(const ItemRecord& record);
+    void fillList(const std::vector<gamefiles::ItemRecord>& table);
+    void showRecord(const gamefiles::ItemRecord& record);
     // The list row on show, changed without running the list's handler.
     void selectRowQuietly(int row);
     graphics::ItemEdits edits() const;
@@ -38,11 +42,13 @@ signals:
 private:
     void tell(graphics::Action action);
 
-    bool m_showing = false;               // showRecord is filling the boxes
-    PictureDisplay* m_picture = nullptr;  // 이미지_사진(0)
-    FindBox* m_그래픽_아이템리스트_콤보 = nullptr;
-    EditBox* m_그래픽_아이템이름 = nullptr;
+    bool m_showing = false;                        // showRecord is filling the boxes
+    widgets::PictureDisplay* m_picture = nullptr;  // 이미지_사진(0)
+    widgets::FindBox* m_그래픽_아이템리스트_콤보 = nullptr;
+    widgets::EditBox* m_그래픽_아이템이름 = nullptr;
     QComboBox* m_그래픽_아이템종류_콤보 = nullptr;
-    NumberBox* m_그래픽_아이템파워 = nullptr;
+    widgets::NumberBox* m_그래픽_아이템파워 = nullptr;
     QComboBox* m_그래픽_특기_콤보 = nullptr;
 };
+
+}  // namespace graphics

@@ -5,6 +5,10 @@
 #include "gamefiles/bits.h"
 #include "gamefiles/name_fields.h"
 
+using namespace gamefiles;
+
+namespace newofficer {
+
 using namespace CustomOfficerLayout;
 
 namespace {
@@ -79,3 +83,5 @@ void CustomOfficerRecord::setTacticLevels(const std::array<int, kTacticCount>& l
         bytes[tacticByte(k)] = char(setBits(quint8(bytes.at(tacticByte(k))), tacticShift(k), 4, nibble));
     }
 }
+
+}  // namespace newofficer

@@ -20,6 +20,8 @@
 
 #include "gamefiles/game_tables.h"
 
+namespace newofficer {
+
 namespace CustomOfficerLayout {
 constexpr int Size = 148;
 constexpr std::array<int, 3> Parts{0, 5, 10};
@@ -55,8 +57,10 @@ struct CustomOfficerRecord {
 
     bool specialty(int flag) const;  // flag 0..25
     // Bytes 116..119 from the 26 flags; the six low bits of byte 116 become 0.
-    void setSpecialties(const std::array<bool, kSpecialtyCount>& flags);
+    void setSpecialties(const std::array<bool, gamefiles::kSpecialtyCount>& flags);
     int tacticLevel(int k) const;  // k 0..14: level 0..8
     // Bytes 120..127 from the levels (0..8); the high nibble of byte 127 becomes 0.
-    void setTacticLevels(const std::array<int, kTacticCount>& levels);
+    void setTacticLevels(const std::array<int, gamefiles::kTacticCount>& levels);
 };
+
+}  // namespace newofficer

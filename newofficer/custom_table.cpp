@@ -3,6 +3,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
+using namespace gamefiles;
+
 namespace newofficer {
 
 namespace {

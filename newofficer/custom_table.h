@@ -12,7 +12,7 @@
 
 namespace newofficer {
 
-const QList<batch::Column>& customColumns();
+const QList<gamefiles::batch::Column>& customColumns();
 
 struct CustomRow {
     int officer = 0;  // 660 ... 759

@@ -26,7 +26,10 @@
 #include "widgets/officer_pictures.h"
 #include "widgets/skill_pages.h"
 
-using namespace newofficer;
+using namespace gamefiles;
+using namespace widgets;
+
+namespace newofficer {
 
 using officerparts::caption;
 
@@ -303,3 +306,5 @@ void NewOfficerDialog::allSpecialties() {
     m_editor.allSpecialties();
     for (int k = 1; k <= kSpecialtyCount; ++k) showSpecialty(k);
 }
+
+}  // namespace newofficer

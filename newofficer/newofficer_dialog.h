@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+namespace widgets {
 class EditBox;
 class EditorHost;
 class FindBox;
@@ -30,12 +31,15 @@ class NumberBox;
 class PictureButton;
 class FaceDisplay;
 class ToggleStore;
+}  // namespace widgets
+
+namespace newofficer {
 
 class NewOfficerDialog : public QDialog {
     Q_OBJECT
 public:
     // Runs the dialog's load: the list is filled from column 0 of the name table and officer 0 is shown.
-    NewOfficerDialog(EditorHost& host, QWidget* parent);
+    NewOfficerDialog(widgets::EditorHost& host, QWidget* parent);
 
     // Officer selection: the one path of the list's choice, by the player or by code.
     void selectRow(int row);
@@ -73,22 +77,24 @@ private:
     void mark(newofficer::Action action) { m_editor.mark(action); }
     int rowOf(int officer) const;
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     // The officer on show (the number in 장수번호), his face, tactics and specialties, and his edits.
     newofficer::NewOfficerEditor m_editor;
     QList<newofficer::ListEntry> m_entries;  // entry r of the list stands for m_entries[r].officer
 
     // 장수리스트_콤보, 장수이름, 장수번호, the face 사진 with 임시얼굴번호_라벨, 얼굴번호 and the steps.
-    officerparts::OfficerHeader m_header;
-    FindBox* m_장수리스트_콤보 = nullptr;
-    std::array<EditBox*, 3> m_바꿀이름{};
+    widgets::officerparts::OfficerHeader m_header;
+    widgets::FindBox* m_장수리스트_콤보 = nullptr;
+    std::array<widgets::EditBox*, 3> m_바꿀이름{};
     QComboBox* m_성별_콤보 = nullptr;
-    NumberBox* m_출생 = nullptr;
+    widgets::NumberBox* m_출생 = nullptr;
     QTabWidget* m_SSTab1 = nullptr;
-    std::optional<officerparts::AbilityGrid> m_abilities;  // 능력치(1..4), 경험치(1..4)
-    SkillStores m_skills;
-    TacticPage m_tactics;
-    SpecialtyPage m_specialtyPage;
-    ImageStore *m_저장_업다운 = nullptr, *m_닫음_업다운 = nullptr;
-    ImageButton *m_저장_버튼 = nullptr, *m_닫음_버튼 = nullptr;
+    std::optional<widgets::officerparts::AbilityGrid> m_abilities;  // 능력치(1..4), 경험치(1..4)
+    widgets::SkillStores m_skills;
+    widgets::TacticPage m_tactics;
+    widgets::SpecialtyPage m_specialtyPage;
+    widgets::ImageStore *m_저장_업다운 = nullptr, *m_닫음_업다운 = nullptr;
+    widgets::ImageButton *m_저장_버튼 = nullptr, *m_닫음_버튼 = nullptr;
 };
+
+}  // namespace newofficer

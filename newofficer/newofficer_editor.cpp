@@ -1,5 +1,7 @@
 #include "newofficer/newofficer_editor.h"
 
+using namespace gamefiles;
+
 namespace newofficer {
 
 bool NewOfficerEditor::load(int n, Values* shown, QString* error) {

@@ -9,7 +9,9 @@
 #include "gamefiles/game_tables.h"
 #include "newofficer/newofficer_io.h"
 
+namespace gamefiles {
 class NameTables;
+}  // namespace gamefiles
 
 namespace newofficer {
 
@@ -34,7 +36,7 @@ public:
     void stepFace(int button);  // 얼굴이동(button)
     void restoreFace();         // 복구: the face of the record as read
 
-    const SkillState& skills() const { return m_skills; }
+    const gamefiles::SkillState& skills() const { return m_skills; }
     void clickTactic(int k);  // k 1..15
     void allTactics();
     void clickSpecialty(int k);  // k 1..26
@@ -43,13 +45,13 @@ public:
     // Saves the officer on show: the boxes' values with the editor's face, tactics and specialties. On
     // success nothing is modified and *saved says what the list and the footer need; on failure nothing was
     // written, the edits stay and *error says why.
-    bool save(const Values& boxes, NameTables* names, Saved* saved, QString* error);
+    bool save(const Values& boxes, gamefiles::NameTables* names, Saved* saved, QString* error);
 
 private:
     WorkingRecords m_records;
     int m_officer = -1;
     qint16 Ch_FaceNo = 0;
-    SkillState m_skills;
+    gamefiles::SkillState m_skills;
     bool m_modified = false;
 };
 

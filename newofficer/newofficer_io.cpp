@@ -8,6 +8,8 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
 namespace newofficer {
 
 namespace {

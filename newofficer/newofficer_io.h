@@ -17,7 +17,9 @@
 #include "newofficer/custom_officer.h"
 #include "newofficer/original_officer.h"
 
+namespace gamefiles {
 class NameTables;
+}  // namespace gamefiles
 
 namespace newofficer {
 
@@ -40,22 +42,24 @@ inline bool canSave(int officer) {
 // A number box replaces a text that is not a number by "0" and a number above its maximum by the maximum.
 constexpr int kAbilityMax = 100, kExperienceMax = 100, kBirthYearMax = 255;
 // Bytes a name box may hold in code page 949 (each name part is a 4-byte field).
-constexpr int kNamePartBytes = namefields::kPartWidth;
+constexpr int kNamePartBytes = gamefiles::namefields::kPartWidth;
 // The ability names (kAbilityNames, kExperienceNames, kAbilityCount) are those of gamefiles/game_tables.h.
-using ::kAbilityCount;
-using ::kAbilityNames;
-using ::kExperienceNames;
+using gamefiles::kAbilityCount;
+using gamefiles::kAbilityNames;
+using gamefiles::kExperienceNames;
 
 // ---- Values on show ------------------------------------------------------------------------------------
 struct Values {
     std::array<QString, 3> nameParts;  // 바꿀이름(1..3): 성, 이름, 자 as shown
-    std::array<int, kAbilityCount> abilities{};
-    std::array<int, kAbilityCount> experience{};  // always 0 for an original officer
+    std::array<int, gamefiles::kAbilityCount> abilities{};
+    std::array<int, gamefiles::kAbilityCount> experience{};  // always 0 for an original officer
     int birthYear = 0;
-    int sexRow = 0;                                   // 성별_콤보: 0 "남", 1 "여"
-    qint16 face = 0;                                  // Ch_FaceNo
-    std::array<bool, kSpecialtyCount> specialties{};  // SpecialtyFlags, specialty button k at k - 1
-    std::array<int, kTacticCount> tactics{};  // TacticLevels, tactic button k at k - 1; 0..6, custom 0..8
+    int sexRow = 0;   // 성별_콤보: 0 "남", 1 "여"
+    qint16 face = 0;  // Ch_FaceNo
+    std::array<bool, gamefiles::kSpecialtyCount>
+        specialties{};  // SpecialtyFlags, specialty button k at k - 1
+    std::array<int, gamefiles::kTacticCount>
+        tactics{};  // TacticLevels, tactic button k at k - 1; 0..6, custom 0..8
     bool operator==(const Values&) const = default;
 };
 
@@ -86,7 +90,7 @@ struct ListEntry {
 };
 // SinJangsuListRtn: one entry per officer 0..759 whose column-0 name is not empty, in officer-number order
 // (the original officers, the two separators, the named custom officers).
-QList<ListEntry> SinJangsuListRtn(const NameTables& names);
+QList<ListEntry> SinJangsuListRtn(const gamefiles::NameTables& names);
 
 // ---- Load and save -------------------------------------------------------------------------------------
 // What a save leaves for the list and the name table (the name table is already updated).
@@ -116,10 +120,12 @@ public:
     // the caller the entry's new text. The working copy is used when it was read for n; otherwise record n is
     // read first, so no other officer's bytes are ever written there. Refused with a Korean message (nothing
     // written) for a value that does not fit, for a separator and for a number outside the routine's family.
-    bool SaveSinJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error);
-    bool SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error);
+    bool SaveSinJangsuRTN(qint16 n, const Values& values, gamefiles::NameTables* names, Saved* saved,
+                          QString* error);
+    bool SaveOrgJangsuRTN(qint16 n, const Values& values, gamefiles::NameTables* names, Saved* saved,
+                          QString* error);
     // Save the officer on show: SaveSinJangsuRTN for 660 and above, SaveOrgJangsuRTN below.
-    bool save(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error);
+    bool save(qint16 n, const Values& values, gamefiles::NameTables* names, Saved* saved, QString* error);
 
     // 복구: the face stored in the working copy of officer n (0 for a separator or an officer not loaded).
     qint16 storedFace(qint16 n) const;
@@ -143,9 +149,9 @@ qint64 originalOffset(int officer);  // 0..657
 
 // ---- Editing rules -------------------------------------------------------------------------------------
 // The tactic-level cycle (nextTacticLevel, kAllTacticsLevel) is the one of gamefiles/game_tables.h.
-using ::kAllTacticsLevel;
-using ::nextTacticLevel;
-static_assert(kAllTacticsLevel == OriginalOfficerLayout::HighestLevel);
+using gamefiles::kAllTacticsLevel;
+using gamefiles::nextTacticLevel;
+static_assert(gamefiles::kAllTacticsLevel == OriginalOfficerLayout::HighestLevel);
 
 // The face step buttons 얼굴이동(1..8) follow steppedFace and kFaceStepCaptions of gamefiles/game_tables.h.
 

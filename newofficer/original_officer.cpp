@@ -5,6 +5,10 @@
 #include "gamefiles/bits.h"
 #include "gamefiles/name_fields.h"
 
+using namespace gamefiles;
+
+namespace newofficer {
+
 using namespace OriginalOfficerLayout;
 
 namespace {
@@ -69,3 +73,5 @@ void OriginalOfficerRecord::setTacticLevels(const std::array<int, kTacticCount>&
     for (int k = 0; k < kTacticCount; ++k)
         bytes[Tactics + k] = char(levels[k] > 0 ? quint8(levels[k] - 1) : NotLearned);
 }
+
+}  // namespace newofficer

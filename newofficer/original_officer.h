@@ -19,6 +19,8 @@
 
 #include "gamefiles/game_tables.h"
 
+namespace newofficer {
+
 namespace OriginalOfficerLayout {
 constexpr int Size = 79;
 constexpr std::array<int, 3> Parts{2, 18, 34};
@@ -49,8 +51,10 @@ struct OriginalOfficerRecord {
 
     bool specialty(int flag) const;  // flag 0..25
     // Bytes 59..62 from the 26 flags; bits 7..2 of byte 62 become 0.
-    void setSpecialties(const std::array<bool, kSpecialtyCount>& flags);
+    void setSpecialties(const std::array<bool, gamefiles::kSpecialtyCount>& flags);
     int tacticLevel(int k) const;  // k 0..14: level 0..6
     // Bytes 64..78 from the levels (0..6).
-    void setTacticLevels(const std::array<int, kTacticCount>& levels);
+    void setTacticLevels(const std::array<int, gamefiles::kTacticCount>& levels);
 };
+
+}  // namespace newofficer

@@ -3,6 +3,10 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
+namespace officer {
+
 QStringList statusRows(int kind) {
     switch (kind) {
         case officer::AffiliationKind::Force:
@@ -237,3 +241,5 @@ std::optional<int> forceRowOfCode(const QList<int>& forceCodes, int code) {
     if (row < 0) return std::nullopt;
     return int(row);
 }
+
+}  // namespace officer

@@ -17,7 +17,9 @@
 #include "gamefiles/sections.h"
 #include "officer/officer_record.h"
 
-namespace officer::AffiliationKind {
+namespace officer {
+
+namespace AffiliationKind {
 constexpr qint16 NoForce = 10, Force = 20, Emperor = 30;
 }
 
@@ -31,7 +33,7 @@ const QStringList& rankRows();
 // without 68. The box shows each as " <code>" and a last row "없음".
 QList<int> forceCodesOfEntries(const QList<QByteArray>& entries);
 // Reads the force entries of a slot file (서브_세이브장수_세력미리일기_루틴's file part).
-bool readForceCodes(const recordio::Source& slotFile, QList<int>* codes, QString* error);
+bool readForceCodes(const gamefiles::recordio::Source& slotFile, QList<int>* codes, QString* error);
 QString forceRowText(int code);
 // The row of the force box for a force code picked on the map: the row of the code, the last row "없음"
 // for 68 (a neutral city); none for a code the box does not list or a damaged entry (-1).
@@ -104,3 +106,5 @@ private:
     QStringList m_statusList;
     bool m_changed = false;
 };
+
+}  // namespace officer

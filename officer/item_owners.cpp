@@ -4,6 +4,10 @@
 
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
+namespace officer {
+
 bool readItemOwners(const recordio::Source& slotFile, std::vector<qint16>* owners, QString* error) {
     QByteArray table;
     if (!recordio::readRecord(slotFile, SlotLayout::ItemOwnerOffset,
@@ -35,3 +39,5 @@ QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners, const
     }
     return patches;
 }
+
+}  // namespace officer

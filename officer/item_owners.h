@@ -13,14 +13,18 @@
 #include "gamefiles/game_tables.h"
 #include "gamefiles/record_io.h"
 
+namespace officer {
+
 namespace ItemOwnerLayout {
 constexpr int Owner = 0, OwnerSize = 2;
 }
 
 // Reads the owner of every item; false with a Korean message when the slot file is missing or short.
-bool readItemOwners(const recordio::Source& slotFile, std::vector<qint16>* owners, QString* error);
+bool readItemOwners(const gamefiles::recordio::Source& slotFile, std::vector<qint16>* owners, QString* error);
 
 // One 2-byte patch per item, for the officer save. When read holds the owners as they were read (one per
 // item), each patch expects its entry to hold them still.
-QList<recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners,
-                                        const std::vector<qint16>& read = {});
+QList<gamefiles::recordio::Patch> itemOwnerPatches(const std::vector<qint16>& owners,
+                                                   const std::vector<qint16>& read = {});
+
+}  // namespace officer

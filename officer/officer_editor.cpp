@@ -2,6 +2,8 @@
 
 #include "gamefiles/force_rulers.h"
 
+using namespace gamefiles;
+
 namespace officer {
 
 bool marksChanged(Action action) {

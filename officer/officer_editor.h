@@ -72,7 +72,7 @@ public:
     void stepFace(int button);            // 얼굴이동(button)
     void restoreFace(qint16 storedFace);  // 복구: the face of the name table
 
-    const SkillState& skills() const { return m_skills; }
+    const gamefiles::SkillState& skills() const { return m_skills; }
     int tacticLevel(int k) const { return m_skills.tacticLevel(k); }  // k 1..15
     void clickTactic(int k);
     void allTactics();
@@ -92,7 +92,7 @@ public:
     // null) is WriteFailure::Changed and the panel asks whether to read the officer again.
     bool save(const QString& slotPath, const OfficerValues& boxes, const std::vector<qint16>& itemOwners,
               const std::vector<qint16>& itemOwnersRead, int curYear, bool* activeTableFull, QString* error,
-              recordio::WriteFailure* failure = nullptr);
+              gamefiles::recordio::WriteFailure* failure = nullptr);
 
 private:
     int m_officer = -1;
@@ -101,7 +101,7 @@ private:
     QHash<int, int> m_rulers;  // force code -> officer number of its ruler
     AffiliationEditor m_affiliation;
     qint16 m_face = 0;
-    SkillState m_skills;
+    gamefiles::SkillState m_skills;
     bool m_modified = false;
 };
 

@@ -21,7 +21,7 @@ constexpr FieldRange Byte{0, 255};          // abilities, experience, 충성, �
 constexpr FieldRange Word{0, 65535};        // 공적, 명성
 constexpr FieldRange Money{-32768, 32767};  // 소지금, signed 16-bit
 constexpr FieldRange Birth{OfficerNameLayout::BirthBase, OfficerNameLayout::BirthBase + 255};
-constexpr FieldRange Face{0, kHighestFace};
+constexpr FieldRange Face{0, gamefiles::kHighestFace};
 }  // namespace FieldRanges
 
 // The upper limits of the officer panel's boxes (the replacement of a larger number is the panel's).

@@ -9,6 +9,10 @@
 #include "officer/item_owners.h"
 #include "officer/officer_fields.h"
 
+using namespace gamefiles;
+
+namespace officer {
+
 namespace {
 qint64 officerOffset(int n) {
     return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n;
@@ -202,3 +206,5 @@ bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int
     if (saved) *saved = records;
     return true;
 }
+
+}  // namespace officer

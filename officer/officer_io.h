@@ -16,6 +16,8 @@
 #include "officer/affiliation.h"
 #include "officer/officer_record.h"
 
+namespace officer {
+
 struct OfficerRecords {
     OfficerRecord officer;
     OfficerLocationRecord location;
@@ -23,7 +25,8 @@ struct OfficerRecords {
 };
 
 // Reads the three records of officer n (0..823) of a slot file.
-bool readOfficerRecords(const recordio::Source& slotFile, int n, OfficerRecords* records, QString* error);
+bool readOfficerRecords(const gamefiles::recordio::Source& slotFile, int n, OfficerRecords* records,
+                        QString* error);
 
 // The values of the officer panel, as numbers typed or chosen (not yet checked against the fields).
 struct OfficerValues {
@@ -52,12 +55,12 @@ bool applyOfficerValues(const OfficerValues& values, int curYear, OfficerRecords
 
 // The active-officer entry to write for officer n: none when n is already listed before the first empty
 // entry; the first empty entry otherwise. *full is set when neither n nor an empty entry exists.
-bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::Patch>* patch, bool* full,
-                        QString* error);
+bool activeOfficerPatch(const QString& slotPath, int n, std::optional<gamefiles::recordio::Patch>* patch,
+                        bool* full, QString* error);
 
 // The patches of the three records of officer n; with read, each expects the record's bytes as read.
-QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records,
-                                      const OfficerRecords* read = nullptr);
+QList<gamefiles::recordio::Patch> officerPatches(int n, const OfficerRecords& records,
+                                                 const OfficerRecords* read = nullptr);
 
 // What the officer panel hands to a save: the officer on show, his records as they were read, the values
 // on show, the affiliation boxes with the force codes they were built from, and the owner of every item
@@ -78,12 +81,14 @@ struct OfficerSaveRequest {
 // separator entry, a value that does not fit its field or a table that cannot be read; *activeTableFull is
 // set when the officer needed an active-officer entry and the table had no room (the rest is still saved).
 bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
-                        QList<recordio::Patch>* patches, OfficerRecords* saved, bool* activeTableFull,
-                        QString* error);
+                        QList<gamefiles::recordio::Patch>* patches, OfficerRecords* saved,
+                        bool* activeTableFull, QString* error);
 
 // Composes and writes one officer save in one checked step; nothing is written when it returns false. The
 // records and item owners must still hold what request.read and request.itemOwnersRead say: when the file
 // changed since, *failure (may be null) is WriteFailure::Changed.
 bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int curYear,
                  OfficerRecords* saved, bool* activeTableFull, QString* error,
-                 recordio::WriteFailure* failure = nullptr);
+                 gamefiles::recordio::WriteFailure* failure = nullptr);
+
+}  // namespace officer

@@ -21,6 +21,11 @@
 #include "widgets/officer_pictures.h"
 #include "widgets/picture_display.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace officer {
+
 namespace {
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -217,3 +222,5 @@ void OfficerItemsTab::restoreItems() {
     selectItemRow(0);
     emit edited();
 }
+
+}  // namespace officer

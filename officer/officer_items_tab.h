@@ -11,19 +11,25 @@
 
 #include "gamefiles/item_table.h"
 
+namespace widgets {
 class EditorHost;
 class FindBox;
+}  // namespace widgets
 class QLabel;
 class QLineEdit;
 class QListWidget;
+namespace widgets {
 class PictureButton;
 class PictureDisplay;
+}  // namespace widgets
+
+namespace officer {
 
 class OfficerItemsTab : public QWidget {
     Q_OBJECT
 public:
     // specialtyPicture(button) is the "on" picture of specialty button 1 ... 26.
-    OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> specialtyPicture, QWidget* parent);
+    OfficerItemsTab(widgets::EditorHost& host, std::function<QPixmap(int)> specialtyPicture, QWidget* parent);
 
     // Reads the item table and the owners of the opened save and shows item 0. The officer is the one the
     // buy button gives items to.
@@ -48,19 +54,21 @@ private:
     QString ownerName(int owner) const;
     void showOwnedItems();  // the list of the items the officer on show holds
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     std::function<QPixmap(int)> m_specialtyPicture;
     int m_officer = -1;
-    std::vector<ItemRecord> m_items;
+    std::vector<gamefiles::ItemRecord> m_items;
     std::vector<qint16> ItemOwner;
     std::vector<qint16> ItemOwnerOriginal;
     qint16 CurrentItemNo = 0;
     qint16 CurrentItemPicture = 0;
 
-    FindBox* m_아이템리스트_콤보 = nullptr;
-    PictureDisplay* m_아이템사진 = nullptr;  // element 4 of 이미지_사진
+    widgets::FindBox* m_아이템리스트_콤보 = nullptr;
+    widgets::PictureDisplay* m_아이템사진 = nullptr;  // element 4 of 이미지_사진
     QLabel *m_아이템종류 = nullptr, *m_파워 = nullptr, *m_소유장수 = nullptr;
-    PictureButton* m_특기 = nullptr;
+    widgets::PictureButton* m_특기 = nullptr;
     std::array<QLineEdit*, 3> m_몰라{};
     QListWidget* m_가진보물_리스트박스 = nullptr;
 };
+
+}  // namespace officer

@@ -37,6 +37,11 @@
 #include "widgets/officer_pictures.h"
 #include "widgets/skill_pages.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace officer {
+
 using officer::Action;
 using officer::AffiliationBox;
 
@@ -616,3 +621,5 @@ void OfficerPanel::pickOnMap(CityPick purpose) {
         affiliationChosen(AffiliationBox::Force, *row);
     });
 }
+
+}  // namespace officer

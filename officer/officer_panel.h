@@ -20,20 +20,25 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+namespace widgets {
 class EditBox;
 class NumberBox;
 class PictureButton;
 class PopupComboBox;
 class ToggleStore;
 class FindBox;
-class OfficerItemsTab;
 class FaceDisplay;
+}  // namespace widgets
+
+namespace officer {
+
+class OfficerItemsTab;
 class OfficerTableWindow;
 
-class OfficerPanel : public QWidget, public EditorPanel {
+class OfficerPanel : public QWidget, public widgets::EditorPanel {
     Q_OBJECT
 public:
-    OfficerPanel(EditorHost& host, QWidget* parent);
+    OfficerPanel(widgets::EditorHost& host, QWidget* parent);
 
     void open() override;          // the panel was shown by the officer button
     void saveClicked() override;   // 장수저장_버튼
@@ -73,7 +78,7 @@ private:
     void showTactic(int k);
     void showSpecialty(int k);
     void affiliationChosen(officer::AffiliationBox box, int row);
-    void pickOnMap(CityPick purpose);  // 세력글자 or 소재글자 clicked
+    void pickOnMap(widgets::CityPick purpose);  // 세력글자 or 소재글자 clicked
     void showAffiliation();
     void showForceRulers();  // the force rows' tool tips name their rulers
     QString rulerName(int code) const;
@@ -81,18 +86,18 @@ private:
     OfficerValues valuesOnShow() const;
     int listColumn() const;
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     officer::OfficerEditor m_editor;  // the officer on show (the number in 장수번호) and his edits
 
     // 장수리스트_콤보, 장수이름_라벨, 장수번호, 십육진수, the face 이미지_사진(3) with its number and steps.
-    officerparts::OfficerHeader m_header;
-    FindBox* m_장수리스트_콤보 = nullptr;
+    widgets::officerparts::OfficerHeader m_header;
+    widgets::FindBox* m_장수리스트_콤보 = nullptr;
     OfficerTableWindow* m_장수일람 = nullptr;
     QTabWidget* m_장수변경_탭 = nullptr;
 
-    std::array<EditBox*, 3> m_바꿀이름{};
-    std::optional<officerparts::AbilityGrid> m_abilities;  // 능력치(1..4), 경험치(1..4)
-    NumberBox* m_출생 = nullptr;
+    std::array<widgets::EditBox*, 3> m_바꿀이름{};
+    std::optional<widgets::officerparts::AbilityGrid> m_abilities;  // 능력치(1..4), 경험치(1..4)
+    widgets::NumberBox* m_출생 = nullptr;
     QComboBox* m_성별_콤보 = nullptr;
 
     QCheckBox* m_실행_체크 = nullptr;
@@ -102,15 +107,17 @@ private:
     QComboBox* m_세력_콤보 = nullptr;
     QLabel* m_세력군주_라벨 = nullptr;  // "7 · 조조": the ruler of the force on show
     QComboBox* m_신분_콤보 = nullptr;
-    PopupComboBox* m_직위_콤보 = nullptr;
+    widgets::PopupComboBox* m_직위_콤보 = nullptr;
     QComboBox* m_건강_콤보 = nullptr;
     QComboBox* m_특권_콤보 = nullptr;
-    NumberBox *m_충성_값 = nullptr, *m_봉록_값 = nullptr, *m_임관_값 = nullptr, *m_공적_값 = nullptr,
-              *m_행동력_값 = nullptr, *m_소지금_값 = nullptr, *m_명성_값 = nullptr;
+    widgets::NumberBox *m_충성_값 = nullptr, *m_봉록_값 = nullptr, *m_임관_값 = nullptr, *m_공적_값 = nullptr,
+                       *m_행동력_값 = nullptr, *m_소지금_값 = nullptr, *m_명성_값 = nullptr;
 
-    SkillStores m_skills;
-    TacticPage m_tactics;
-    SpecialtyPage m_specialtyPage;
+    widgets::SkillStores m_skills;
+    widgets::TacticPage m_tactics;
+    widgets::SpecialtyPage m_specialtyPage;
 
     OfficerItemsTab* m_보물 = nullptr;
 };
+
+}  // namespace officer

@@ -5,6 +5,10 @@
 #include "gamefiles/bits.h"
 #include "gamefiles/name_fields.h"
 
+using namespace gamefiles;
+
+namespace officer {
+
 using namespace OfficerLayout;
 
 namespace {
@@ -175,3 +179,5 @@ int appointmentCode(int typed, int curYear) {
 int healthRow(int code) {
     return code == 0 ? 0 : (code <= 4 ? 1 : 2);
 }
+
+}  // namespace officer

@@ -23,6 +23,8 @@
 
 #include "gamefiles/game_tables.h"
 
+namespace officer {
+
 namespace OfficerLayout {
 constexpr int Size = 88;
 constexpr int ForceCode = 0, Appointment = 1, Abilities = 2, Experience = 6, Loyalty = 10, ActionPoints = 11,
@@ -117,3 +119,5 @@ int healthRow(int code);
 inline int healthCodeOfRow(int row) {
     return 3 * row;
 }
+
+}  // namespace officer

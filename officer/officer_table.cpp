@@ -11,6 +11,8 @@
 #include "officer/affiliation.h"
 #include "officer/officer_fields.h"
 
+using namespace gamefiles;
+
 namespace officer {
 
 namespace {

@@ -31,8 +31,8 @@ enum : int {
     Location,
     Status,
     Ability1,  // 무력 지력 정치 매력
-    Experience1 = Ability1 + kAbilityCount,
-    Loyalty = Experience1 + kAbilityCount,
+    Experience1 = Ability1 + gamefiles::kAbilityCount,
+    Loyalty = Experience1 + gamefiles::kAbilityCount,
     Merit,
     Fame,
     Money,
@@ -46,7 +46,7 @@ enum : int {
 
 // The columns: keys, headers, which are numbers and which may be changed with their ranges (the officer
 // fields' ranges cut at the officer panel's box limits).
-const QList<batch::Column>& officerColumns();
+const QList<gamefiles::batch::Column>& officerColumns();
 
 // Why officer n may not be changed by a batch or an import; empty when he may.
 QString officerRefusal(int n);
@@ -62,8 +62,8 @@ public:
     // Reads the officers of a slot file: every record section once, through one opening. Rows are the
     // officers named in column slotColumn of names (as the officer list shows them), separators left out.
     // On failure the table is left as it was.
-    bool read(const recordio::Source& slotFile, const NameTables& names, int slotColumn, int curYear,
-              QString* error);
+    bool read(const gamefiles::recordio::Source& slotFile, const gamefiles::NameTables& names, int slotColumn,
+              int curYear, QString* error);
 
     const QString& slotPath() const { return m_slotPath; }
     int curYear() const { return m_curYear; }
@@ -75,21 +75,21 @@ public:
 
     // What a batch and an import compare against: the rows' values; separators answer with their record's
     // values and are refused; unnamed officers and other numbers are no entries.
-    batch::Entries entries() const;
+    gamefiles::batch::Entries entries() const;
 
     // A cell as exported: numbers as numbers, texts as texts ("없음" for no force).
     QVariant exportValue(const OfficerRow& row, int column) const;
 
 private:
-    friend bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStringList* written,
-                                   bool* activeTableFull, QString* error);
+    friend bool applyOfficerValues(OfficerTable* table, const gamefiles::batch::Preview& preview,
+                                   QStringList* written, bool* activeTableFull, QString* error);
     OfficerRow makeRow(int n, const QString& name) const;
 
     QString m_slotPath;
     int m_curYear = 0;
     QList<int> m_forceCodes;
     QStringList m_cityNames;  // city c at c - 1, trimmed
-    std::vector<OfficerRecords> m_records = std::vector<OfficerRecords>(kOfficerCount);
+    std::vector<OfficerRecords> m_records = std::vector<OfficerRecords>(gamefiles::kOfficerCount);
     QByteArray m_activeTable;
     QList<OfficerRow> m_rows;
     QHash<int, int> m_rowOf;
@@ -101,7 +101,7 @@ private:
 // of a separator or of a column that may not be changed, or a value outside its column. On success the
 // table holds the new values and *written (may be null) the file names written; an empty preview writes
 // nothing and succeeds. *activeTableFull is set when an officer needed an entry and the table had no room.
-bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStringList* written,
+bool applyOfficerValues(OfficerTable* table, const gamefiles::batch::Preview& preview, QStringList* written,
                         bool* activeTableFull, QString* error);
 
 // The small faces of the picture store as images, for the table's face column: the palette read once, a face
@@ -120,9 +120,10 @@ private:
 };
 
 // The table as a file: every row, or only the rows of the chosen officers (in table order).
-QByteArray exportOfficers(const OfficerTable& table, tablefile::Format format, const QList<int>& chosen = {});
+QByteArray exportOfficers(const OfficerTable& table, gamefiles::tablefile::Format format,
+                          const QList<int>& chosen = {});
 
 // The preview of an edited file against the table.
-batch::Preview previewOfficerImport(const OfficerTable& table, const QByteArray& file);
+gamefiles::batch::Preview previewOfficerImport(const OfficerTable& table, const QByteArray& file);
 
 }  // namespace officer

@@ -9,6 +9,11 @@
 #include "widgets/editor_host.h"
 #include "widgets/message.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace officer {
+
 namespace {
 constexpr int kFacePalette = 80;      // the palette-map entry the panels draw small faces in
 constexpr int kThumbnailHeight = 32;  // a face beside one line of text, half the store's size
@@ -119,3 +124,5 @@ bool OfficerTableWindow::write(const batch::Preview& preview, QString* error) {
         p->서브_세이브장수_장수데이터_로드_루틴(qint16(p->officerOnShow()));
     return true;
 }
+
+}  // namespace officer

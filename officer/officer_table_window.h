@@ -11,13 +11,18 @@
 #include "officer/officer_table.h"
 #include "widgets/table_window.h"
 
+namespace widgets {
 class EditorHost;
+}  // namespace widgets
+
+namespace officer {
+
 class OfficerPanel;
 
-class OfficerTableWindow : public TableWindow {
+class OfficerTableWindow : public widgets::TableWindow {
     Q_OBJECT
 public:
-    OfficerTableWindow(EditorHost& host, QWidget* parent);
+    OfficerTableWindow(widgets::EditorHost& host, QWidget* parent);
 
     // Reads the officers of the open save again and shows the window in front; false, with the player told
     // why, when the save cannot be read.
@@ -27,10 +32,10 @@ public:
     int renderedFaces() const { return m_facesRendered; }
 
 protected:
-    batch::Entries entries() const override;
-    batch::Preview previewFile(const QByteArray& file) const override;
-    QByteArray exportFile(tablefile::Format format, const QList<int>& chosen) const override;
-    bool write(const batch::Preview& preview, QString* error) override;
+    gamefiles::batch::Entries entries() const override;
+    gamefiles::batch::Preview previewFile(const QByteArray& file) const override;
+    QByteArray exportFile(gamefiles::tablefile::Format format, const QList<int>& chosen) const override;
+    bool write(const gamefiles::batch::Preview& preview, QString* error) override;
     bool reread() override;
     bool leavePanelFor(const QList<int>& entries) override;
 
@@ -38,9 +43,11 @@ private:
     OfficerPanel* panel() const;
     QVariant face(int row);
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     officer::OfficerTable m_table;
     officer::FaceThumbnails m_faces;
     QCache<int, QPixmap> m_faceCache{400};
     int m_facesRendered = 0;
 };
+
+}  // namespace officer

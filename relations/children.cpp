@@ -6,6 +6,10 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
+namespace relations {
+
 using namespace ChildLayout;
 
 QString ChildRecord::namePart(int part) const {
@@ -41,8 +45,6 @@ bool ChildDescription::setText(const QString& text) {
     bytes = field;
     return true;
 }
-
-namespace relations {
 
 const std::array<QString, kChildAbilityCount> kChildAbilityNames{
     QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"), QStringLiteral("매력")};

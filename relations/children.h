@@ -21,6 +21,8 @@
 #include "gamefiles/name_fields.h"
 #include "gamefiles/record_io.h"
 
+namespace relations {
+
 namespace ChildLayout {
 constexpr int Size = 148, DescriptionSize = 190, Count = 16;
 constexpr std::array<int, 3> Parts{0, 5, 10};
@@ -59,14 +61,12 @@ struct ChildDescription {
     bool setText(const QString& text);
 };
 
-namespace relations {
-
 // ---- Field limits of the children tab --------------------------------------------------------------------
 // An age box replaces a text that is not a number by "0" and a number above 14 by "14"; an ability box the
 // same with 100. Text boxes stop at their field's width in code page 949 bytes.
 constexpr int kChildAgeMax = 14, kChildAbilityMax = 100;
 constexpr int kGrownUpAge = 15;  // from this age a child is shown but cannot be edited
-constexpr int kChildNamePartBytes = namefields::kPartWidth;
+constexpr int kChildNamePartBytes = gamefiles::namefields::kPartWidth;
 constexpr int kChildDescriptionBytes = ChildLayout::DescriptionSize;
 constexpr int kChildAbilityCount = 4;
 extern const std::array<QString, kChildAbilityCount> kChildAbilityNames;  // "무력" "지력" "정치력" "매력"
@@ -91,7 +91,7 @@ struct Children {
 };
 
 // Reads all children of a slot file; false with a Korean message when the file is missing or too short.
-bool readChildren(const recordio::Source& slotFile, Children* children, QString* error);
+bool readChildren(const gamefiles::recordio::Source& slotFile, Children* children, QString* error);
 
 // One row of 육아_리스트_콤보: the list name and the record the row stands for. Rows hold the named records
 // in record order; a row's number is not its record's number when an unnamed record comes before a named one.
@@ -122,7 +122,7 @@ bool applyChildValues(const ChildValues& values, int curYear, int record, Childr
 
 // The two writes of a save: the 16 records (2368 bytes from 181346) and the 16 descriptions (3040 bytes from
 // 183730).
-QList<recordio::Patch> childrenPatches(const Children& children);
+QList<gamefiles::recordio::Patch> childrenPatches(const Children& children);
 
 // 서브_육아_육아데이터_세이브_루틴 without the fields: values into `record`, then all children written in one
 // checked step. *children is updated only when the write succeeded.

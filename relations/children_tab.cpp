@@ -20,7 +20,10 @@
 #include "widgets/names.h"
 #include "widgets/picture_display.h"
 
-using namespace relations;
+using namespace gamefiles;
+using namespace widgets;
+
+namespace relations {
 
 namespace {
 QLabel* fieldCaption(const QString& text, QWidget* parent) {
@@ -304,3 +307,5 @@ void ChildrenTab::discard() {
     ChildrenChanged = false;
     서브_육아_육아데이터_로드_루틴();
 }
+
+}  // namespace relations

@@ -16,16 +16,20 @@
 
 class QCheckBox;
 class QLineEdit;
+namespace widgets {
 class EditBox;
 class EditorHost;
 class FindBox;
 class NumberBox;
 class PictureDisplay;
+}  // namespace widgets
+
+namespace relations {
 
 class ChildrenTab : public QWidget {
     Q_OBJECT
 public:
-    ChildrenTab(EditorHost& host, QWidget* parent);
+    ChildrenTab(widgets::EditorHost& host, QWidget* parent);
     // The caption of the tab in 장수관계_탭 (with its two spaces).
     static QString caption() { return QStringLiteral("육  아"); }
 
@@ -67,20 +71,22 @@ private:
     void markChanged();
     relations::ChildValues valuesOnShow() const;
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     relations::Children m_children;
     QList<relations::ChildListEntry> m_rows;  // row r of the list stands for m_rows[r].record
     bool ChildrenChanged = false;
     int CurrentChildRow = -1;
     bool m_faceErrorShown = false;
 
-    FindBox* m_육아_리스트_콤보 = nullptr;
-    std::array<EditBox*, 3> m_육아_바꿀육아이름{};
-    NumberBox* m_육아_나이 = nullptr;
+    widgets::FindBox* m_육아_리스트_콤보 = nullptr;
+    std::array<widgets::EditBox*, 3> m_육아_바꿀육아이름{};
+    widgets::NumberBox* m_육아_나이 = nullptr;
     QLineEdit* m_육아_나이2 = nullptr;
     QCheckBox* m_육아_성별 = nullptr;
-    std::array<NumberBox*, relations::kChildAbilityCount> m_육아_능력치{};
-    EditBox* m_육아_설명_텍스트박스 = nullptr;
-    PictureDisplay* m_사진 = nullptr;  // 이미지_사진(10)
+    std::array<widgets::NumberBox*, relations::kChildAbilityCount> m_육아_능력치{};
+    widgets::EditBox* m_육아_설명_텍스트박스 = nullptr;
+    widgets::PictureDisplay* m_사진 = nullptr;  // 이미지_사진(10)
     QWidget* m_육아_숨기기_창 = nullptr;
 };
+
+}  // namespace relations

@@ -3,6 +3,10 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 
+using namespace gamefiles;
+
+namespace relations {
+
 namespace {
 using namespace IntimacyLayout;
 
@@ -58,8 +62,6 @@ bool IntimacyBlock::packFrom(const IntimacyArray& values) {
     bytes = packed;
     return true;
 }
-
-namespace relations {
 
 std::array<int, GroupValues> unpackIntimacyGroup(QByteArrayView fiveBytes) {
     std::array<int, GroupValues> values{};

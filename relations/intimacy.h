@@ -19,10 +19,12 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace relations {
+
 namespace IntimacyLayout {
-constexpr qint64 Base = SlotLayout::PlayerOffset + SlotLayout::PlayerIntimacy,
-                 Stride = SlotLayout::PlayerSize;
-constexpr int Size = int(SlotLayout::PlayerIntimacySize);
+constexpr qint64 Base = gamefiles::SlotLayout::PlayerOffset + gamefiles::SlotLayout::PlayerIntimacy,
+                 Stride = gamefiles::SlotLayout::PlayerSize;
+constexpr int Size = int(gamefiles::SlotLayout::PlayerIntimacySize);
 constexpr int GroupBytes = 5, GroupValues = 8, Groups = Size / GroupBytes, ValueCount = Groups * GroupValues;
 constexpr int ValueBits = 5, MaxValue = (1 << ValueBits) - 1;
 constexpr qint64 offset(int slot) {
@@ -32,7 +34,7 @@ static_assert(Groups * GroupBytes == Size && ValueCount == 816 && offset(1) == 1
 }  // namespace IntimacyLayout
 
 // IntimacyValues: the values of the player shown, by active-officer entry.
-using IntimacyArray = std::array<qint16, kOfficerCount>;
+using IntimacyArray = std::array<qint16, gamefiles::kOfficerCount>;
 
 struct IntimacyBlock {
     QByteArray bytes = QByteArray(IntimacyLayout::Size, '\0');  // as read
@@ -51,8 +53,6 @@ struct IntimacyChange {
     QString caption;
 };
 
-namespace relations {
-
 // The eight 5-bit values of one group of five bytes, and back (values are masked to 5 bits).
 std::array<int, IntimacyLayout::GroupValues> unpackIntimacyGroup(QByteArrayView fiveBytes);
 QByteArray packIntimacyGroup(const std::array<int, IntimacyLayout::GroupValues>& values);
@@ -68,6 +68,7 @@ bool isIntimacyChangeValue(int value);
 QString intimacyLine(int value, const QString& officerRowText);
 
 // Reads the block of a player slot (0 ... 7).
-bool readIntimacyBlock(const recordio::Source& slotFile, int slot, IntimacyBlock* block, QString* error);
+bool readIntimacyBlock(const gamefiles::recordio::Source& slotFile, int slot, IntimacyBlock* block,
+                       QString* error);
 
 }  // namespace relations

@@ -4,6 +4,10 @@
 
 #include "gamefiles/bits.h"
 
+using namespace gamefiles;
+
+namespace relations {
+
 int refOfficer(qint16 ref, const ActiveOfficerTable& table) {
     const int entry = ref - ActiveRefBase;
     if (entry < 0 || entry >= ActiveOfficerLayout::Count) return -1;
@@ -90,8 +94,6 @@ std::array<qint16, kMaxPlayers> PlayerOfficers::references(const ActiveOfficerTa
     }
     return refs;
 }
-
-namespace relations {
 
 bool readPlayerRefs(const recordio::Source& slotFile, std::array<qint16, kMaxPlayers>* refs, QString* error) {
     QList<QByteArray> records;

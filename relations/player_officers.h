@@ -23,10 +23,13 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace relations {
+
 namespace PlayerSlotLayout {
-constexpr qint64 Base = SlotLayout::PlayerOffset, Stride = SlotLayout::PlayerSize;
-constexpr qint64 Ref = SlotLayout::PlayerSlotRef, RefSize = SlotLayout::PlayerSlotRefSize;
-constexpr int Count = SlotLayout::PlayerCount;
+constexpr qint64 Base = gamefiles::SlotLayout::PlayerOffset, Stride = gamefiles::SlotLayout::PlayerSize;
+constexpr qint64 Ref = gamefiles::SlotLayout::PlayerSlotRef,
+                 RefSize = gamefiles::SlotLayout::PlayerSlotRefSize;
+constexpr int Count = gamefiles::SlotLayout::PlayerCount;
 constexpr qint64 refOffset(int slot) {
     return Base + Stride * slot + Ref;
 }
@@ -34,7 +37,7 @@ static_assert(refOffset(0) == 146406);
 }  // namespace PlayerSlotLayout
 
 namespace PlayerFlagLayout {
-constexpr qint64 Base = SlotLayout::OfficerOffset, Size = SlotLayout::OfficerSize;
+constexpr qint64 Base = gamefiles::SlotLayout::OfficerOffset, Size = gamefiles::SlotLayout::OfficerSize;
 constexpr int Flags = 50, PlayerOfficerFlag = 0;  // byte, bit
 }  // namespace PlayerFlagLayout
 
@@ -44,14 +47,14 @@ inline const QString kAddOfficerRow = QStringLiteral("장수 추가");
 
 // The officer a slot reference names through the table; -1 for an empty slot, a reference outside
 // 860 ... 1683 or an entry that names nobody.
-int refOfficer(qint16 ref, const ActiveOfficerTable& table);
+int refOfficer(qint16 ref, const gamefiles::ActiveOfficerTable& table);
 // The reference that names the officer: 860 + the smallest entry holding him; NoOfficer when none does.
-qint16 refOfOfficer(int officer, const ActiveOfficerTable& table);
+qint16 refOfOfficer(int officer, const gamefiles::ActiveOfficerTable& table);
 
 // A player as read from the slot file: the rows of the player choice (플레이어장수_콤보). The slot is where
 // the player's intimacy block lies.
 struct PlayerChoice {
-    qint16 officer = NoOfficer;
+    qint16 officer = gamefiles::NoOfficer;
     int slot = 0;
 };
 
@@ -62,10 +65,10 @@ public:
     std::array<qint16, kPlayerListSize> PlayerOfficerList;
     QList<PlayerChoice> choices;  // the players of the file, in slot order; set and delete leave it
 
-    PlayerOfficers() { PlayerOfficerList.fill(NoOfficer); }
+    PlayerOfficers() { PlayerOfficerList.fill(gamefiles::NoOfficer); }
 
     // Lists the officers of the eight references, skipping slots that name nobody.
-    void load(const std::array<qint16, kMaxPlayers>& refs, const ActiveOfficerTable& table);
+    void load(const std::array<qint16, kMaxPlayers>& refs, const gamefiles::ActiveOfficerTable& table);
 
     int officerCount() const;
     // Officer rows, then "장수 추가" while fewer than eight officers are listed.
@@ -84,17 +87,17 @@ public:
     bool remove(int sel);
 
     // The eight references to write: the listed officers in order, then NoOfficer.
-    std::array<qint16, kMaxPlayers> references(const ActiveOfficerTable& table) const;
+    std::array<qint16, kMaxPlayers> references(const gamefiles::ActiveOfficerTable& table) const;
 };
 
-namespace relations {
-
 // Reads the eight player slot references of a slot file.
-bool readPlayerRefs(const recordio::Source& slotFile, std::array<qint16, kMaxPlayers>* refs, QString* error);
+bool readPlayerRefs(const gamefiles::recordio::Source& slotFile, std::array<qint16, kMaxPlayers>* refs,
+                    QString* error);
 
 // The write of the player list: all 824 officer records with the player flag set exactly for the listed
 // officers (the other bits as read from the file), then the eight references. Reads the officer records.
 bool playerOfficerPatches(const QString& slotPath, const PlayerOfficers& players,
-                          const ActiveOfficerTable& table, QList<recordio::Patch>* patches, QString* error);
+                          const gamefiles::ActiveOfficerTable& table,
+                          QList<gamefiles::recordio::Patch>* patches, QString* error);
 
 }  // namespace relations

@@ -3,6 +3,8 @@
 #include "gamefiles/game_tables.h"
 #include "gamefiles/name_tables.h"
 
+using namespace gamefiles;
+
 namespace relations {
 
 int findRow(const QStringList& rows, const QString& text) {

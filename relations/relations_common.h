@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace gamefiles {
 class NameTables;
+}  // namespace gamefiles
 
 namespace relations {
 
@@ -19,7 +21,7 @@ int findRow(const QStringList& rows, const QString& text);
 class SlotOfficerNames {
 public:
     SlotOfficerNames() = default;
-    SlotOfficerNames(const NameTables* tables, int column) : m_tables(tables), m_column(column) {}
+    SlotOfficerNames(const gamefiles::NameTables* tables, int column) : m_tables(tables), m_column(column) {}
 
     int column() const { return m_column; }
     // name[column] of the officer; empty for a number that names no officer.
@@ -29,7 +31,7 @@ public:
     qint16 face(int officer) const;
 
 private:
-    const NameTables* m_tables = nullptr;
+    const gamefiles::NameTables* m_tables = nullptr;
     int m_column = 0;
 };
 

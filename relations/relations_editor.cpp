@@ -2,6 +2,10 @@
 
 #include "gamefiles/name_tables.h"
 
+using namespace gamefiles;
+
+namespace relations {
+
 namespace {
 const QString kSelectAll = QStringLiteral("전체선택");
 const QString kDeselectAll = QStringLiteral("전체해제");
@@ -315,3 +319,5 @@ void RelationsEditor::discardChanges() {
     IntimacyChanged = false;
     PlayerOfficersChanged = false;
 }
+
+}  // namespace relations

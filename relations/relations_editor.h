@@ -27,7 +27,11 @@
 #include "relations/relations_common.h"
 #include "relations/relationships.h"
 
+namespace gamefiles {
 class NameTables;
+}  // namespace gamefiles
+
+namespace relations {
 
 // What the player does on the relations panel, for the one rule of which actions mark which section as
 // changed (the children tab keeps its own mark).
@@ -56,12 +60,12 @@ public:
     // Reads the active-officer table, the player slots, the relationship table and the intimacy block of
     // the first player, builds every list and clears the change flags. names must outlive the editor;
     // column is the open save slot's column of the name table. On failure the editor stays as it was.
-    bool open(const QString& slotPath, const NameTables* names, int column, QString* error);
+    bool open(const QString& slotPath, const gamefiles::NameTables* names, int column, QString* error);
 
     const QString& slotPath() const { return m_slotPath; }
     const relations::SlotOfficerNames& names() const { return m_names; }
     qint16 face(int officer) const { return m_names.face(officer); }
-    const ActiveOfficerTable& activeOfficers() const { return m_active; }
+    const gamefiles::ActiveOfficerTable& activeOfficers() const { return m_active; }
 
     const QStringList& activeRows() const { return m_activeRows; }
     int activeOfficerAtRow(int row) const { return m_active.officerAtRow(row); }
@@ -144,23 +148,23 @@ public:
     // The records a save writes: the relationship table (all eight copies) and the chosen player's intimacy
     // block when either changed, then the officer records' player flags and the eight references when the
     // player list changed. Reads the officer records for the flags; false when that fails.
-    bool savePatches(bool withPlayers, QList<recordio::Patch>* patches, QString* error) const;
+    bool savePatches(bool withPlayers, QList<gamefiles::recordio::Patch>* patches, QString* error) const;
     // The relationship table and the intimacy block, when either changed, in one write. Used before a
     // reload that would drop intimacy edits.
     bool savePendingIntimacy(QString* error);
     // The save button: every changed section and then `more` (the children) in one write to the slot file.
     // On success the flags are cleared and the written sections read again; on a failure nothing is
     // written and everything stays pending.
-    bool save(QString* error, const QList<recordio::Patch>& more = {});
+    bool save(QString* error, const QList<gamefiles::recordio::Patch>& more = {});
     // Closing without saving: the pending changes are forgotten.
     void discardChanges();
 
 private:
-    bool writeAndReload(bool withPlayers, const QList<recordio::Patch>& more, QString* error);
+    bool writeAndReload(bool withPlayers, const QList<gamefiles::recordio::Patch>& more, QString* error);
 
     QString m_slotPath;
     relations::SlotOfficerNames m_names;
-    ActiveOfficerTable m_active;
+    gamefiles::ActiveOfficerTable m_active;
     QStringList m_activeRows;
     QList<int> m_relationOfficers;
     QStringList m_relationOfficerRows;
@@ -178,3 +182,5 @@ private:
     int RelationOfficerA = -1, RelationOfficerB = -1;
     bool RelationshipsChanged = false;
 };
+
+}  // namespace relations

@@ -20,6 +20,11 @@
 #include "widgets/names.h"
 #include "widgets/picture_display.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
+namespace relations {
+
 namespace {
 // A small face (64 x 80) at one and a half times its size inside a one-pixel frame.
 constexpr QSize kFaceSize{98, 122};
@@ -650,3 +655,5 @@ bool RelationsPanel::leave() {
 void RelationsPanel::closeClicked() {
     if (leave()) m_host.closePanels();
 }
+
+}  // namespace relations

@@ -15,14 +15,19 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class ChildrenTab;
+namespace widgets {
 class FindBox;
 class PictureDisplay;
+}  // namespace widgets
 
-class RelationsPanel : public QWidget, public EditorPanel {
+namespace relations {
+
+class ChildrenTab;
+
+class RelationsPanel : public QWidget, public widgets::EditorPanel {
     Q_OBJECT
 public:
-    RelationsPanel(EditorHost& host, QWidget* parent);
+    RelationsPanel(widgets::EditorHost& host, QWidget* parent);
 
     // 서브_관계상자_초기화_루틴: reads the slot's relations and fills every list.
     void open() override;
@@ -86,7 +91,7 @@ private:
     void reportSaved();
     bool reportFailure(bool ok, const QString& error);
 
-    EditorHost& m_host;
+    widgets::EditorHost& m_host;
     RelationsEditor m_editor;
     bool m_opened = false;
     bool m_faceErrorShown = false;
@@ -97,22 +102,24 @@ private:
     int PlayerActiveRow = 0;
 
     QTabWidget* m_장수관계_탭 = nullptr;
-    std::array<PictureDisplay*, 11> m_이미지_사진{};  // items 5 ... 10 are this panel's
+    std::array<widgets::PictureDisplay*, 11> m_이미지_사진{};  // items 5 ... 10 are this panel's
 
-    std::array<FindBox*, 2> m_관계_장수리스트_콤보{};
+    std::array<widgets::FindBox*, 2> m_관계_장수리스트_콤보{};
     QComboBox* m_관계_장수관계_조정_콤보 = nullptr;
     QListWidget* m_관계_장수관계_정보창 = nullptr;
 
     QComboBox* m_플레이어장수_콤보 = nullptr;
-    FindBox* m_활동_장수리스트_텍스트박스 = nullptr;
+    widgets::FindBox* m_활동_장수리스트_텍스트박스 = nullptr;
     QListWidget* m_활동_장수리스트_리스트박스 = nullptr;
     QListWidget* m_활동_장수친밀_정보창 = nullptr;
     QPushButton* m_친밀도_전체선택_버튼 = nullptr;
 
     QListWidget* m_플레이어장수_리스트박스 = nullptr;
     QListWidget* m_플레이어장수_활동장수_리스트박스 = nullptr;
-    FindBox* m_플레이어장수_활동장수_텍스트박스 = nullptr;
+    widgets::FindBox* m_플레이어장수_활동장수_텍스트박스 = nullptr;
 
     QWidget* m_children = nullptr;  // the page of tab 3
     ChildrenTab* m_childrenTab = nullptr;
 };
+
+}  // namespace relations

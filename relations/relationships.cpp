@@ -3,6 +3,10 @@
 #include <QSet>
 #include <QtEndian>
 
+using namespace gamefiles;
+
+namespace relations {
+
 using namespace RelationshipLayout;
 
 namespace {
@@ -41,8 +45,6 @@ void RelationshipEntry::clear() {
     bytes[High] = EmptyHigh;
 }
 
-namespace relations {
-
 const QStringList& relationKindRows() {
     static const QStringList rows{QStringLiteral("의형제"), QStringLiteral("원  수"),
                                   QStringLiteral("맞  수"), QStringLiteral("결  혼"),
@@ -55,8 +57,6 @@ QString relationKindLabel(int kind) {
                                     QStringLiteral("결혼▣")};
     return labels.value(kind);
 }
-
-}  // namespace relations
 
 RelationshipTable RelationshipTable::fromBytes(QByteArrayView copy) {
     RelationshipTable table;
@@ -146,3 +146,5 @@ QList<recordio::Patch> RelationshipTable::patches() const {
     for (int c = 0; c < Copies; ++c) result.append({copyOffset(c), copy});
     return result;
 }
+
+}  // namespace relations

@@ -20,10 +20,13 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
+namespace relations {
+
 namespace RelationshipLayout {
-constexpr qint64 Base = SlotLayout::RelationOffset, CopyStride = SlotLayout::RelationCopyStride;
-constexpr int EntrySize = int(SlotLayout::RelationSize), Count = SlotLayout::ItemCount;
-constexpr int Copies = SlotLayout::RelationCopies;
+constexpr qint64 Base = gamefiles::SlotLayout::RelationOffset,
+                 CopyStride = gamefiles::SlotLayout::RelationCopyStride;
+constexpr int EntrySize = int(gamefiles::SlotLayout::RelationSize), Count = gamefiles::SlotLayout::ItemCount;
+constexpr int Copies = gamefiles::SlotLayout::RelationCopies;
 constexpr int CopySize = EntrySize * Count;             // 1020; the 4 bytes after a copy are not the table's
 constexpr int Kept = 0, Low = 1, Middle = 2, High = 3;  // bytes of an entry
 constexpr quint8 EmptyLow = 0xFF, EmptyMiddle = 0xFF, EmptyHigh = 0x3F;
@@ -51,14 +54,10 @@ struct RelationshipEntry {
     void clear();
 };
 
-namespace relations {
-
 // The kind list: "의형제", "원  수", "맞  수", "결  혼", "없  음" (two spaces inside the two-syllable rows).
 const QStringList& relationKindRows();
 // "의형▣", "원수▣", "맞수▣", "결혼▣" by kind code.
 QString relationKindLabel(int kind);
-
-}  // namespace relations
 
 class RelationshipTable {
 public:
@@ -68,7 +67,7 @@ public:
 
     // The table from the 1020 bytes of one copy.
     static RelationshipTable fromBytes(QByteArrayView copy);
-    bool read(const recordio::Source& slotFile, QString* error);
+    bool read(const gamefiles::recordio::Source& slotFile, QString* error);
     QByteArray bytes() const;  // the 1020 bytes of a copy
 
     // Entries that hold a relationship, in table order: one line each.
@@ -87,9 +86,11 @@ public:
     void remove(const QList<int>& lines);
 
     // The eight copies to write; the 4 bytes after each copy are left out.
-    QList<recordio::Patch> patches() const;
+    QList<gamefiles::recordio::Patch> patches() const;
 
 private:
     int firstEmpty() const;
     int entryOf(int kind, int a, int b) const;  // exactly kind, A and B; -1 when none
 };
+
+}  // namespace relations

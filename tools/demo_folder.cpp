@@ -13,6 +13,8 @@
 #include "tools/demo_pictures.h"
 #include "tools/demo_world.h"
 
+using namespace gamefiles;
+
 namespace demo {
 
 namespace {

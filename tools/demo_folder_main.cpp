@@ -11,6 +11,8 @@
 #include "gamefiles/game_folder.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);

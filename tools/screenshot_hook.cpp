@@ -13,6 +13,8 @@
 
 #include "widgets/message.h"
 
+using namespace widgets;
+
 namespace {
 
 QWidget* mainWindow() {

@@ -7,6 +7,10 @@
 #include "widgets/names.h"
 #include "widgets/officer_header.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 namespace officerparts {
 
 namespace {
@@ -56,3 +60,5 @@ std::array<int, kAbilityCount> AbilityGrid::experience() const {
 }
 
 }  // namespace officerparts
+
+}  // namespace widgets

@@ -7,9 +7,12 @@
 
 #include "gamefiles/game_tables.h"
 
-class NumberBox;
 class QGridLayout;
 class QWidget;
+
+namespace widgets {
+
+class NumberBox;
 
 namespace officerparts {
 
@@ -26,13 +29,15 @@ public:
     AbilityGrid(QWidget* page, QGridLayout* grid, const AbilityGridPlace& place,
                 const std::function<void()>& typed);
 
-    void show(const std::array<int, kAbilityCount>& abilities,
-              const std::array<int, kAbilityCount>& experience);
-    std::array<int, kAbilityCount> abilities() const;
-    std::array<int, kAbilityCount> experience() const;
+    void show(const std::array<int, gamefiles::kAbilityCount>& abilities,
+              const std::array<int, gamefiles::kAbilityCount>& experience);
+    std::array<int, gamefiles::kAbilityCount> abilities() const;
+    std::array<int, gamefiles::kAbilityCount> experience() const;
 
-    std::array<NumberBox*, kAbilityCount> abilityBoxes{};
-    std::array<NumberBox*, kAbilityCount> experienceBoxes{};
+    std::array<NumberBox*, gamefiles::kAbilityCount> abilityBoxes{};
+    std::array<NumberBox*, gamefiles::kAbilityCount> experienceBoxes{};
 };
 
 }  // namespace officerparts
+
+}  // namespace widgets

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace widgets {
+
 namespace {
 QLabel* namedLabel(const QString& text, QWidget* parent, const QString& name = {}) {
     auto* label = new QLabel(text, parent);
@@ -107,3 +109,5 @@ SaveDialog::SaveDialog(QWidget* parent)
 
 YesNoDialog::YesNoDialog(const QString& text, QWidget* parent)
     : QuestionDialog(QStringLiteral("질문대화상자"), programName(), {text}, parent) {}
+
+}  // namespace widgets

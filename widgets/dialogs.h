@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+namespace widgets {
+
 // The program's name, the title of its main window and of the questions it asks.
 QString programName();
 
@@ -59,3 +61,5 @@ class YesNoDialog : public QuestionDialog {
 public:
     YesNoDialog(const QString& text, QWidget* parent = nullptr);
 };
+
+}  // namespace widgets

@@ -11,6 +11,10 @@
 #include "gamefiles/cp949.h"
 #include "gamefiles/name_fields.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 namespace {
 // The characters of text that code page 949 cannot hold.
 QString unstorableCharacters(const QString& text) {
@@ -261,3 +265,5 @@ void PopupComboBox::showPopup() {
     emit popupOpened();
     QComboBox::showPopup();
 }
+
+}  // namespace widgets

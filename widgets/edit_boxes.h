@@ -13,6 +13,8 @@
 
 #include "gamefiles/typed_numbers.h"
 
+namespace widgets {
+
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -98,3 +100,5 @@ public:
 signals:
     void popupOpened();
 };
+
+}  // namespace widgets

@@ -7,8 +7,12 @@
 #include <QStringList>
 #include <functional>
 
+namespace gamefiles {
 class NameTables;
 class PictureConverter;
+}  // namespace gamefiles
+
+namespace widgets {
 
 // What a pick on the city map hands back: the city clicked and the force code of its force entry (68 for a
 // neutral city, -1 when the save's entry for it is damaged).
@@ -24,8 +28,8 @@ public:
     virtual ~EditorHost() = default;
 
     virtual QString gameFolder() const = 0;
-    virtual NameTables& names() = 0;
-    virtual PictureConverter& pictures() = 0;
+    virtual gamefiles::NameTables& names() = 0;
+    virtual gamefiles::PictureConverter& pictures() = 0;
 
     // The opened save: slot number 1..9 (also the name-table column), its file, its current year and the
     // player's officer of its header.
@@ -60,3 +64,5 @@ public:
     // (nothing changed, saved, or the edits discarded); false when the player stays.
     virtual bool leave() = 0;
 };
+
+}  // namespace widgets

@@ -5,6 +5,10 @@
 #include "widgets/editor_host.h"
 #include "widgets/message.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 FaceDisplay::FaceDisplay(const QString& name, EditorHost& host, QWidget* parent)
     : PictureDisplay(name, QSize(130, 162), PictureDisplay::Mode::Stretch, parent), m_host(host) {
     setFrameShape(QFrame::Box);
@@ -20,3 +24,5 @@ void FaceDisplay::BmpMake(qint16 FaceNo) {
     }
     showImage(pictures.renderedImage());
 }
+
+}  // namespace widgets

@@ -5,6 +5,8 @@
 
 #include "widgets/picture_display.h"
 
+namespace widgets {
+
 class EditorHost;
 
 class FaceDisplay : public PictureDisplay {
@@ -20,3 +22,5 @@ private:
     EditorHost& m_host;
     bool m_errorShown = false;
 };
+
+}  // namespace widgets

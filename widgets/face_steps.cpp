@@ -3,6 +3,10 @@
 #include "gamefiles/game_tables.h"
 #include "widgets/names.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 FaceStepButtons makeFaceStepButtons(QWidget* parent, const std::function<void(int)>& step,
                                     const std::function<void()>& restore) {
     FaceStepButtons b;
@@ -33,3 +37,5 @@ QHBoxLayout* faceStepRow(const FaceStepButtons& buttons) {
     }
     return row;
 }
+
+}  // namespace widgets

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+namespace widgets {
+
 struct FaceStepButtons {
     std::array<QPushButton*, 8> steps{};
     QPushButton* restore = nullptr;
@@ -20,3 +22,5 @@ FaceStepButtons makeFaceStepButtons(QWidget* parent, const std::function<void(in
                                     const std::function<void()>& restore);
 // The eight step buttons in one row in kFaceStepRowOrder, which Tab follows too.
 QHBoxLayout* faceStepRow(const FaceStepButtons& buttons);
+
+}  // namespace widgets

@@ -15,6 +15,10 @@
 
 #include "gamefiles/picture_import.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
 }
@@ -243,3 +247,5 @@ void acceptImageDrops(QWidget* target, std::function<void(const QString& path)> 
     target->setAcceptDrops(true);
     target->installEventFilter(new ImageDropFilter(target, std::move(onDrop)));
 }
+
+}  // namespace widgets

@@ -11,6 +11,8 @@
 
 class QMimeData;
 
+namespace widgets {
+
 class DriveCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -74,3 +76,5 @@ QString draggedImageFile(const QMimeData* mime);
 // Makes target accept image files dragged onto it: a drop hands the file's path to onDrop, which imports it
 // the way a file chosen in the image lists is imported. The handler lives as long as target.
 void acceptImageDrops(QWidget* target, std::function<void(const QString& path)> onDrop);
+
+}  // namespace widgets

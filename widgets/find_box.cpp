@@ -5,6 +5,10 @@
 
 #include "gamefiles/game_tables.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setEditable(true);
@@ -52,3 +56,5 @@ void FindBox::keyPressEvent(QKeyEvent* event) {
     else
         emit notFound();
 }
+
+}  // namespace widgets

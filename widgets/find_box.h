@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+namespace widgets {
+
 class FindBox : public QComboBox {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ private:
     void choose(int row);
     bool m_choosing = false;
 };
+
+}  // namespace widgets

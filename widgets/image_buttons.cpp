@@ -8,6 +8,8 @@
 #include <QtMath>
 #include <algorithm>
 
+namespace widgets {
+
 QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face, qreal pixelRatio) {
     pixelRatio = std::max<qreal>(1, pixelRatio);
     QPixmap pixmap(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
@@ -148,3 +150,5 @@ ToggleStore::ToggleStore(const QString& name, const QPixmap& on, const QPixmap& 
     setObjectName(name);
     hide();
 }
+
+}  // namespace widgets

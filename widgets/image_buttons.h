@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <array>
 
+namespace widgets {
+
 // How a button picture is drawn: a framed field with a caption (and an optional symbol above it).
 struct ButtonArt {
     QString caption;
@@ -84,3 +86,5 @@ public:
 private:
     QPixmap m_on, m_off;
 };
+
+}  // namespace widgets

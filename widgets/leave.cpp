@@ -2,6 +2,8 @@
 
 #include "widgets/message.h"
 
+namespace widgets {
+
 namespace {
 bool g_asking = false;
 }
@@ -28,3 +30,5 @@ bool leaveEntry(QWidget* parent, bool modified, const std::function<bool()>& sav
     }
     return false;
 }
+
+}  // namespace widgets

@@ -15,9 +15,13 @@
 
 class QWidget;
 
+namespace widgets {
+
 // True when the entry may be left.
 bool leaveEntry(QWidget* parent, bool modified, const std::function<bool()>& save,
                 const std::function<void()>& discard = {});
 
 // True while a save question is open.
 bool leaveQuestionOpen();
+
+}  // namespace widgets

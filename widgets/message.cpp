@@ -6,6 +6,8 @@
 
 #include "widgets/dialogs.h"
 
+namespace widgets {
+
 namespace {
 MessageHook& messageHook() {
     static MessageHook hook;
@@ -92,3 +94,5 @@ bool askYesNo(QWidget* parent, const QString& text) {
     dialog.exec();
     return dialog.answer() == 1;
 }
+
+}  // namespace widgets

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace widgets {
+
 enum class MessageKind { Information, Warning };
 
 // The answer to the save question: 예 saves, 아니오 discards the edits, 취소 (also Escape and the close box)
@@ -44,3 +46,5 @@ void setMessageHook(MessageHook hook);
 void setSaveQuestionHook(SaveQuestionHook hook);
 void setQuestionHook(QuestionHook hook);
 void setChangedQuestionHook(ChangedQuestionHook hook);
+
+}  // namespace widgets

@@ -11,6 +11,8 @@
 #include "widgets/find_box.h"
 #include "widgets/names.h"
 
+namespace widgets {
+
 namespace officerparts {
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -141,3 +143,5 @@ const std::array<QString, 3>& namePartCaptions() {
 }
 
 }  // namespace officerparts
+
+}  // namespace widgets

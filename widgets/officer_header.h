@@ -11,15 +11,18 @@
 
 #include "widgets/face_steps.h"
 
-class EditBox;
-class EditorHost;
-class FaceDisplay;
-class FindBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 class QWidget;
+
+namespace widgets {
+
+class EditBox;
+class EditorHost;
+class FaceDisplay;
+class FindBox;
 
 namespace officerparts {
 
@@ -84,3 +87,5 @@ std::array<EditBox*, 3> makeNameBoxes(QWidget* parent, int width, const QString&
 const std::array<QString, 3>& namePartCaptions();
 
 }  // namespace officerparts
+
+}  // namespace widgets

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace widgets {
+
 namespace officerpictures {
 namespace {
 constexpr qreal kScale = 2.0;
@@ -59,3 +61,5 @@ QPixmap level(int level) {
 }
 
 }  // namespace officerpictures
+
+}  // namespace widgets

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+namespace widgets {
+
 namespace officerpictures {
 constexpr QSize kToggleSize{74, 30};
 constexpr QSize kLevelSize{40, 30};
@@ -15,3 +17,5 @@ QPixmap toggleOff();
 QPixmap level(int level);  // 0..8
 QString levelText(int level);
 }  // namespace officerpictures
+
+}  // namespace widgets

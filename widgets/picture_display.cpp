@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace widgets {
+
 namespace {
 // A game picture (8-bit with an opaque palette) blown up by whole factors: each pixel becomes a block, the
 // colours looked up once per source pixel. The same picture as a nearest-pixel scaling, in one pass instead
@@ -58,3 +60,5 @@ void PictureDisplay::showFile(const QString& path) {
     QImageReader reader(path);
     showImage(reader.read());
 }
+
+}  // namespace widgets

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLabel>
 
+namespace widgets {
+
 class PictureDisplay : public QLabel {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
     Mode m_mode;
     QImage m_image;
 };
+
+}  // namespace widgets

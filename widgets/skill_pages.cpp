@@ -7,6 +7,10 @@
 #include "widgets/names.h"
 #include "widgets/officer_pictures.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 SkillStores makeSkillStores(QWidget* owner) {
     SkillStores stores;
     const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
@@ -97,3 +101,5 @@ void showSkills(const SkillStores& stores, const TacticPage& tactics, const Spec
     for (int k = 1; k <= kSpecialtyCount; ++k) showSpecialtyFlag(stores, specialties, k, state.specialty(k));
     for (int k = 1; k <= kTacticCount; ++k) showTacticLevel(stores, tactics, k, state.tacticLevel(k));
 }
+
+}  // namespace widgets

@@ -9,12 +9,14 @@
 
 #include "gamefiles/game_tables.h"
 
+namespace widgets {
+
 class PictureButton;
 class ToggleStore;
 
 struct SkillStores {
-    std::array<ToggleStore*, kTacticCount> tactics{};
-    std::array<ToggleStore*, kSpecialtyCount> specialties{};
+    std::array<ToggleStore*, gamefiles::kTacticCount> tactics{};
+    std::array<ToggleStore*, gamefiles::kSpecialtyCount> specialties{};
     std::array<ToggleStore*, 9> levels{};  // 0..6 the levels a click gives, 7 and 8 only from a file
 };
 // The stores, drawn once, as hidden children of owner.
@@ -22,8 +24,8 @@ SkillStores makeSkillStores(QWidget* owner);
 
 struct TacticPage {
     QWidget* page = nullptr;
-    std::array<PictureButton*, kTacticCount> buttons{};
-    std::array<PictureButton*, kTacticCount> levels{};
+    std::array<PictureButton*, gamefiles::kTacticCount> buttons{};
+    std::array<PictureButton*, gamefiles::kTacticCount> levels{};
 };
 // click(k) runs for a click on tactic k (1..15) or on its level; all() for 전체전법.
 TacticPage makeTacticPage(QWidget* parent, const std::function<void(int)>& click,
@@ -31,7 +33,7 @@ TacticPage makeTacticPage(QWidget* parent, const std::function<void(int)>& click
 
 struct SpecialtyPage {
     QWidget* page = nullptr;
-    std::array<PictureButton*, kSpecialtyCount> buttons{};
+    std::array<PictureButton*, gamefiles::kSpecialtyCount> buttons{};
 };
 // click(k) runs for a click on specialty k (1..26); all() for 전체특기.
 SpecialtyPage makeSpecialtyPage(QWidget* parent, const std::function<void(int)>& click,
@@ -42,4 +44,6 @@ void showTacticLevel(const SkillStores& stores, const TacticPage& page, int k, i
 void showSpecialtyFlag(const SkillStores& stores, const SpecialtyPage& page, int k, bool on);
 // Shows every tactic level and specialty flag of state.
 void showSkills(const SkillStores& stores, const TacticPage& tactics, const SpecialtyPage& specialties,
-                const SkillState& state);
+                const gamefiles::SkillState& state);
+
+}  // namespace widgets

@@ -27,6 +27,10 @@
 #include "gamefiles/typed_numbers.h"
 #include "widgets/message.h"
 
+using namespace gamefiles;
+
+namespace widgets {
+
 namespace {
 TableFileHook& tableFileHook() {
     static TableFileHook hook;
@@ -583,3 +587,5 @@ void TableWindow::restore() {
     const QByteArray columns = settings.value(QStringLiteral("columns")).toByteArray();
     if (!columns.isEmpty()) m_view->horizontalHeader()->restoreState(columns);
 }
+
+}  // namespace widgets

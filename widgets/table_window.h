@@ -31,6 +31,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace widgets {
+
 // The file dialogs of 내보내기 and 가져오기. Tests replace them with a hook that gets whether a file is to be
 // saved and the folder offered, and returns the path (empty: cancelled); an empty hook brings the dialogs
 // back.
@@ -39,7 +41,7 @@ void setTableFileHook(TableFileHook hook);
 
 // How a table window reads the core table: rows by index, cells by column.
 struct TableSource {
-    QList<batch::Column> columns;
+    QList<gamefiles::batch::Column> columns;
     int nameColumn = 1;        // what the find box searches
     QList<int> filterColumns;  // a filter list for each, by the texts of the column
     std::function<int()> rowCount;
@@ -121,10 +123,10 @@ protected:
     // What the window of a table provides: the entries a batch or an import compares against, the preview
     // of a file, the rows as a file, the write of a preview (one save; the footer told, the panel on show
     // updated; false with a Korean reason) and a fresh read of the table (false with the player told why).
-    virtual batch::Entries entries() const = 0;
-    virtual batch::Preview previewFile(const QByteArray& file) const = 0;
-    virtual QByteArray exportFile(tablefile::Format format, const QList<int>& chosen) const = 0;
-    virtual bool write(const batch::Preview& preview, QString* error) = 0;
+    virtual gamefiles::batch::Entries entries() const = 0;
+    virtual gamefiles::batch::Preview previewFile(const QByteArray& file) const = 0;
+    virtual QByteArray exportFile(gamefiles::tablefile::Format format, const QList<int>& chosen) const = 0;
+    virtual bool write(const gamefiles::batch::Preview& preview, QString* error) = 0;
     virtual bool reread() = 0;
     // The panel on show may hold unsaved edits of one of these entries: it is left through its one leave
     // sequence first. False when the player stays there (취소, or its save failed): nothing is written.
@@ -136,7 +138,7 @@ private:
     void sizeColumns();
     // The batch of the field, operation and value boxes over the chosen rows; nullopt when it cannot be
     // made (the player has been told why).
-    std::optional<batch::Preview> makeBatch();
+    std::optional<gamefiles::batch::Preview> makeBatch();
     void previewClicked();
     void applyClicked();
     void exportClicked();
@@ -144,9 +146,10 @@ private:
     // Leaves the panel when it holds edits of a changed entry, shows the preview for confirmation and
     // writes. A preview with refusals is written only when allowRefusals (a batch writes what fits; a file
     // with a refused row writes nothing). remake computes the preview again after the panel saved.
-    bool confirmAndWrite(const std::function<std::optional<batch::Preview>()>& remake, bool allowRefusals);
+    bool confirmAndWrite(const std::function<std::optional<gamefiles::batch::Preview>()>& remake,
+                         bool allowRefusals);
     // The preview list in a dialog; with offerApply it has 적용 and 취소, and true means 적용.
-    bool showPreview(const batch::Preview& preview, bool offerApply, const QString& note);
+    bool showPreview(const gamefiles::batch::Preview& preview, bool offerApply, const QString& note);
     QString entryLabel(int entry) const;
     void selectEntries(const QList<int>& entries);
     QString fileFolder() const;
@@ -170,3 +173,5 @@ private:
     bool m_restored = false;
     bool m_writing = false;  // our own write's footer report does not read the table again
 };
+
+}  // namespace widgets

@@ -29,6 +29,11 @@
 #include "widgets/dialogs.h"
 #include "widgets/message.h"
 
+using namespace app;
+using namespace gamefiles;
+using namespace officer;
+using namespace widgets;
+
 namespace {
 const QStringList kMainButtons{"가이드버튼", "열기버튼", "장수편집버튼", "도시편집버튼",
                                "관계버튼",   "세력버튼", "신장수버튼",   "종료버튼"};

@@ -21,6 +21,13 @@
 #include "officer/officer_panel.h"
 #include "officer/officer_record.h"
 
+using namespace app;
+using namespace city;
+using namespace gamefiles;
+using namespace newofficer;
+using namespace officer;
+using namespace widgets;
+
 using namespace city;
 
 namespace {

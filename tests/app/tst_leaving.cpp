@@ -9,6 +9,8 @@
 #include "common/panel_fixture.h"
 #include "common/test_util.h"
 
+using namespace widgets;
+
 using namespace testutil;
 
 class TstLeaving : public QObject {

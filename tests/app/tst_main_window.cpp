@@ -23,6 +23,10 @@
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
 
+using namespace app;
+using namespace gamefiles;
+using namespace widgets;
+
 namespace {
 const QStringList kMainButtons{"가이드버튼", "열기버튼", "장수편집버튼", "도시편집버튼",
                                "관계버튼",   "세력버튼", "신장수버튼",   "종료버튼"};

@@ -21,6 +21,10 @@
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
 
+using namespace app;
+using namespace gamefiles;
+using namespace widgets;
+
 // What the test does with the game-folder dialog once it is on screen.
 enum class DialogAction { Close, Escape, PressOkWithoutSelection, SelectExecutableAndOk };
 

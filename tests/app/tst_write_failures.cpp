@@ -30,6 +30,13 @@
 #include "officer/officer_table.h"
 #include "relations/children_tab.h"
 
+using namespace app;
+using namespace city;
+using namespace gamefiles;
+using namespace newofficer;
+using namespace officer;
+using namespace relations;
+
 namespace {
 
 enum class Kind {
@@ -230,10 +237,9 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
             return {[this, preview, officers] {
                         QString error;
                         bool full = false;
-                        const bool ok = officers
-                                            ? officer::applyOfficerValues(&m_officerTable, preview, nullptr,
-                                                                          &full, &error)
-                                            : city::applyCityValues(&m_cityTable, preview, nullptr, &error);
+                        const bool ok =
+                            officers ? applyOfficerValues(&m_officerTable, preview, nullptr, &full, &error)
+                                     : city::applyCityValues(&m_cityTable, preview, nullptr, &error);
                         return ok ? QString() : error;
                     },
                     [describe, shown] { QCOMPARE(describe(), shown); }};

@@ -27,6 +27,12 @@
 #include "officer/officer_panel.h"
 #include "tools/demo_folder.h"
 
+using namespace app;
+using namespace city;
+using namespace gamefiles;
+using namespace officer;
+using namespace widgets;
+
 using namespace city;
 namespace RulerLayout = forcerulers::RulerLayout;
 

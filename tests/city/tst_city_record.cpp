@@ -7,6 +7,8 @@
 #include "city/city_map.h"
 #include "city/force_colours.h"
 
+using namespace gamefiles;
+
 using namespace city;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "city/city_editor.h"
 #include "common/test_util.h"
 
+using namespace gamefiles;
+
 using namespace city;
 
 namespace {

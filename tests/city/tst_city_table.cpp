@@ -11,6 +11,8 @@
 #include "gamefiles/name_tables.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+
 using namespace city;
 
 namespace {

@@ -20,6 +20,10 @@
 #include "gamefiles/sections.h"
 #include "gamefiles/settings_file.h"
 
+using namespace city;
+using namespace gamefiles;
+using namespace widgets;
+
 using namespace testutil;
 using namespace city;
 

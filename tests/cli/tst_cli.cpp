@@ -20,6 +20,10 @@
 #include "officer/officer_record.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+using namespace newofficer;
+using namespace officer;
+
 using namespace testutil;
 
 class TstCli : public QObject {

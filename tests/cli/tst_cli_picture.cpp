@@ -21,6 +21,9 @@
 #include "gamefiles/item_table.h"
 #include "widgets/file_lists.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
 using namespace testutil;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
 
+using namespace widgets;
+
 namespace testutil {
 
 bool DemoGame::writeMaster(const QList<int>& saveSlots, QString* error) {

@@ -30,9 +30,9 @@ public:
     QString filePath(const QString& name) const { return m_game ? m_game->filePath(name) : QString(); }
     QString masterFilePath(const QString& name) const { return m_master.filePath(name); }
 
-    QStringList messages;                     // every message box, in order
-    int questions = 0;                        // how often the player was asked whether to save
-    SaveAnswer answer = SaveAnswer::Discard;  // the answer to that question
+    QStringList messages;  // every message box, in order
+    int questions = 0;     // how often the player was asked whether to save
+    widgets::SaveAnswer answer = widgets::SaveAnswer::Discard;  // the answer to that question
 
 private:
     QTemporaryDir m_master;

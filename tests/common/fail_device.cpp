@@ -2,6 +2,8 @@
 
 #include "gamefiles/record_io_device.h"
 
+using namespace gamefiles;
+
 namespace testutil {
 
 bool FailDevice::open(OpenMode mode) {

@@ -9,6 +9,8 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
 namespace testutil {
 namespace {
 const QStringList kSurnames{QStringLiteral("조"), QStringLiteral("유"), QStringLiteral("관"),

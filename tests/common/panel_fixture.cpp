@@ -4,6 +4,8 @@
 
 #include "app/main_window.h"
 
+using namespace app;
+
 namespace testutil {
 
 PanelFixture::~PanelFixture() {

@@ -9,7 +9,9 @@
 #include "common/demo_game.h"
 #include "common/widget_util.h"
 
+namespace app {
 class MainWindow;
+}  // namespace app
 
 namespace testutil {
 
@@ -24,7 +26,7 @@ public:
     ~PanelFixture();
 
     // The main window on a copy of the demo game, shown and active.
-    MainWindow* openWindow(FolderCopy copy = FolderCopy::Fresh);
+    app::MainWindow* openWindow(FolderCopy copy = FolderCopy::Fresh);
     // 열기버튼, then slot n's button: the save is open afterwards (the window is made first if needed).
     void openSlot(int n);
     // A main button by its objectName (장수편집버튼, 도시편집버튼, 관계버튼, 세력버튼, ...).
@@ -40,7 +42,7 @@ public:
     // Closes and deletes the window (also on the destructor).
     void closeWindow();
 
-    MainWindow* window() const { return m_window.get(); }
+    app::MainWindow* window() const { return m_window.get(); }
     template <typename T = QWidget>
     T* child(const QString& name) const {
         return namedChild<T>(windowObject(), name);
@@ -48,7 +50,7 @@ public:
 
 private:
     const QObject* windowObject() const;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<app::MainWindow> m_window;
 };
 
 }  // namespace testutil

@@ -10,7 +10,7 @@
 
 namespace testutil {
 
-class TestHost : public EditorHost {
+class TestHost : public widgets::EditorHost {
 public:
     explicit TestHost(const QString& folder) : m_folder(folder), m_pictures(folder) {
         QString error;
@@ -19,14 +19,16 @@ public:
     }
 
     QString gameFolder() const override { return m_folder; }
-    NameTables& names() override { return m_names; }
-    PictureConverter& pictures() override { return m_pictures; }
+    gamefiles::NameTables& names() override { return m_names; }
+    gamefiles::PictureConverter& pictures() override { return m_pictures; }
     qint16 openedSlot() const override { return slot; }
     QString openedSaveFile() const override { return saveFile; }
     qint16 currentYear() const override { return year; }
     qint16 openedPlayerOfficer() const override { return 0; }
     void closePanels() override { ++panelsClosed; }
-    bool pickCity(CityPick, int, std::function<void(const PickedCity&)>) override { return false; }
+    bool pickCity(widgets::CityPick, int, std::function<void(const widgets::PickedCity&)>) override {
+        return false;
+    }
     void reportSaved(const QStringList& fileNames) override { savedFiles << fileNames; }
 
     qint16 slot = 0, year = 0;
@@ -36,8 +38,8 @@ public:
 
 private:
     QString m_folder;
-    NameTables m_names;
-    PictureConverter m_pictures;
+    gamefiles::NameTables m_names;
+    gamefiles::PictureConverter m_pictures;
 };
 
 }  // namespace testutil

@@ -14,6 +14,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
+using namespace gamefiles;
+
 using testutil::readAll;
 using testutil::writeAll;
 

@@ -8,6 +8,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
+using namespace gamefiles;
+
 namespace {
 
 constexpr qint64 kStoreSize = 1 << 20;

@@ -4,6 +4,8 @@
 
 #include "gamefiles/batch_edit.h"
 
+using namespace gamefiles;
+
 using namespace batch;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "gamefiles/cp949.h"
 
+using namespace gamefiles;
+
 class TstCp949 : public QObject {
     Q_OBJECT
 private slots:

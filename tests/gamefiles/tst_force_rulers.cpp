@@ -3,6 +3,8 @@
 
 #include "gamefiles/force_rulers.h"
 
+using namespace gamefiles;
+
 using namespace forcerulers;
 
 class TstForceRulers : public QObject {

@@ -13,6 +13,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_table.h"
 
+using namespace gamefiles;
+
 using testutil::readAll;
 using testutil::writeAll;
 

@@ -8,6 +8,8 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 
+using namespace gamefiles;
+
 namespace {
 QByteArray field(const QString& text, int width = 4) {
     QByteArray bytes;

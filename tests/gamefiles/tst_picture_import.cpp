@@ -8,6 +8,8 @@
 #include "common/test_util.h"
 #include "gamefiles/picture_import.h"
 
+using namespace gamefiles;
+
 class TstPictureImport : public QObject {
     Q_OBJECT
 private slots:

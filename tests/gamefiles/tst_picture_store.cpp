@@ -18,6 +18,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
 
+using namespace gamefiles;
+
 using testutil::readAll;
 using testutil::writeAll;
 

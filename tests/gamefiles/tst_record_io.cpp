@@ -10,6 +10,8 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 
+using namespace gamefiles;
+
 using testutil::readAll;
 using testutil::writeAll;
 

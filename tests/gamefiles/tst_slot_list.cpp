@@ -12,6 +12,8 @@
 #include "gamefiles/sections.h"
 #include "gamefiles/slot_list.h"
 
+using namespace gamefiles;
+
 namespace {
 constexpr int kSlot = 2;  // svd_01.sav
 constexpr int kOfficer = 4;

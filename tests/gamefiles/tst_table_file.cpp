@@ -8,6 +8,8 @@
 #include "gamefiles/cp949.h"
 #include "gamefiles/table_file.h"
 
+using namespace gamefiles;
+
 using namespace tablefile;
 
 class TstTableFile : public QObject {

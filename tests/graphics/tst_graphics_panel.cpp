@@ -35,6 +35,11 @@
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
 
+using namespace app;
+using namespace gamefiles;
+using namespace graphics;
+using namespace widgets;
+
 using testutil::readAll;
 using testutil::writeAll;
 

@@ -21,6 +21,10 @@
 #include "tools/demo_folder.h"
 #include "widgets/find_box.h"
 
+using namespace app;
+using namespace newofficer;
+using namespace widgets;
+
 using namespace testutil;
 
 class TstNewOfficerDialog : public QObject {

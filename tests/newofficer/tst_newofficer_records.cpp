@@ -10,6 +10,9 @@
 #include "newofficer/newofficer_editor.h"
 #include "newofficer/newofficer_io.h"
 
+using namespace gamefiles;
+using namespace newofficer;
+
 using namespace newofficer;
 using Ranges = QList<QPair<qint64, qint64>>;
 

@@ -28,6 +28,10 @@
 #include "widgets/image_buttons.h"
 #include "widgets/message.h"
 
+using namespace gamefiles;
+using namespace officer;
+using namespace widgets;
+
 namespace {
 qint64 officerAt(int n) {
     return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n;

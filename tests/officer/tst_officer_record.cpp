@@ -10,6 +10,9 @@
 #include "officer/officer_editor.h"
 #include "officer/officer_io.h"
 
+using namespace gamefiles;
+using namespace officer;
+
 namespace {
 // A record whose every byte is different from its neighbours, so that a moved or lost byte shows.
 QByteArray pattern(int size, int seed) {

@@ -13,6 +13,9 @@
 #include "officer/officer_table.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+using namespace officer;
+
 using namespace officer;
 using gamefolder::filePath;
 using gamefolder::slotFileName;

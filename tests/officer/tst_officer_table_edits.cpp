@@ -26,6 +26,10 @@
 #include "officer/officer_record.h"
 #include "officer/officer_table_window.h"
 
+using namespace gamefiles;
+using namespace officer;
+using namespace widgets;
+
 using namespace testutil;
 using namespace officer;
 

@@ -18,6 +18,10 @@
 #include "officer/officer_panel.h"
 #include "officer/officer_table_window.h"
 
+using namespace gamefiles;
+using namespace officer;
+using namespace widgets;
+
 using namespace testutil;
 using namespace officer;
 

@@ -5,6 +5,9 @@
 #include "gamefiles/sections.h"
 #include "relations/children.h"
 
+using namespace gamefiles;
+using namespace relations;
+
 using namespace relations;
 
 namespace {

@@ -18,6 +18,10 @@
 #include "widgets/edit_boxes.h"
 #include "widgets/find_box.h"
 
+using namespace gamefiles;
+using namespace relations;
+using namespace widgets;
+
 using namespace testutil;
 
 namespace {

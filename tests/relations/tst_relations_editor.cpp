@@ -13,6 +13,9 @@
 #include "gamefiles/name_tables.h"
 #include "relations/relations_editor.h"
 
+using namespace gamefiles;
+using namespace relations;
+
 namespace {
 constexpr qint64 kActiveAt = 1896, kOfficerAt = 3616, kOfficerSize = 88, kFlagsByte = 50;
 constexpr qint64 kPlayerAt = 145458, kPlayerSize = 972, kRefInPlayer = 948, kSupportInPlayer = 646;

@@ -26,6 +26,10 @@
 #include "relations/relations_common.h"
 #include "relations/relations_panel.h"
 
+using namespace gamefiles;
+using namespace relations;
+using namespace widgets;
+
 namespace {
 constexpr qint16 kNone = 1720;
 qint64 refAt(int slot) {

@@ -9,6 +9,9 @@
 #include "relations/relations_common.h"
 #include "relations/relationships.h"
 
+using namespace gamefiles;
+using namespace relations;
+
 using Group = std::array<int, 8>;
 Q_DECLARE_METATYPE(Group)
 

@@ -16,6 +16,8 @@
 #include "gamefiles/sections.h"
 #include "tools/demo_folder.h"
 
+using namespace gamefiles;
+
 namespace {
 
 constexpr int kNoForce = 68, kNoOfficer = 1720, kActiveRefBase = 860;

@@ -26,6 +26,9 @@
 #include "widgets/message.h"
 #include "widgets/picture_display.h"
 
+using namespace gamefiles;
+using namespace widgets;
+
 using namespace testutil;
 
 class TstWidgets : public QObject {
