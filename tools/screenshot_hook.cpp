@@ -37,6 +37,16 @@ void shootTabs(QWidget* window, const QString& tabsName, const QString& prefix) 
     }
 }
 
+// A table window (장수일람, 도시일람) opened by its button on the panel on show, shot and closed again.
+void shootTable(QWidget* window, const QString& name, const QString& file) {
+    click(window, name + QStringLiteral("_버튼"));
+    if (auto* table = window->findChild<QWidget*>(name)) {
+        QTest::qWait(50);
+        table->grab().save(file);
+        table->close();
+    }
+}
+
 void shoot(QWidget* window, const QString& prefix) {
     QTest::qWait(50);
     window->grab().save(prefix + QStringLiteral("main.png"));
@@ -64,6 +74,7 @@ void shoot(QWidget* window, const QString& prefix) {
         window->grab().save(prefix + QStringLiteral("officer-picker.png"));
         click(window, QStringLiteral("도시지도_취소"));
     }
+    shootTable(window, QStringLiteral("장수일람"), prefix + QStringLiteral("officer-table.png"));
     click(window, QStringLiteral("장수닫음_버튼"));
     click(window, QStringLiteral("관계버튼"));
     shootTabs(window, QStringLiteral("장수관계_탭"), prefix + QStringLiteral("relations"));
@@ -76,6 +87,7 @@ void shoot(QWidget* window, const QString& prefix) {
         QTest::qWait(50);
     }
     shootTabs(window, QStringLiteral("도시변경_탭"), prefix + QStringLiteral("city"));
+    shootTable(window, QStringLiteral("도시일람"), prefix + QStringLiteral("city-table.png"));
     click(window, QStringLiteral("도시닫음_버튼"));
     click(window, QStringLiteral("세력버튼"));
     shootTabs(window, QStringLiteral("이미지변경_탭"), prefix + QStringLiteral("graphics"));
