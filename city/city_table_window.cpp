@@ -26,6 +26,10 @@ CityTableWindow::CityTableWindow(EditorHost& host, QWidget* parent)
     resize(720, 560);
 }
 
+CityTableWindow::~CityTableWindow() {
+    detachSource();
+}
+
 bool CityTableWindow::showTable() {
     QString error;
     if (!m_table.read(m_host.openedSaveFile(), m_host.names().CityNameTable, &error)) {

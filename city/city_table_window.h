@@ -19,6 +19,7 @@ class CityTableWindow : public widgets::TableWindow {
     Q_OBJECT
 public:
     CityTableWindow(widgets::EditorHost& host, QWidget* parent);
+    ~CityTableWindow() override;
 
     // Reads the cities of the open save again and shows the window in front; false, with the player told why,
     // when the save cannot be read.

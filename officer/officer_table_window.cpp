@@ -38,6 +38,10 @@ OfficerTableWindow::OfficerTableWindow(EditorHost& host, QWidget* parent)
     view()->verticalHeader()->setDefaultSectionSize(kThumbnailHeight + 2);
 }
 
+OfficerTableWindow::~OfficerTableWindow() {
+    detachSource();
+}
+
 QVariant OfficerTableWindow::face(int row) {
     const int n = m_table.rows()[row].values[officer::OfficerColumn::Face];
     if (QPixmap* cached = m_faceCache.object(n)) return *cached;

@@ -23,6 +23,7 @@ class OfficerTableWindow : public widgets::TableWindow {
     Q_OBJECT
 public:
     OfficerTableWindow(widgets::EditorHost& host, QWidget* parent);
+    ~OfficerTableWindow() override;
 
     // Reads the officers of the open save again and shows the window in front; false, with the player told
     // why, when the save cannot be read.

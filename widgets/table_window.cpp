@@ -136,6 +136,11 @@ TableWindow::~TableWindow() {
     if (isVisible()) remember();
 }
 
+void TableWindow::detachSource() {
+    m_source.rowCount = nullptr;
+    if (m_model) m_model->reload();
+}
+
 void TableWindow::setSource(TableSource source) {
     m_source = std::move(source);
     m_model = new TableModel(m_source, this);

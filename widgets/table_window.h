@@ -114,6 +114,10 @@ signals:
 protected:
     // Called once by the window of a table, before anything is shown.
     void setSource(TableSource source);
+    // Leaves the model without rows. The source's functions read members of the window that owns it, which
+    // are gone before this base's widgets are deleted (and the view still asks for rows while it goes), so
+    // the owner's destructor calls this first.
+    void detachSource();
     // The table was read again: the view, the filter lists and the count follow.
     void reload();
     // The table was read again for the player: reloaded and brought to the front.
