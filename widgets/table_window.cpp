@@ -134,6 +134,10 @@ TableWindow::TableWindow(const QString& name, const QString& title, const QStrin
 
 TableWindow::~TableWindow() {
     if (isVisible()) remember();
+    // The view goes first, while the source it reads through the models is still here: QWidget's own
+    // destructor would delete it later, after this window's members, and it asks for headers as it hides.
+    delete m_view;
+    m_view = nullptr;
 }
 
 void TableWindow::detachSource() {
