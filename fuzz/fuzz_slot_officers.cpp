@@ -13,8 +13,6 @@
 using namespace gamefiles;
 using namespace officer;
 
-using namespace officer;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     const QByteArray bytes = fuzz::input(data, size);

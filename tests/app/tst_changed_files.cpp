@@ -28,8 +28,6 @@ using namespace newofficer;
 using namespace officer;
 using namespace widgets;
 
-using namespace city;
-
 namespace {
 
 enum class Change { OtherField, Removed, Truncated, Folder };

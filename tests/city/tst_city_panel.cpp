@@ -33,7 +33,6 @@ using namespace gamefiles;
 using namespace officer;
 using namespace widgets;
 
-using namespace city;
 namespace RulerLayout = forcerulers::RulerLayout;
 
 class TstCityPanel : public QObject {

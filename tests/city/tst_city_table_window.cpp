@@ -25,7 +25,6 @@ using namespace gamefiles;
 using namespace widgets;
 
 using namespace testutil;
-using namespace city;
 
 namespace {
 QStringList shownColumn(QTableView* view, int column) {

@@ -13,7 +13,6 @@
 using namespace gamefiles;
 using namespace newofficer;
 
-using namespace newofficer;
 using Ranges = QList<QPair<qint64, qint64>>;
 
 namespace {

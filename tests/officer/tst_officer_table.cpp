@@ -16,7 +16,6 @@
 using namespace gamefiles;
 using namespace officer;
 
-using namespace officer;
 using gamefolder::filePath;
 using gamefolder::slotFileName;
 

@@ -31,7 +31,6 @@ using namespace officer;
 using namespace widgets;
 
 using namespace testutil;
-using namespace officer;
 
 namespace {
 constexpr int kStrength = OfficerColumn::Ability1;

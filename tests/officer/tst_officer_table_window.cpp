@@ -23,7 +23,6 @@ using namespace officer;
 using namespace widgets;
 
 using namespace testutil;
-using namespace officer;
 
 namespace {
 // The texts of a column, top to bottom, as the view shows them.

@@ -8,8 +8,6 @@
 using namespace gamefiles;
 using namespace relations;
 
-using namespace relations;
-
 namespace {
 constexpr qint64 kTail = 64;  // bytes behind the last description, which no save may touch
 
