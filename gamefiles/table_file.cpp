@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "gamefiles/cp949.h"
 
@@ -171,9 +172,12 @@ bool readJson(const QByteArray& bytes, Table* out, QString* error, int* errorLin
         for (const QString& key : table.header) {
             const QJsonValue value = object.value(key);
             if (value.isDouble()) {
+                // A whole number within qint64 is written as digits; anything else (a fraction, or a
+                // number too large for qint64, whose conversion would be undefined) in its exact form,
+                // which the column check then refuses as out of range.
                 const double number = value.toDouble();
-                row.cells << (number == qint64(number) ? QString::number(qint64(number))
-                                                       : QString::number(number, 'g', 17));
+                const bool whole = std::abs(number) < 9.0e18 && number == std::trunc(number);
+                row.cells << (whole ? QString::number(qint64(number)) : QString::number(number, 'g', 17));
             } else if (value.isString()) {
                 row.cells << value.toString();
             } else if (value.isUndefined()) {

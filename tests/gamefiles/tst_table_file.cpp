@@ -152,6 +152,15 @@ void TstTableFile::json() {
     QVERIFY(read("[{\"no\": 1, \"mu\": true, \"x\": 1.5}]", &table, &error));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("mu"))], QStringLiteral("true"));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("x"))], QStringLiteral("1.5"));
+    // Numbers beyond what a 64-bit integer holds (found by fuzzing: converting them was undefined) keep
+    // their exact form and are no whole number; the largest whole numbers still read as digits.
+    QVERIFY(read("[{\"no\": 4.26e40, \"mu\": -4.96667e110, \"x\": 1000000000000000000}]", &table, &error));
+    QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("no"))],
+             QString::number(4.26e40, 'g', 17));
+    QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("mu"))],
+             QString::number(-4.96667e110, 'g', 17));
+    QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("x"))],
+             QStringLiteral("1000000000000000000"));
 }
 
 void TstTableFile::jsonAsQtWritesIt_data() {
