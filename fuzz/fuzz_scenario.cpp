@@ -10,7 +10,8 @@ using namespace newofficer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    const QByteArray bytes = fuzz::input(data, size);
+    const fuzz::Overlay overlay("scenario", data, size);
+    const QByteArray& bytes = overlay.bytes();
     const recordio::Source scenario = fuzz::held("D_sce.t8", bytes);
     static NameTables names;  // refilled by every input
     QString error;
@@ -24,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                ScenarioLayout::OriginalOfficerSize, ScenarioLayout::OriginalOfficerCount,
                                &records, &error))
         return 0;
-    for (const QByteArray& bytesOfOne : records) {
-        OriginalOfficerRecord record{bytesOfOne};
+    // Every record is decoded alike: the one the input's bytes fell in, and the first and the last.
+    namespace L = ScenarioLayout;
+    const int touched = overlay.recordAt(L::OriginalOfficerOffset, L::OriginalOfficerSize,
+                                         L::OriginalOfficerCount, 0);
+    for (int n : {0, touched, int(records.size()) - 1}) {
+        OriginalOfficerRecord record{records[n]};
         const newofficer::Values values = newofficer::originalValues(record);
         newofficer::applyOriginalValues(values, &record, &error);
     }

@@ -52,14 +52,23 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const fuzz::Demo& d = fuzz::demo();
     bool ok = true;
-    for (const char* target :
-         {"slot_officers", "slot_cities", "slot_relations", "slot_children", "slot_header"}) {
-        ok &= write(dir, QLatin1String(target), QStringLiteral("slot1"), d.slot);
-        ok &= write(dir, QLatin1String(target), QStringLiteral("slot5"), demo::slotFile(5));
+    // Overlay inputs: for every section the demo's own bytes at its start (slot 1 and slot 5, which the
+    // overlay lays over slot 1), and a file cut a few bytes into it.
+    const QByteArray slot5 = demo::slotFile(5);
+    for (const fuzz::OverlayTarget& t : fuzz::overlayTargets()) {
+        const QByteArray& file = fuzz::demoFile(t.file);
+        for (int i = 0; i < t.sections.size(); ++i) {
+            const fuzz::Section& s = t.sections[i];
+            const qint64 length = std::min<qint64>(s.length, 512);
+            const QString name = QStringLiteral("section%1").arg(i);
+            ok &= write(dir, QLatin1String(t.name), name, fuzz::overlayHead(i, 0, 0) + file.mid(s.offset, length));
+            ok &= write(dir, QLatin1String(t.name), name + QStringLiteral("-cut"),
+                        fuzz::overlayHead(i, fuzz::kCutAfter, 0) + file.mid(s.offset, 16));
+            if (t.file == fuzz::DemoFile::Slot)
+                ok &= write(dir, QLatin1String(t.name), name + QStringLiteral("-slot5"),
+                            fuzz::overlayHead(i, 0, 0) + slot5.mid(s.offset, length));
+        }
     }
-    ok &= write(dir, QStringLiteral("system_save"), QStringLiteral("svd_sys.sav"), d.systemSave);
-    ok &= write(dir, QStringLiteral("scenario"), QStringLiteral("D_sce.t8"), d.scenario);
-
     // Picture store input: type, palette index, then palette bytes and pixels of equal length.
     const QByteArray face = demo::facePixels(1, false);
     QByteArray palette = demo::facePalette();

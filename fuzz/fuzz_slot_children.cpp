@@ -8,7 +8,8 @@ using namespace relations;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    const QByteArray bytes = fuzz::input(data, size);
+    const fuzz::Overlay overlay("slot_children", data, size);
+    const QByteArray& bytes = overlay.bytes();
     relations::Children children;
     QString error;
     if (!relations::readChildren(fuzz::held("svd_00.sav", bytes), &children, &error)) return 0;

@@ -11,7 +11,8 @@ using namespace gamefiles;
 using namespace city;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    const QByteArray bytes = fuzz::input(data, size);
+    const fuzz::Overlay overlay("slot_cities", data, size);
+    const QByteArray& bytes = overlay.bytes();
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
     CityTable table;
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ForceList forces;
     readForceList(slot, &forces, &error);
-    for (int city : {1, kCityCount, 1 + int(size % kCityCount)}) {
+    for (int city : {1, kCityCount, 1 + overlay.recordAt(SlotLayout::CityOffset, SlotLayout::CitySize, kCityCount, int(size % kCityCount))}) {
         CityLoad load;
         if (readCity(slot, city, &load, &error)) cityValues(load.record, forces);
     }

@@ -8,7 +8,8 @@ using namespace gamefiles;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    const QByteArray bytes = fuzz::input(data, size);
+    const fuzz::Overlay overlay("slot_header", data, size);
+    const QByteArray& bytes = overlay.bytes();
     QByteArray header, nameRecords;
     QString error;
     if (!readSlotListing(fuzz::held("svd_00.sav", bytes), bytes.size(), &header, &nameRecords, &error))

@@ -1,6 +1,7 @@
-// A save slot as the officer editor and the officer table read it: the table of every officer, the
-// records of single officers with the values the panel shows, the force codes, the item owners and the
-// active-officer table.
+// A save slot as the officer editor reads it: the records of single officers (the one the input's bytes
+// fell in among them) with the values the panel shows, the force codes, the item owners and the
+// active-officer table. The table of every officer has its own target (fuzz_officer_table): it reads all
+// 824 officers for each input.
 
 #include "fuzz/fuzz_support.h"
 #include "gamefiles/active_officers.h"
@@ -8,14 +9,14 @@
 #include "officer/affiliation.h"
 #include "officer/item_owners.h"
 #include "officer/officer_io.h"
-#include "officer/officer_table.h"
 
 using namespace gamefiles;
 using namespace officer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    const QByteArray bytes = fuzz::input(data, size);
+    const fuzz::Overlay overlay("slot_officers", data, size);
+    const QByteArray& bytes = overlay.bytes();
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
     static NameTables names = fuzz::demo().names;  // refilled by every input
@@ -25,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         names.fillSlotColumn(1, nameRecords);
         curYear = SlotHeader::decode(header).currentYear;
     }
-    OfficerTable table;
-    if (table.read(slot, names, 1, curYear, &error)) {
-        const batch::Entries entries = table.entries();
-        for (const OfficerRow& row : table.rows()) entries.values(row.officer);
-    }
-    for (int n : {0, 1, 659, 660, kOfficerCount - 1, int(size % kOfficerCount)}) {
+    namespace L = SlotLayout;
+    const int touched = overlay.recordAt(
+        L::OfficerOffset, L::OfficerSize, kOfficerCount,
+        overlay.recordAt(L::LocationOffset, L::LocationSize, kOfficerCount,
+                         overlay.recordAt(L::NameOffset, L::NameSize, kOfficerCount, int(size % kOfficerCount))));
+    for (int n : {0, 1, 659, 660, kOfficerCount - 1, touched}) {
         OfficerRecords records;
         if (readOfficerRecords(slot, n, &records, &error)) {
             const OfficerValues values = officerValues(records, curYear, 0);
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ActiveOfficerTable active;
     if (active.read(slot, &error)) {
         for (int row = 0; row < active.rowCount(); ++row) active.officerAtRow(row);
-        active.placeOf(int(size % kOfficerCount));
+        active.placeOf(touched);
     }
     QList<int> codes;
     readForceCodes(slot, &codes, &error);

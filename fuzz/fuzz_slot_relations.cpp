@@ -11,7 +11,8 @@ using namespace relations;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    const QByteArray bytes = fuzz::input(data, size);
+    const fuzz::Overlay overlay("slot_relations", data, size);
+    const QByteArray& bytes = overlay.bytes();
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
     RelationshipTable table;

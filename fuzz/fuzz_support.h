@@ -4,11 +4,13 @@
 // ships them.
 
 #include <QByteArray>
+#include <QList>
 #include <cstddef>
 #include <cstdint>
 
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
+#include "gamefiles/sections.h"
 
 namespace fuzz {
 
@@ -30,5 +32,55 @@ struct Demo {
     std::array<QString, gamefiles::kCityCount> cityNames;
 };
 const Demo& demo();
+
+// The game files the overlay targets start from, and the places inside one that a target reads.
+enum class DemoFile { Slot, SystemSave, Scenario };
+struct Section {
+    qint64 offset = 0, length = 0;
+};
+struct OverlayTarget {
+    const char* name;
+    DemoFile file;
+    QList<Section> sections;
+};
+// The overlay targets: the slot, system save and scenario readers.
+const QList<OverlayTarget>& overlayTargets();
+const OverlayTarget& overlayTarget(const char* name);
+const QByteArray& demoFile(DemoFile file);
+
+// The first bytes of an overlay input: which section, the flags and the place inside the section.
+constexpr size_t kOverlayHead = 5;
+constexpr uint8_t kCutAfter = 1;  // flag: the file ends right after the laid bytes
+QByteArray overlayHead(int section, uint8_t flags, qint64 place);
+
+// A demo game file with the input laid over one section of it, so an input is a few hundred bytes where
+// the readers take whole files of up to 190 KB: the fuzzer then changes the bytes a reader looks at
+// instead of spending its changes on the rest of the file, and no input copies the whole file. The input
+// is kOverlayHead bytes (section number, taken modulo the target's count; flags; a 24-bit little-endian
+// place, modulo the section's length) and then the bytes laid from that place on, cut at the file's end.
+// With kCutAfter the file ends after them (a short file). The demo file's bytes come back when the overlay
+// goes, so declare it before the sources that hold bytes().
+class Overlay {
+public:
+    Overlay(const char* target, const uint8_t* data, size_t size);
+    ~Overlay();
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
+
+    const QByteArray& bytes() const { return m_view; }
+    // Where the input's bytes were laid.
+    qint64 at() const { return m_at; }
+    // The record of n records of `size` bytes from `offset` that the laid bytes start in; `otherwise` when
+    // they start outside them.
+    int recordAt(qint64 offset, qint64 size, int count, int otherwise) const {
+        return m_at >= offset && m_at < offset + size * count ? int((m_at - offset) / size) : otherwise;
+    }
+
+private:
+    QByteArray* m_file;
+    qint64 m_at = 0;
+    QByteArray m_saved;
+    QByteArray m_view;
+};
 
 }  // namespace fuzz

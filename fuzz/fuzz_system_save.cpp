@@ -9,7 +9,8 @@ using namespace newofficer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    const QByteArray bytes = fuzz::input(data, size);
+    const fuzz::Overlay overlay("system_save", data, size);
+    const QByteArray& bytes = overlay.bytes();
     const recordio::Source system = fuzz::held("svd_sys.sav", bytes);
     static NameTables names = fuzz::demo().names;  // refilled by every input
     QString error;
@@ -19,8 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                SystemSaveLayout::CustomOfficerSize, SystemSaveLayout::CustomOfficerCount,
                                &records, &error))
         return 0;
-    for (const QByteArray& bytesOfOne : records) {
-        CustomOfficerRecord record{bytesOfOne};
+    // Every record is decoded alike: the one the input's bytes fell in, and the first and the last.
+    namespace L = SystemSaveLayout;
+    const int touched = overlay.recordAt(L::CustomOfficerOffset, L::CustomOfficerSize, L::CustomOfficerCount, 0);
+    for (int n : {0, touched, int(records.size()) - 1}) {
+        CustomOfficerRecord record{records[n]};
         const newofficer::Values values = newofficer::customValues(record);
         newofficer::applyCustomValues(values, &record, &error);
     }

@@ -166,6 +166,7 @@ OfficerRow OfficerTable::makeRow(int n, const QString& name) const {
     OfficerRow row;
     row.officer = n;
     row.values = recordValues(r, n, m_curYear, a);
+    row.texts.reserve(Count);
     for (int c = 0; c < Count; ++c) row.texts << QString::number(row.values[c]);
     row.texts[Name] = name;
     const int force = row.values[Force];
