@@ -100,9 +100,14 @@ QVariant CityTable::exportValue(const CityRow& row, int column) const {
     return cityColumns()[column].number ? QVariant(row.values[column]) : QVariant(row.texts[column]);
 }
 
-bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringList* written, QString* error) {
+bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringList* written, QString* error,
+                     recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     if (written) written->clear();
-    if (preview.isEmpty()) return true;
+    if (preview.isEmpty()) {
+        if (failure) *failure = recordio::WriteFailure::None;
+        return true;
+    }
     const QList<Column>& columns = cityColumns();
     QList<int> order;
     std::array<CityRecord, kCityCount> records = table->m_records;
@@ -133,8 +138,10 @@ bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringLis
             r.setDword(info.offset, quint32(stored));
     }
     QList<recordio::Patch> patches;
-    for (const int c : order) patches.append({cityOffset(c), records[c - 1].bytes});
-    if (!recordio::writeRecords(table->m_slotPath, patches, error)) return false;
+    // Each record is written only while the file still holds it as the table read it.
+    for (const int c : order)
+        patches.append({cityOffset(c), records[c - 1].bytes, table->m_records[c - 1].bytes});
+    if (!recordio::writeRecords(table->m_slotPath, patches, error, failure)) return false;
     table->m_records = records;
     for (const int c : order) table->m_rows[c - 1] = table->makeRow(c);
     if (written) *written << QFileInfo(table->m_slotPath).fileName();

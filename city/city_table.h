@@ -50,7 +50,7 @@ public:
 
 private:
     friend bool applyCityValues(CityTable* table, const gamefiles::batch::Preview& preview,
-                                QStringList* written, QString* error);
+                                QStringList* written, QString* error, gamefiles::recordio::WriteFailure* failure);
     CityRow makeRow(int city) const;
 
     QString m_slotPath;
@@ -63,9 +63,11 @@ private:
 // Writes a preview's changes as one save of the table's slot file: each changed city's record patched only in
 // the changed fields, all in one writeRecords call (backed up first, all or nothing). Refuses, writing
 // nothing, a city that does not exist, a column that may not be changed or a value outside its column. On
-// success the table holds the new values and *written (may be null) the file names written.
+// success the table holds the new values and *written (may be null) the file names written. Every record is
+// written only while the file still holds it as the table read it: when the game changed one since, nothing
+// is written and *failure (may be null) is WriteFailure::Changed.
 bool applyCityValues(CityTable* table, const gamefiles::batch::Preview& preview, QStringList* written,
-                     QString* error);
+                     QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
 
 // The table as a file: every row, or only the chosen cities (in table order).
 QByteArray exportCities(const CityTable& table, gamefiles::tablefile::Format format,

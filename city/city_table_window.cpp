@@ -73,9 +73,9 @@ bool CityTableWindow::leavePanelFor(const QList<int>& entries) {
     return p->leave();
 }
 
-bool CityTableWindow::write(const batch::Preview& preview, QString* error) {
+bool CityTableWindow::write(const batch::Preview& preview, QString* error, recordio::WriteFailure* failure) {
     QStringList written;
-    if (!city::applyCityValues(&m_table, preview, &written, error)) return false;
+    if (!city::applyCityValues(&m_table, preview, &written, error, failure)) return false;
     m_host.reportSaved(written);
     // The city on show is read again: its boxes show the new values, and a later save of the panel starts
     // from the record as written.

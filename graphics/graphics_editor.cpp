@@ -122,7 +122,9 @@ bool GraphicsEditor::convert(int tab, QImage* work, QString* error) {
     return true;
 }
 
-bool GraphicsEditor::save(const ItemEdits& edits, QStringList* written, QString* error) {
+bool GraphicsEditor::save(const ItemEdits& edits, QStringList* written, QString* error,
+                          recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     if (written) written->clear();
     if (!m_pictures) {
         setError(error, QStringLiteral("저장하지 않았습니다."));
@@ -131,7 +133,7 @@ bool GraphicsEditor::save(const ItemEdits& edits, QStringList* written, QString*
     if (m_tab == ItemTab) {
         ItemRecord record = m_workingItem;
         if (!applyItemEdits(edits, &record, error) ||
-            !saveItemAndPicture(m_folder, *m_pictures, record, written, error))
+            !saveItemAndPicture(m_folder, *m_pictures, record, m_workingItem.bytes, written, error, failure))
             return false;
         m_workingItem = record;
     } else {
@@ -141,6 +143,7 @@ bool GraphicsEditor::save(const ItemEdits& edits, QStringList* written, QString*
         if (written) *written = QStringList{QFileInfo(m_pictures->storePath()).fileName()};
     }
     clear();
+    if (failure) *failure = recordio::WriteFailure::None;
     return true;
 }
 

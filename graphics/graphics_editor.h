@@ -125,8 +125,10 @@ public:
     // --- Saving
     // Saves the entry of tab(): the face in use as the tab's picture type, or the item (its picture and
     // its record with the edits). *written names the files written. A refused or failed save changes
-    // nothing pending and leaves the record as read.
-    bool save(const ItemEdits& edits, QStringList* written, QString* error);
+    // nothing pending and leaves the record as read. *failure (may be null) is WriteFailure::Changed when the
+    // item's record changed in the file since it was read.
+    bool save(const ItemEdits& edits, QStringList* written, QString* error,
+              gamefiles::recordio::WriteFailure* failure = nullptr);
 
 private:
     QString m_folder;

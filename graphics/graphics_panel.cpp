@@ -376,8 +376,15 @@ bool GraphicsPanel::saveEntry() {
     const bool item = m_editor.tab() == ItemTab;
     QStringList written;
     QString error;
-    if (!m_editor.save(item ? m_그래픽_아이템컨트롤->edits() : graphics::ItemEdits{}, &written, &error)) {
-        showError(this, error);
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
+    if (!m_editor.save(item ? m_그래픽_아이템컨트롤->edits() : graphics::ItemEdits{}, &written, &error,
+                       &failure)) {
+        // Nothing was written. An item the game changed since it was read may be read again (the edits on
+        // show are lost); otherwise the edits stay on show.
+        if (failure != recordio::WriteFailure::Changed)
+            showError(this, error);
+        else if (askFileChanged(this, error) == ChangedAnswer::Reload)
+            reloadItem();
         return false;
     }
     m_host.reportSaved(written);
@@ -628,6 +635,20 @@ void GraphicsPanel::서브_그래픽_아이템데이터_할당_루틴() {
         return;
     }
     selectItem(0);
+}
+
+void GraphicsPanel::reloadItem() {
+    const int row = m_editor.currentItemNo();
+    m_editor.clear();
+    std::vector<ItemRecord> table;
+    QString error;
+    const bool read = m_editor.readItems(&table, &error);
+    m_그래픽_아이템컨트롤->fillList(table);
+    if (!read) {
+        showError(this, error);
+        return;
+    }
+    selectItem(row);
 }
 
 void GraphicsPanel::selectItem(int row) {

@@ -66,6 +66,8 @@ private:
     void stepFace(int k);
     void onFaceNumberEnter();
     void selectItem(int row);  // the one path of every item selection
+    // 다시 읽기 after the game changed the item on show: the edits dropped, the list and the item read again.
+    void reloadItem();
     void onItemChosen();
     void onFileChosen();
     void restoreFileRow();

@@ -47,7 +47,9 @@ bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error) 
 }
 
 bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, const ItemRecord& record,
-                        QStringList* written, QString* error) {
+                        const QByteArray& read, QStringList* written, QString* error,
+                        recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     if (written) written->clear();
     const QString scenario = gamefolder::filePath(gameFolder, gamefolder::kScenario);
     const QString store = pictures.storePath();
@@ -63,10 +65,24 @@ bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, c
         return false;
     }
 
+    // The record as the file holds it now: another program's change to it since it was read is not written
+    // over (checked before the picture is written, so that nothing needs putting back).
+    const qint64 recordAt = ItemLayout::Base + ItemLayout::Size * record.position;
+    QByteArray now;
+    QString reason;
+    if (!recordio::readRecord(scenario, recordAt, ItemLayout::Size, &now, &reason)) {
+        setError(error, nothingSaved(reason));
+        return false;
+    }
+    if (!read.isEmpty() && now != read) {
+        setError(error, recordio::changedFileMessage(scenario));
+        if (failure) *failure = recordio::WriteFailure::Changed;
+        return false;
+    }
+
     // The picture's new bytes and the old ones they replace, both known before anything is written.
     recordio::Patch picture;
     QByteArray old;
-    QString reason;
     if (!pictures.storePatch(PictureTypes::ItemPicture, record.picture(), &picture, &reason) ||
         !recordio::readRecord(store, picture.offset, picture.bytes.size(), &old, &reason)) {
         setError(error, nothingSaved(reason));
@@ -93,6 +109,7 @@ bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, c
         return false;
     }
     if (written) *written = QStringList{QFileInfo(store).fileName(), QFileInfo(scenario).fileName()};
+    if (failure) *failure = recordio::WriteFailure::None;
     return true;
 }
 

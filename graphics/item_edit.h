@@ -35,7 +35,11 @@ bool applyItemEdits(const ItemEdits& edits, gamefiles::ItemRecord* record, QStri
 // record's write fails after the picture was written, the picture's old bytes are written back and read
 // back: the message then says that nothing was saved; if even that fails, it names the file that holds the
 // new picture. *written lists the names of the files that hold what this save wrote (both on success).
+// read holds the record's bytes as read from D_sce.t8: when the file holds other bytes there now (the game
+// or another program changed the item), nothing is written and *failure (may be null) is
+// WriteFailure::Changed.
 bool saveItemAndPicture(const QString& gameFolder, gamefiles::PictureConverter& pictures,
-                        const gamefiles::ItemRecord& record, QStringList* written, QString* error);
+                        const gamefiles::ItemRecord& record, const QByteArray& read, QStringList* written,
+                        QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
 
 }  // namespace graphics

@@ -227,9 +227,16 @@ bool NewOfficerDialog::saveOfficerOnShow() {
     QGuiApplication::inputMethod()->commit();
     QString error;
     Saved saved;
-    if (!m_editor.save(valuesOnShow(), &m_host.names(), &saved, &error)) {
-        // Nothing was written: the edits stay on show and still count as unsaved.
-        showError(this, error);
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
+    if (!m_editor.save(valuesOnShow(), &m_host.names(), &saved, &error, &failure)) {
+        // Nothing was written: the edits stay on show and still count as unsaved, unless the game changed
+        // the record since it was read and the player chooses to see the officer as the file holds him now.
+        if (failure != recordio::WriteFailure::Changed) {
+            showError(this, error);
+        } else if (askFileChanged(this, error) == ChangedAnswer::Reload) {
+            m_editor.clearModified();
+            selectRow(rowOf(n));
+        }
         return false;
     }
     m_host.reportSaved({saved.fileName});

@@ -45,13 +45,15 @@ void NewOfficerEditor::allSpecialties() {
     m_skills.allSpecialties();
 }
 
-bool NewOfficerEditor::save(const Values& boxes, NameTables* names, Saved* saved, QString* error) {
+bool NewOfficerEditor::save(const Values& boxes, NameTables* names, Saved* saved, QString* error,
+                            recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     if (m_officer < 0) return false;
     Values v = boxes;
     v.face = Ch_FaceNo;
     v.tactics = m_skills.tactics;
     v.specialties = m_skills.specialties;
-    if (!m_records.save(qint16(m_officer), v, names, saved, error)) return false;
+    if (!m_records.save(qint16(m_officer), v, names, saved, error, failure)) return false;
     m_modified = false;
     return true;
 }

@@ -44,8 +44,10 @@ public:
 
     // Saves the officer on show: the boxes' values with the editor's face, tactics and specialties. On
     // success nothing is modified and *saved says what the list and the footer need; on failure nothing was
-    // written, the edits stay and *error says why.
-    bool save(const Values& boxes, gamefiles::NameTables* names, Saved* saved, QString* error);
+    // written, the edits stay and *error says why (*failure, may be null, is WriteFailure::Changed when the
+    // game changed the record since it was read).
+    bool save(const Values& boxes, gamefiles::NameTables* names, Saved* saved, QString* error,
+              gamefiles::recordio::WriteFailure* failure = nullptr);
 
 private:
     WorkingRecords m_records;

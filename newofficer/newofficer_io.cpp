@@ -183,7 +183,8 @@ bool WorkingRecords::load(qint16 n, Values* shown, QString* error) {
 }
 
 bool WorkingRecords::SaveSinJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved,
-                                      QString* error) {
+                                      QString* error, recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     if (familyOf(n) != Family::Custom) {
         if (error) *error = familyOf(n) == Family::Separator ? separatorMessage() : wrongOfficerMessage(n);
         return false;
@@ -198,7 +199,7 @@ bool WorkingRecords::SaveSinJangsuRTN(qint16 n, const Values& values, NameTables
     const std::optional<QByteArray> customRead =
         m_customOfficer == n ? std::optional<QByteArray>(m_custom.bytes) : std::nullopt;
     if (!recordio::writeRecords(customPath(m_folder), {recordio::Patch(customOffset(n), r.bytes, customRead)},
-                                error))
+                                error, failure))
         return false;
     m_custom = r;
     m_customOfficer = n;
@@ -210,7 +211,8 @@ bool WorkingRecords::SaveSinJangsuRTN(qint16 n, const Values& values, NameTables
 }
 
 bool WorkingRecords::SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables* names, Saved* saved,
-                                      QString* error) {
+                                      QString* error, recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     if (familyOf(n) != Family::Original) {
         if (error) *error = familyOf(n) == Family::Separator ? separatorMessage() : wrongOfficerMessage(n);
         return false;
@@ -223,7 +225,7 @@ bool WorkingRecords::SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables
     const std::optional<QByteArray> originalRead =
         m_originalOfficer == n ? std::optional<QByteArray>(m_original.bytes) : std::nullopt;
     if (!recordio::writeRecords(originalPath(m_folder),
-                                {recordio::Patch(originalOffset(n), r.bytes, originalRead)}, error))
+                                {recordio::Patch(originalOffset(n), r.bytes, originalRead)}, error, failure))
         return false;
     m_original = r;
     m_originalOfficer = n;
@@ -233,9 +235,10 @@ bool WorkingRecords::SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables
     return true;
 }
 
-bool WorkingRecords::save(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error) {
-    return n >= kFirstCustom ? SaveSinJangsuRTN(n, values, names, saved, error)
-                             : SaveOrgJangsuRTN(n, values, names, saved, error);
+bool WorkingRecords::save(qint16 n, const Values& values, NameTables* names, Saved* saved, QString* error,
+                          recordio::WriteFailure* failure) {
+    return n >= kFirstCustom ? SaveSinJangsuRTN(n, values, names, saved, error, failure)
+                             : SaveOrgJangsuRTN(n, values, names, saved, error, failure);
 }
 
 qint16 WorkingRecords::storedFace(qint16 n) const {

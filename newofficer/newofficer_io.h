@@ -14,6 +14,7 @@
 
 #include "gamefiles/game_tables.h"
 #include "gamefiles/name_fields.h"
+#include "gamefiles/record_io.h"
 #include "newofficer/custom_officer.h"
 #include "newofficer/original_officer.h"
 
@@ -120,12 +121,15 @@ public:
     // the caller the entry's new text. The working copy is used when it was read for n; otherwise record n is
     // read first, so no other officer's bytes are ever written there. Refused with a Korean message (nothing
     // written) for a value that does not fit, for a separator and for a number outside the routine's family.
+    // The working copy is written only while the file still holds it as read: when the game changed the
+    // record since, nothing is written and *failure (may be null) is WriteFailure::Changed.
     bool SaveSinJangsuRTN(qint16 n, const Values& values, gamefiles::NameTables* names, Saved* saved,
-                          QString* error);
+                          QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
     bool SaveOrgJangsuRTN(qint16 n, const Values& values, gamefiles::NameTables* names, Saved* saved,
-                          QString* error);
+                          QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
     // Save the officer on show: SaveSinJangsuRTN for 660 and above, SaveOrgJangsuRTN below.
-    bool save(qint16 n, const Values& values, gamefiles::NameTables* names, Saved* saved, QString* error);
+    bool save(qint16 n, const Values& values, gamefiles::NameTables* names, Saved* saved, QString* error,
+              gamefiles::recordio::WriteFailure* failure = nullptr);
 
     // 복구: the face stored in the working copy of officer n (0 for a separator or an officer not loaded).
     qint16 storedFace(qint16 n) const;

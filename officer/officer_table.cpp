@@ -205,10 +205,14 @@ QVariant OfficerTable::exportValue(const OfficerRow& row, int column) const {
 }
 
 bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStringList* written,
-                        bool* activeTableFull, QString* error) {
+                        bool* activeTableFull, QString* error, recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     *activeTableFull = false;
     if (written) written->clear();
-    if (preview.isEmpty()) return true;
+    if (preview.isEmpty()) {
+        if (failure) *failure = recordio::WriteFailure::None;
+        return true;
+    }
     const QList<Column>& columns = officerColumns();
     // Officers in the order of their first change, each with his records as they will be written.
     QList<int> order;
@@ -244,9 +248,11 @@ bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStr
     QList<recordio::Patch> patches;
     QByteArray active = table->m_activeTable;
     for (const int n : order) {
+        // Each record is written only while the file still holds it as the table read it.
         const OfficerRecords& r = changed[n];
-        patches.append({officerOffset(n), r.officer.bytes});
-        if (nameChanged.value(n)) patches.append({nameOffset(n), r.name.bytes});
+        const OfficerRecords& read = table->m_records[n];
+        patches.append({officerOffset(n), r.officer.bytes, read.officer.bytes});
+        if (nameChanged.value(n)) patches.append({nameOffset(n), r.name.bytes, read.name.bytes});
         // The active-officer rule of every officer save: one who serves a force, or a wanderer of the first
         // three status rows, is listed; a batch never changes the affiliation, so this only mends a table
         // that missed him.
@@ -273,9 +279,11 @@ bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStr
         QByteArray bytes(SlotLayout::ActiveOfficerSize, '\0');
         qToLittleEndian<qint16>(qint16(n), bytes.data());
         active.replace(SlotLayout::ActiveOfficerSize * empty, SlotLayout::ActiveOfficerSize, bytes);
-        patches.append({SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * empty, bytes});
+        patches.append({SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * empty, bytes,
+                        table->m_activeTable.mid(SlotLayout::ActiveOfficerSize * empty,
+                                                 SlotLayout::ActiveOfficerSize)});
     }
-    if (!recordio::writeRecords(table->m_slotPath, patches, error)) return false;
+    if (!recordio::writeRecords(table->m_slotPath, patches, error, failure)) return false;
 
     table->m_activeTable = active;
     for (const int n : order) {

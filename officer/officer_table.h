@@ -82,7 +82,8 @@ public:
 
 private:
     friend bool applyOfficerValues(OfficerTable* table, const gamefiles::batch::Preview& preview,
-                                   QStringList* written, bool* activeTableFull, QString* error);
+                                   QStringList* written, bool* activeTableFull, QString* error,
+                                   gamefiles::recordio::WriteFailure* failure);
     OfficerRow makeRow(int n, const QString& name) const;
 
     QString m_slotPath;
@@ -101,8 +102,11 @@ private:
 // of a separator or of a column that may not be changed, or a value outside its column. On success the
 // table holds the new values and *written (may be null) the file names written; an empty preview writes
 // nothing and succeeds. *activeTableFull is set when an officer needed an entry and the table had no room.
+// Every record is written only while the file still holds it as the table read it: when the game changed one
+// since, nothing is written and *failure (may be null) is WriteFailure::Changed.
 bool applyOfficerValues(OfficerTable* table, const gamefiles::batch::Preview& preview, QStringList* written,
-                        bool* activeTableFull, QString* error);
+                        bool* activeTableFull, QString* error,
+                        gamefiles::recordio::WriteFailure* failure = nullptr);
 
 // The small faces of the picture store as images, for the table's face column: the palette read once, a face
 // read from the store only when it is asked for (the rows a view paints), so opening the table stays fast.

@@ -105,10 +105,10 @@ bool OfficerTableWindow::leavePanelFor(const QList<int>& entries) {
     return p->leave();
 }
 
-bool OfficerTableWindow::write(const batch::Preview& preview, QString* error) {
+bool OfficerTableWindow::write(const batch::Preview& preview, QString* error, recordio::WriteFailure* failure) {
     QStringList written;
     bool tableFull = false;
-    if (!officer::applyOfficerValues(&m_table, preview, &written, &tableFull, error)) return false;
+    if (!officer::applyOfficerValues(&m_table, preview, &written, &tableFull, error, failure)) return false;
     m_host.reportSaved(written);
     const int slot = m_host.openedSlot();
     QList<int> changed;

@@ -36,7 +36,8 @@ protected:
     gamefiles::batch::Entries entries() const override;
     gamefiles::batch::Preview previewFile(const QByteArray& file) const override;
     QByteArray exportFile(gamefiles::tablefile::Format format, const QList<int>& chosen) const override;
-    bool write(const gamefiles::batch::Preview& preview, QString* error) override;
+    bool write(const gamefiles::batch::Preview& preview, QString* error,
+               gamefiles::recordio::WriteFailure* failure) override;
     bool reread() override;
     bool leavePanelFor(const QList<int>& entries) override;
 

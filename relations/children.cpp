@@ -139,7 +139,9 @@ bool applyChildValues(const ChildValues& v, int curYear, int record, Children* c
     return true;
 }
 
-QList<recordio::Patch> childrenPatches(const Children& children) {
+namespace {
+// The sixteen records and the sixteen descriptions, each laid one after another as the file holds them.
+std::pair<QByteArray, QByteArray> childSections(const Children& children) {
     QByteArray records, descriptions;
     records.reserve(SlotLayout::ChildSize * Count);
     descriptions.reserve(SlotLayout::ChildDescSize * Count);
@@ -147,14 +149,26 @@ QList<recordio::Patch> childrenPatches(const Children& children) {
         records += children.records[i].bytes;
         descriptions += children.descriptions[i].bytes;
     }
-    return {{SlotLayout::ChildOffset, records}, {SlotLayout::ChildDescOffset, descriptions}};
+    return {records, descriptions};
+}
+}  // namespace
+
+QList<recordio::Patch> childrenPatches(const Children& children, const Children* read) {
+    const auto [records, descriptions] = childSections(children);
+    QList<recordio::Patch> patches{{SlotLayout::ChildOffset, records}, {SlotLayout::ChildDescOffset, descriptions}};
+    if (read) {
+        const auto [recordsRead, descriptionsRead] = childSections(*read);
+        patches[0].expected = recordsRead;
+        patches[1].expected = descriptionsRead;
+    }
+    return patches;
 }
 
 bool saveChild(const QString& slotPath, const ChildValues& values, int curYear, int record,
                Children* children, QString* error) {
     Children changed = *children;
     if (!applyChildValues(values, curYear, record, &changed, error)) return false;
-    if (!recordio::writeRecords(slotPath, childrenPatches(changed), error)) return false;
+    if (!recordio::writeRecords(slotPath, childrenPatches(changed, children), error)) return false;
     *children = changed;
     return true;
 }

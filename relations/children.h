@@ -121,8 +121,9 @@ ChildValues childValues(const Children& children, int record, int curYear);
 bool applyChildValues(const ChildValues& values, int curYear, int record, Children* children, QString* error);
 
 // The two writes of a save: the 16 records (2368 bytes from 181346) and the 16 descriptions (3040 bytes from
-// 183730).
-QList<gamefiles::recordio::Patch> childrenPatches(const Children& children);
+// 183730). With read (the children as read from the file), each is written only while the file still holds
+// it as read.
+QList<gamefiles::recordio::Patch> childrenPatches(const Children& children, const Children* read = nullptr);
 
 // 서브_육아_육아데이터_세이브_루틴 without the fields: values into `record`, then all children written in one
 // checked step. *children is updated only when the write succeeded.

@@ -289,13 +289,26 @@ bool ChildrenTab::서브_육아_육아데이터_세이브_루틴() {
     Children toWrite;
     if (!composeSave(&toWrite)) return false;
     QString error;
-    if (!recordio::writeRecords(m_host.openedSaveFile(), childrenPatches(toWrite), &error)) {
-        showError(this, error);
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
+    if (!recordio::writeRecords(m_host.openedSaveFile(), childrenPatches(toWrite, &m_children), &error,
+                                &failure)) {
+        // Nothing was written. When the game changed the children since they were read, the player may see
+        // them as the file holds them now (the child on show stays chosen); otherwise the edits stay.
+        if (failure != recordio::WriteFailure::Changed)
+            showError(this, error);
+        else if (askFileChanged(this, error) == ChangedAnswer::Reload)
+            reload();
         return false;
     }
     saved(toWrite);
     m_host.reportSaved({QFileInfo(m_host.openedSaveFile()).fileName()});
     return true;
+}
+
+void ChildrenTab::reload() {
+    const int row = CurrentChildRow;
+    open();
+    if (row > 0 && row < m_rows.size()) selectChild(row);
 }
 
 bool ChildrenTab::save() {

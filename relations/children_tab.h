@@ -48,6 +48,9 @@ public:
     void saved(const relations::Children& written);
     // Drops the unsaved edits: the flag is cleared and the child on show is shown as read.
     void discard();
+    // Reads the children again from the file (the edits are lost), the child on show staying chosen: the
+    // answer 다시 읽기 when the game changed them since they were read.
+    void reload();
     // The face of the child on show in 이미지_사진(10), rendered afresh (nothing when no child is on show).
     void showFace();
 

@@ -1,5 +1,7 @@
 #include "relations/relations_editor.h"
 
+#include <QtEndian>
+
 #include "gamefiles/name_tables.h"
 
 using namespace gamefiles;
@@ -43,6 +45,7 @@ int RelationsEditor::relationOfficerAtRow(int row) const {
 bool RelationsEditor::서브_세이브장수_플레이어장수_할당_루틴(QString* error) {
     std::array<qint16, kMaxPlayers> refs;
     if (!relations::readPlayerRefs(m_slotPath, &refs, error)) return false;
+    m_refsRead = refs;
     m_players.load(refs, m_active);
     return choosePlayer(m_players.choices.isEmpty() ? -1 : 0, error);
 }
@@ -50,9 +53,7 @@ bool RelationsEditor::서브_세이브장수_플레이어장수_할당_루틴(QS
 bool RelationsEditor::서브_세이브장수_플레이어장수_저장_루틴(QString* error) {
     if (!PlayerOfficersChanged) return true;
     QList<recordio::Patch> patches;
-    if (!relations::playerOfficerPatches(m_slotPath, m_players, m_active, &patches, error) ||
-        !recordio::writeRecords(m_slotPath, patches, error))
-        return false;
+    if (!playerPatches(&patches, error) || !recordio::writeRecords(m_slotPath, patches, error)) return false;
     PlayerOfficersChanged = false;
     return 서브_세이브장수_플레이어장수_할당_루틴(error);
 }
@@ -142,6 +143,7 @@ bool RelationsEditor::서브_세이브장수_장수친밀_할당_루틴(QString*
     IntimacyBlock block;
     if (!relations::readIntimacyBlock(m_slotPath, slot, &block, error)) return false;
     block.unpackInto(&IntimacyValues);
+    m_intimacyRead = block.bytes;
     // The values are the file's again: whatever was pending for the block is gone.
     IntimacyChanged = false;
     return true;
@@ -150,13 +152,8 @@ bool RelationsEditor::서브_세이브장수_장수친밀_할당_루틴(QString*
 bool RelationsEditor::서브_세이브장수_장수친밀_저장_루틴(QString* error) {
     const int slot = intimacySlot();
     if (slot < 0) return true;
-    IntimacyBlock block;
-    if (!block.packFrom(IntimacyValues)) {
-        // Only the change buttons set values, so this never happens; refuse rather than write a wrong block.
-        if (error) *error = QStringLiteral("친밀도 값이 0에서 31 사이가 아니어서 저장할 수 없습니다.");
-        return false;
-    }
-    if (!recordio::writeRecord(m_slotPath, IntimacyLayout::offset(slot), block.bytes, error)) return false;
+    recordio::Patch patch;
+    if (!intimacyPatch(slot, &patch, error) || !recordio::writeRecords(m_slotPath, {patch}, error)) return false;
     return 서브_세이브장수_장수친밀_할당_루틴(error);
 }
 
@@ -205,11 +202,45 @@ bool RelationsEditor::toggleSelectAll() {
 // ---- Relationships ------------------------------------------------------------------------------------
 
 bool RelationsEditor::서브_세이브장수_장수관계_할당_루틴(QString* error) {
-    return m_relations.read(m_slotPath, error);
+    if (!m_relations.read(m_slotPath, error)) return false;
+    m_relationsRead = m_relations.bytes();  // the entries keep every byte: this is the copy as read
+    return true;
 }
 
 bool RelationsEditor::서브_세이브장수_장수관계_저장_루틴(QString* error) {
-    return recordio::writeRecords(m_slotPath, m_relations.patches(), error);
+    return recordio::writeRecords(m_slotPath, relationshipPatches(), error);
+}
+
+QList<recordio::Patch> RelationsEditor::relationshipPatches() const {
+    QList<recordio::Patch> patches = m_relations.patches();
+    if (!patches.isEmpty() && !m_relationsRead.isEmpty()) patches.first().expected = m_relationsRead;
+    return patches;
+}
+
+bool RelationsEditor::intimacyPatch(int slot, recordio::Patch* patch, QString* error) const {
+    IntimacyBlock block;
+    if (!block.packFrom(IntimacyValues)) {
+        // Only the change buttons set values, so this never happens; refuse rather than write a wrong block.
+        if (error) *error = QStringLiteral("친밀도 값이 0에서 31 사이가 아니어서 저장할 수 없습니다.");
+        return false;
+    }
+    *patch = recordio::Patch(IntimacyLayout::offset(slot), block.bytes);
+    if (!m_intimacyRead.isEmpty()) patch->expected = m_intimacyRead;
+    return true;
+}
+
+bool RelationsEditor::playerPatches(QList<recordio::Patch>* patches, QString* error) const {
+    if (!relations::playerOfficerPatches(m_slotPath, m_players, m_active, patches, error)) return false;
+    // The flags are composed from the officer records as they are now; the references replace what was read.
+    for (recordio::Patch& p : *patches) {
+        for (int k = 0; k < kMaxPlayers; ++k) {
+            if (p.offset != PlayerSlotLayout::refOffset(k)) continue;
+            QByteArray read(PlayerSlotLayout::RefSize, '\0');
+            qToLittleEndian<qint16>(m_refsRead[k], read.data());
+            p.expected = read;
+        }
+    }
+    return true;
 }
 
 QString RelationsEditor::relationshipLine(const RelationshipEntry& e) const {
@@ -266,35 +297,34 @@ bool RelationsEditor::restoreRelationships(QString* error) {
 bool RelationsEditor::savePatches(bool withPlayers, QList<recordio::Patch>* patches, QString* error) const {
     QList<recordio::Patch> result;
     if (RelationshipsChanged || IntimacyChanged) {
-        result = m_relations.patches();
+        result = relationshipPatches();
         const int slot = intimacySlot();
         if (slot >= 0) {
-            IntimacyBlock block;
-            if (!block.packFrom(IntimacyValues)) {
-                // Only the change buttons set values, so this never happens; refuse rather than write a wrong
-                // block.
-                if (error)
-                    *error = QStringLiteral("친밀도 값이 0에서 31 사이가 아니어서 저장할 수 없습니다.");
-                return false;
-            }
-            result.append({IntimacyLayout::offset(slot), block.bytes});
+            recordio::Patch block;
+            if (!intimacyPatch(slot, &block, error)) return false;
+            result.append(block);
         }
     }
     if (withPlayers && PlayerOfficersChanged) {
         QList<recordio::Patch> players;
-        if (!relations::playerOfficerPatches(m_slotPath, m_players, m_active, &players, error)) return false;
+        if (!playerPatches(&players, error)) return false;
         result += players;
     }
     *patches = std::move(result);
     return true;
 }
 
-bool RelationsEditor::writeAndReload(bool withPlayers, const QList<recordio::Patch>& more, QString* error) {
+bool RelationsEditor::writeAndReload(bool withPlayers, const QList<recordio::Patch>& more, QString* error,
+                                     recordio::WriteFailure* failure) {
+    if (failure) *failure = recordio::WriteFailure::Failed;
     QList<recordio::Patch> patches;
     if (!savePatches(withPlayers, &patches, error)) return false;
     patches += more;
-    if (patches.isEmpty()) return true;
-    if (!recordio::writeRecords(m_slotPath, patches, error)) return false;
+    if (patches.isEmpty()) {
+        if (failure) *failure = recordio::WriteFailure::None;
+        return true;
+    }
+    if (!recordio::writeRecords(m_slotPath, patches, error, failure)) return false;
     const bool intimacy = RelationshipsChanged || IntimacyChanged;
     const bool players = withPlayers && PlayerOfficersChanged;
     RelationshipsChanged = IntimacyChanged = false;
@@ -306,12 +336,12 @@ bool RelationsEditor::writeAndReload(bool withPlayers, const QList<recordio::Pat
     return !intimacy || 서브_세이브장수_장수친밀_할당_루틴(error);
 }
 
-bool RelationsEditor::savePendingIntimacy(QString* error) {
-    return writeAndReload(false, {}, error);
+bool RelationsEditor::savePendingIntimacy(QString* error, recordio::WriteFailure* failure) {
+    return writeAndReload(false, {}, error, failure);
 }
 
-bool RelationsEditor::save(QString* error, const QList<recordio::Patch>& more) {
-    return writeAndReload(true, more, error);
+bool RelationsEditor::save(QString* error, const QList<recordio::Patch>& more, recordio::WriteFailure* failure) {
+    return writeAndReload(true, more, error, failure);
 }
 
 void RelationsEditor::discardChanges() {

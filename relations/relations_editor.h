@@ -151,16 +151,26 @@ public:
     bool savePatches(bool withPlayers, QList<gamefiles::recordio::Patch>* patches, QString* error) const;
     // The relationship table and the intimacy block, when either changed, in one write. Used before a
     // reload that would drop intimacy edits.
-    bool savePendingIntimacy(QString* error);
+    bool savePendingIntimacy(QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
     // The save button: every changed section and then `more` (the children) in one write to the slot file.
     // On success the flags are cleared and the written sections read again; on a failure nothing is
-    // written and everything stays pending.
-    bool save(QString* error, const QList<gamefiles::recordio::Patch>& more = {});
+    // written and everything stays pending. Each section is written only while the file still holds it as
+    // it was read (the relationship table's first copy, the intimacy block, the player references): when
+    // the game changed one since, *failure (may be null) is WriteFailure::Changed.
+    bool save(QString* error, const QList<gamefiles::recordio::Patch>& more = {},
+              gamefiles::recordio::WriteFailure* failure = nullptr);
     // Closing without saving: the pending changes are forgotten.
     void discardChanges();
 
 private:
-    bool writeAndReload(bool withPlayers, const QList<gamefiles::recordio::Patch>& more, QString* error);
+    bool writeAndReload(bool withPlayers, const QList<gamefiles::recordio::Patch>& more, QString* error,
+                        gamefiles::recordio::WriteFailure* failure);
+    // The relationship table's eight copies, the first expected to hold the table as read.
+    QList<gamefiles::recordio::Patch> relationshipPatches() const;
+    // The chosen player's intimacy block, expected to hold the block as read; false for values outside 0..31.
+    bool intimacyPatch(int slot, gamefiles::recordio::Patch* patch, QString* error) const;
+    // The player flags and references; each reference expected to be as read.
+    bool playerPatches(QList<gamefiles::recordio::Patch>* patches, QString* error) const;
 
     QString m_slotPath;
     relations::SlotOfficerNames m_names;
@@ -171,14 +181,17 @@ private:
 
     PlayerOfficers m_players;
     bool PlayerOfficersChanged = false;
+    std::array<qint16, kMaxPlayers> m_refsRead{};  // the player references as last read
 
     int m_chosenPlayer = -1;
     IntimacyArray IntimacyValues{};
+    QByteArray m_intimacyRead;  // the block of the chosen player as read
     bool IntimacyChanged = false;
     bool m_allSelected = false;
 
     QString relationshipLine(const RelationshipEntry& e) const;
     RelationshipTable m_relations;
+    QByteArray m_relationsRead;  // the table's first copy as read
     int RelationOfficerA = -1, RelationOfficerB = -1;
     bool RelationshipsChanged = false;
 };

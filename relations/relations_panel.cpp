@@ -597,10 +597,24 @@ bool RelationsPanel::reportFailure(bool ok, const QString& error) {
 bool RelationsPanel::keepPendingIntimacy() {
     return leaveEntry(this, m_editor.intimacyPending(), [this] {
         QString error;
-        if (!reportFailure(m_editor.savePendingIntimacy(&error), error)) return false;
-        reportSaved();
-        return true;
+        recordio::WriteFailure failure = recordio::WriteFailure::None;
+        if (m_editor.savePendingIntimacy(&error, &failure)) {
+            reportSaved();
+            return true;
+        }
+        if (failure != recordio::WriteFailure::Changed)
+            showError(this, error);
+        else if (askFileChanged(this, error) == ChangedAnswer::Reload)
+            reopen();
+        return false;
     });
+}
+
+void RelationsPanel::reopen() {
+    const int tab = m_장수관계_탭->currentIndex();
+    m_editor.discardChanges();
+    open();
+    m_장수관계_탭->setCurrentIndex(tab);
 }
 
 void RelationsPanel::reportSaved() {
@@ -616,8 +630,18 @@ bool RelationsPanel::saveSections() {
     const bool players = m_editor.playerOfficersChanged();
     // Every changed section in one write: the relationships and the intimacy, the player list, the children.
     QString error;
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
     const bool ok = m_editor.save(
-        &error, children ? relations::childrenPatches(childrenToWrite) : QList<recordio::Patch>{});
+        &error,
+        children ? relations::childrenPatches(childrenToWrite, &m_childrenTab->children())
+                 : QList<recordio::Patch>{},
+        &failure);
+    if (failure == recordio::WriteFailure::Changed) {
+        // The game changed a section since it was read: nothing was written. 다시 읽기 shows every tab as
+        // the file holds it now (all edits on the panel are lost); 취소 keeps them on show, unsaved.
+        if (askFileChanged(this, error) == ChangedAnswer::Reload) reopen();
+        return false;
+    }
     if (ok && children) m_childrenTab->saved(childrenToWrite);
     // A written player list is read again with its first player chosen: the lists show the file now.
     fillPlayerLists();

@@ -374,10 +374,18 @@ bool TableWindow::confirmAndWrite(const std::function<std::optional<batch::Previ
     const QList<int> chosen = chosenEntries();
     QString error;
     m_writing = true;
-    const bool written = write(*preview, &error);
+    gamefiles::recordio::WriteFailure failure = gamefiles::recordio::WriteFailure::None;
+    const bool written = write(*preview, &error, &failure);
     m_writing = false;
     if (!written) {
-        showError(this, error);
+        // Nothing was written. When the game changed a record since the table was read, 다시 읽기 shows the
+        // table as the file holds it now (the chosen rows and the batch stay, to be previewed again).
+        if (failure != gamefiles::recordio::WriteFailure::Changed) {
+            showError(this, error);
+        } else if (askFileChanged(this, error) == ChangedAnswer::Reload && reread()) {
+            reload();
+            selectEntries(chosen);
+        }
         return false;
     }
     reload();

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "gamefiles/batch_edit.h"
+#include "gamefiles/record_io.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -126,11 +127,13 @@ protected:
 
     // What the window of a table provides: the entries a batch or an import compares against, the preview
     // of a file, the rows as a file, the write of a preview (one save; the footer told, the panel on show
-    // updated; false with a Korean reason) and a fresh read of the table (false with the player told why).
+    // updated; false with a Korean reason, *failure WriteFailure::Changed when the game changed a record
+    // since the table read it) and a fresh read of the table (false with the player told why).
     virtual gamefiles::batch::Entries entries() const = 0;
     virtual gamefiles::batch::Preview previewFile(const QByteArray& file) const = 0;
     virtual QByteArray exportFile(gamefiles::tablefile::Format format, const QList<int>& chosen) const = 0;
-    virtual bool write(const gamefiles::batch::Preview& preview, QString* error) = 0;
+    virtual bool write(const gamefiles::batch::Preview& preview, QString* error,
+                       gamefiles::recordio::WriteFailure* failure) = 0;
     virtual bool reread() = 0;
     // The panel on show may hold unsaved edits of one of these entries: it is left through its one leave
     // sequence first. False when the player stays there (취소, or its save failed): nothing is written.
