@@ -9,6 +9,8 @@
 #                         every file of it is in domurin_core)
 #   cli/                  cli/, gamefiles/, check/ and the editors' folders (it links only the core, so a
 #                         panel's header would not even compile there)
+#   fuzz/                 fuzz/, gamefiles/, tools/demo_folder.h and the editors' core files (the targets read
+#                         outside bytes through the same readers the editor uses, without any widget)
 #   app/, tests/, bench/  anything
 # Prints every include that breaks the rule and exits 1 when there is one.
 set -euo pipefail
@@ -67,5 +69,14 @@ for folder in "${editors[@]}"; do
             status=1
         fi
     done
+done
+for file in fuzz/*.cpp fuzz/*.h; do
+    check "$file" fuzz/ gamefiles/ tools/demo_folder.h "${editors[@]/%//}"
+    while IFS= read -r include; do
+        folder=${include%%/*}
+        [[ " ${editors[*]} " == *" $folder "* ]] || continue
+        grep -qxF "$(basename "$include")" <<<"$(files_of "$folder" domurin_core)" ||
+            { echo "$file includes \"$include\", a panel's file; fuzz targets use the cores only" >&2; status=1; }
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
 done
 exit $status
