@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <limits>
+#include <optional>
 
 #include "app/main_window.h"
 #include "common/fail_device.h"
@@ -259,16 +261,19 @@ void TstOfficerTableEdits::ctrlAChoosesTheShownRows() {
 
 void TstOfficerTableEdits::batchOverEditedOfficerOnShow_data() {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("strength");  // 무력 of the officer on show afterwards, -1: as before
-    QTest::newRow("예: his edit saved, then the batch") << int(SaveAnswer::Save) << 90;
-    QTest::newRow("아니오: the edit dropped") << int(SaveAnswer::Discard) << 90;
-    QTest::newRow("취소: nothing written") << int(SaveAnswer::Cancel) << -1;
+    QTest::addColumn<int>("strength");    // 무력 of the officer on show afterwards, -1: as before
+    QTest::addColumn<bool>("diskFails");  // the panel's save fails on the disk
+    QTest::newRow("예: his edit saved, then the batch") << int(SaveAnswer::Save) << 90 << false;
+    QTest::newRow("아니오: the edit dropped") << int(SaveAnswer::Discard) << 90 << false;
+    QTest::newRow("취소: nothing written") << int(SaveAnswer::Cancel) << -1 << false;
+    QTest::newRow("예, his save fails: nothing written") << int(SaveAnswer::Save) << -1 << true;
 }
 
 void TstOfficerTableEdits::batchOverEditedOfficerOnShow() {
     // The officer on show has 능력치(1) and 충성 typed but not saved; a batch sets his 무력 to at least 90.
     QFETCH(int, answer);
     QFETCH(int, strength);
+    QFETCH(bool, diskFails);
     auto* panel = m_game.child<OfficerPanel>(QStringLiteral("officerPanel"));
     const int n = panel->officerOnShow();
     const QByteArray file = readAll(slotPath());
@@ -284,10 +289,19 @@ void TstOfficerTableEdits::batchOverEditedOfficerOnShow() {
     batch(QStringLiteral("무력"), QStringLiteral("최소"), QStringLiteral("90"));
     m_game.answer = SaveAnswer(answer);
     PreviewAnswer preview(QStringLiteral("적용"));
-    m_game.clickButton(QStringLiteral("장수일람_적용_버튼"));
+    {
+        // A failing disk fails the panel's save, the first write of the click: the batch must not follow.
+        std::optional<testutil::FailingAt> failing;
+        if (diskFails) failing.emplace(std::numeric_limits<qint64>::max(), 0);
+        m_game.clickButton(QStringLiteral("장수일람_적용_버튼"));
+    }
     QCOMPARE(m_game.questions, 1);
     const QByteArray after = readAll(slotPath());
     if (strength < 0) {
+        QCOMPARE(m_game.messages.size(), diskFails ? 1 : 0);
+        if (diskFails)
+            QVERIFY2(m_game.messages.first().contains(QStringLiteral("저장되지 않았습니다")),
+                     qPrintable(m_game.messages.first()));
         QVERIFY(!preview.shown());
         QCOMPARE(after, file);
         QVERIFY(panel->isEditing());
