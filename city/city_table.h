@@ -50,7 +50,8 @@ public:
 
 private:
     friend bool applyCityValues(CityTable* table, const gamefiles::batch::Preview& preview,
-                                QStringList* written, QString* error, gamefiles::recordio::WriteFailure* failure);
+                                QStringList* written, QString* error,
+                                gamefiles::recordio::WriteFailure* failure);
     CityRow makeRow(int city) const;
 
     QString m_slotPath;

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
             const fuzz::Section& s = t.sections[i];
             const qint64 length = std::min<qint64>(s.length, 512);
             const QString name = QStringLiteral("section%1").arg(i);
-            ok &= write(dir, QLatin1String(t.name), name, fuzz::overlayHead(i, 0, 0) + file.mid(s.offset, length));
+            ok &= write(dir, QLatin1String(t.name), name,
+                        fuzz::overlayHead(i, 0, 0) + file.mid(s.offset, length));
             ok &= write(dir, QLatin1String(t.name), name + QStringLiteral("-cut"),
                         fuzz::overlayHead(i, fuzz::kCutAfter, 0) + file.mid(s.offset, 16));
             if (t.file == fuzz::DemoFile::Slot)

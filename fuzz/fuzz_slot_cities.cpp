@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ForceList forces;
     readForceList(slot, &forces, &error);
-    for (int city : {1, kCityCount, 1 + overlay.recordAt(SlotLayout::CityOffset, SlotLayout::CitySize, kCityCount, int(size % kCityCount))}) {
+    for (int city : {1, kCityCount,
+                     1 + overlay.recordAt(SlotLayout::CityOffset, SlotLayout::CitySize, kCityCount,
+                                          int(size % kCityCount))}) {
         CityLoad load;
         if (readCity(slot, city, &load, &error)) cityValues(load.record, forces);
     }

@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace L = SlotLayout;
     const int touched = overlay.recordAt(
         L::OfficerOffset, L::OfficerSize, kOfficerCount,
-        overlay.recordAt(L::LocationOffset, L::LocationSize, kOfficerCount,
-                         overlay.recordAt(L::NameOffset, L::NameSize, kOfficerCount, int(size % kOfficerCount))));
+        overlay.recordAt(
+            L::LocationOffset, L::LocationSize, kOfficerCount,
+            overlay.recordAt(L::NameOffset, L::NameSize, kOfficerCount, int(size % kOfficerCount))));
     for (int n : {0, 1, 659, 660, kOfficerCount - 1, touched}) {
         OfficerRecords records;
         if (readOfficerRecords(slot, n, &records, &error)) {

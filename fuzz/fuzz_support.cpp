@@ -80,7 +80,8 @@ const QList<OverlayTarget>& overlayTargets() {
           {L::OfficerOffset, L::OfficerSize * L::OfficerCount}}},
         {"slot_children",
          DemoFile::Slot,
-         {{L::ChildOffset, L::ChildSize * L::ChildCount}, {L::ChildDescOffset, L::ChildDescSize * L::ChildCount}}},
+         {{L::ChildOffset, L::ChildSize * L::ChildCount},
+          {L::ChildDescOffset, L::ChildDescSize * L::ChildCount}}},
         {"slot_header",
          DemoFile::Slot,
          {{L::HeaderOffset, L::HeaderSize}, {L::NameOffset, L::NameSize * L::OfficerCount}}},
@@ -104,9 +105,12 @@ const OverlayTarget& overlayTarget(const char* name) {
 
 const QByteArray& demoFile(DemoFile file) {
     switch (file) {
-    case DemoFile::Slot: return demo().slot;
-    case DemoFile::SystemSave: return demo().systemSave;
-    case DemoFile::Scenario: break;
+        case DemoFile::Slot:
+            return demo().slot;
+        case DemoFile::SystemSave:
+            return demo().systemSave;
+        case DemoFile::Scenario:
+            break;
     }
     return demo().scenario;
 }

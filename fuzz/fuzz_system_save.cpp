@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     // Every record is decoded alike: the one the input's bytes fell in, and the first and the last.
     namespace L = SystemSaveLayout;
-    const int touched = overlay.recordAt(L::CustomOfficerOffset, L::CustomOfficerSize, L::CustomOfficerCount, 0);
+    const int touched =
+        overlay.recordAt(L::CustomOfficerOffset, L::CustomOfficerSize, L::CustomOfficerCount, 0);
     for (int n : {0, touched, int(records.size()) - 1}) {
         CustomOfficerRecord record{records[n]};
         const newofficer::Values values = newofficer::customValues(record);

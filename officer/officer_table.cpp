@@ -279,9 +279,9 @@ bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStr
         QByteArray bytes(SlotLayout::ActiveOfficerSize, '\0');
         qToLittleEndian<qint16>(qint16(n), bytes.data());
         active.replace(SlotLayout::ActiveOfficerSize * empty, SlotLayout::ActiveOfficerSize, bytes);
-        patches.append({SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * empty, bytes,
-                        table->m_activeTable.mid(SlotLayout::ActiveOfficerSize * empty,
-                                                 SlotLayout::ActiveOfficerSize)});
+        patches.append(
+            {SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * empty, bytes,
+             table->m_activeTable.mid(SlotLayout::ActiveOfficerSize * empty, SlotLayout::ActiveOfficerSize)});
     }
     if (!recordio::writeRecords(table->m_slotPath, patches, error, failure)) return false;
 

@@ -105,7 +105,8 @@ bool OfficerTableWindow::leavePanelFor(const QList<int>& entries) {
     return p->leave();
 }
 
-bool OfficerTableWindow::write(const batch::Preview& preview, QString* error, recordio::WriteFailure* failure) {
+bool OfficerTableWindow::write(const batch::Preview& preview, QString* error,
+                               recordio::WriteFailure* failure) {
     QStringList written;
     bool tableFull = false;
     if (!officer::applyOfficerValues(&m_table, preview, &written, &tableFull, error, failure)) return false;

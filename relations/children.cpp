@@ -155,7 +155,8 @@ std::pair<QByteArray, QByteArray> childSections(const Children& children) {
 
 QList<recordio::Patch> childrenPatches(const Children& children, const Children* read) {
     const auto [records, descriptions] = childSections(children);
-    QList<recordio::Patch> patches{{SlotLayout::ChildOffset, records}, {SlotLayout::ChildDescOffset, descriptions}};
+    QList<recordio::Patch> patches{{SlotLayout::ChildOffset, records},
+                                   {SlotLayout::ChildDescOffset, descriptions}};
     if (read) {
         const auto [recordsRead, descriptionsRead] = childSections(*read);
         patches[0].expected = recordsRead;

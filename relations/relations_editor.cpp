@@ -153,7 +153,8 @@ bool RelationsEditor::서브_세이브장수_장수친밀_저장_루틴(QString*
     const int slot = intimacySlot();
     if (slot < 0) return true;
     recordio::Patch patch;
-    if (!intimacyPatch(slot, &patch, error) || !recordio::writeRecords(m_slotPath, {patch}, error)) return false;
+    if (!intimacyPatch(slot, &patch, error) || !recordio::writeRecords(m_slotPath, {patch}, error))
+        return false;
     return 서브_세이브장수_장수친밀_할당_루틴(error);
 }
 
@@ -340,7 +341,8 @@ bool RelationsEditor::savePendingIntimacy(QString* error, recordio::WriteFailure
     return writeAndReload(false, {}, error, failure);
 }
 
-bool RelationsEditor::save(QString* error, const QList<recordio::Patch>& more, recordio::WriteFailure* failure) {
+bool RelationsEditor::save(QString* error, const QList<recordio::Patch>& more,
+                           recordio::WriteFailure* failure) {
     return writeAndReload(true, more, error, failure);
 }
 

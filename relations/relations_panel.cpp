@@ -631,11 +631,11 @@ bool RelationsPanel::saveSections() {
     // Every changed section in one write: the relationships and the intimacy, the player list, the children.
     QString error;
     recordio::WriteFailure failure = recordio::WriteFailure::None;
-    const bool ok = m_editor.save(
-        &error,
-        children ? relations::childrenPatches(childrenToWrite, &m_childrenTab->children())
-                 : QList<recordio::Patch>{},
-        &failure);
+    const bool ok =
+        m_editor.save(&error,
+                      children ? relations::childrenPatches(childrenToWrite, &m_childrenTab->children())
+                               : QList<recordio::Patch>{},
+                      &failure);
     if (failure == recordio::WriteFailure::Changed) {
         // The game changed a section since it was read: nothing was written. 다시 읽기 shows every tab as
         // the file holds it now (all edits on the panel are lost); 취소 keeps them on show, unsaved.

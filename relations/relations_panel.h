@@ -82,7 +82,8 @@ private:
     // Offers pending intimacy and relationship edits for saving before a reload drops them; false when the
     // save was asked for and failed (the reload must not run then).
     bool keepPendingIntimacy();
-    // 다시 읽기 after the game changed the file: every edit dropped, every tab read again, the tab on show kept.
+    // 다시 읽기 after the game changed the file: every edit dropped, every tab read again, the tab on show
+    // kept.
     void reopen();
     // Writes every changed section; false (the player told why) when a write failed.
     bool saveSections();
