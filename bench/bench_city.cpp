@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "city/city_editor.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "tools/demo_folder.h"
@@ -56,6 +57,9 @@ BENCHMARK(BM_CitySave)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
+    // The saves' backup copies go to a folder of their own, removed at the end, not to the user's data.
+    QTemporaryDir backups;
+    gamefiles::backup::resetSession(backups.path());
     demo::Options options;
     options.saveSlots = {1};
     options.pictures = false;

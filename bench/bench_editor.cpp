@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/name_tables.h"
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
@@ -56,6 +58,25 @@ void BM_OfficerSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OfficerSwitch)->Unit(benchmark::kMicrosecond);
+
+// The save button of the officer panel with a value typed: the officer's three records composed, compared
+// with the bytes the file holds (the check that the game has not changed them since they were read) and
+// written, the name table and the list row updated and the officer shown anew. Two values alternate so
+// that every save writes.
+void BM_OfficerSave(benchmark::State& state) {
+    MainWindow window(gFolder->path());
+    clickButton(window, QStringLiteral("열기버튼"));
+    clickButton(window, QStringLiteral("오픈(1)"));
+    clickButton(window, QStringLiteral("장수편집버튼"));
+    auto* strength = window.findChild<QLineEdit*>(QStringLiteral("능력치(1)"));
+    int value = 60;
+    for (auto _ : state) {
+        value = value == 60 ? 61 : 60;
+        strength->setText(QString::number(value));
+        clickButton(window, QStringLiteral("장수저장_버튼"));
+    }
+}
+BENCHMARK(BM_OfficerSave)->Unit(benchmark::kMicrosecond);
 
 // The first opening of each panel on a fresh window with save 1 open, painted: the officer, city,
 // relations and graphics panels by their main buttons, and the new-officer dialog (closed again as soon as
@@ -119,6 +140,9 @@ int main(int argc, char** argv) {
     // Opening 그림·보물 or 신장수 with a save open asks first; the benchmark answers 예 without a dialog.
     setQuestionHook([](const QString&) { return true; });
     QTemporaryDir folder;
+    // The saves' backup copies go to a folder of their own, removed at the end, not to the user's data.
+    QTemporaryDir backups;
+    gamefiles::backup::resetSession(backups.path());
     demo::Options options;
     options.saveSlots = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     QString error;

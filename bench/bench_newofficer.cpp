@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "gamefiles/backup.h"
 #include "gamefiles/name_tables.h"
 #include "newofficer/newofficer_dialog.h"
 #include "newofficer/newofficer_io.h"
@@ -126,6 +127,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     QTemporaryDir folder;
+    // The saves' backup copies go to a folder of their own, removed at the end, not to the user's data.
+    QTemporaryDir backups;
+    gamefiles::backup::resetSession(backups.path());
     demo::Options options;
     options.saveSlots = {1};
     NameTables names;

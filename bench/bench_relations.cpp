@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include "app/main_window.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
     // A message would stop the run with a dialog: any shows up as an error of the timing instead.
     setMessageHook([](MessageKind, const QString& text) { qFatal("message: %s", qPrintable(text)); });
     QTemporaryDir folder;
+    // The saves' backup copies go to a folder of their own, removed at the end, not to the user's data.
+    QTemporaryDir backups;
+    gamefiles::backup::resetSession(backups.path());
     demo::Options options;
     options.saveSlots = {kSlot};
     QString error;
