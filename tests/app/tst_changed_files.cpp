@@ -745,14 +745,14 @@ void TstChangedFiles::everySaveOverTheGamesChange() {
 }
 
 void TstChangedFiles::runSaveKind() {
-#define STOP_ON_FAILURE \
-    if (QTest::currentTestFailed()) return
+    // A failed check inside a kind's step ends that step only: the run stops after it.
+    const auto failed = [] { return QTest::currentTestFailed(); };
     const QString path = m_demo.filePath(m_kind.file);
     m_kind.open();
-    STOP_ON_FAILURE;
+    if (failed()) return;
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join(u'\n')));
     m_kind.edit();
-    STOP_ON_FAILURE;
+    if (failed()) return;
     QVERIFY(m_kind.pending());
     QByteArray changed = testutil::readAll(path);
     QVERIFY(m_kind.gameAt >= 0 && quint8(changed[m_kind.gameAt]) != m_kind.gameValue);
@@ -762,7 +762,7 @@ void TstChangedFiles::runSaveKind() {
     // 취소: nothing written, one question, the edit still on show and unsaved.
     m_answer = ChangedAnswer::Cancel;
     m_kind.save();
-    STOP_ON_FAILURE;
+    if (failed()) return;
     QCOMPARE(m_asked, 1);
     QVERIFY(testutil::readAll(path) == changed);
     QVERIFY(m_kind.pending());
@@ -770,27 +770,26 @@ void TstChangedFiles::runSaveKind() {
     // 다시 읽기: nothing written, nothing unsaved, the game's value on show.
     m_answer = ChangedAnswer::Reload;
     m_kind.save();
-    STOP_ON_FAILURE;
+    if (failed()) return;
     QCOMPARE(m_asked, 2);
     QVERIFY(testutil::readAll(path) == changed);
     if (m_kind.modified) QVERIFY(!m_kind.modified());
     m_kind.showsFile(changed);
-    STOP_ON_FAILURE;
+    if (failed()) return;
 
     // The edit made again is saved without a question and keeps the game's byte.
     m_kind.edit();
-    STOP_ON_FAILURE;
+    if (failed()) return;
     m_kind.save();
-    STOP_ON_FAILURE;
+    if (failed()) return;
     QCOMPARE(m_asked, 2);
     const QByteArray after = testutil::readAll(path);
     QVERIFY(after != changed);
     QCOMPARE(quint8(after[m_kind.gameAt]), m_kind.gameValue);
     m_kind.written(after);
-    STOP_ON_FAILURE;
+    if (failed()) return;
     if (m_kind.modified) QVERIFY(!m_kind.modified());
     QCOMPARE(m_demo.messages.size(), 2);  // the two questions, no other message
-#undef STOP_ON_FAILURE
 }
 
 QTEST_MAIN(TstChangedFiles)
