@@ -73,16 +73,17 @@ quint8 otherThan(quint8 value, quint8 wanted) {
 // A save of one kind as the player makes it, and the byte the game changes meanwhile inside the region that
 // save writes (but not the byte the player changed).
 struct SaveKind {
-    QString file;                                      // the game file the save writes
-    bool slot = true;                                  // needs a save slot open
-    bool modal = false;                                // runs inside the modal dialog the main button opens
-    qint64 gameAt = -1;                                // set by open(): the byte the game changes ...
-    quint8 gameValue = 0;                              // ... and the value it writes there
-    std::function<void()> open;                        // the panel or window on show, the entry chosen
-    std::function<void()> edit;                        // the player's edit
-    std::function<void()> save;                        // the player's save
-    std::function<bool()> pending;                     // the edit on show, marked unsaved
-    std::function<bool()> modified;                    // anything marked unsaved (none for table windows)
+    QString file;                          // the game file the save writes
+    bool slot = true;                      // needs a save slot open
+    bool modal = false;                    // runs inside the modal dialog the main button opens
+    qint64 gameAt = -1;                    // set by open(): the byte the game changes ...
+    quint8 gameValue = 0;                  // ... and the value it writes there
+    qint64 regionAt = -1, regionSize = 0;  // set by open() where one range holds every byte the save writes
+    std::function<void()> open;            // the panel or window on show, the entry chosen
+    std::function<void()> edit;            // the player's edit
+    std::function<void()> save;            // the player's save
+    std::function<bool()> pending;         // the edit on show, marked unsaved
+    std::function<bool()> modified;        // anything marked unsaved (none for table windows)
     std::function<void(const QByteArray&)> showsFile;  // the panel shows the file's (the game's) value
     std::function<void(const QByteArray&)> written;    // the player's value is in the file
 };
@@ -394,6 +395,8 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
                 SlotLayout::PlayerOffset + SlotLayout::PlayerSize * slot + SlotLayout::PlayerIntimacy + 20;
             const quint8 old = slotByte(m_kind.gameAt);
             m_kind.gameValue = quint8(otherThan(old >> 3, 9) << 3 | (old & 7));
+            m_kind.regionAt = m_kind.gameAt - 20;
+            m_kind.regionSize = SlotLayout::PlayerIntimacySize;
         };
         k.edit = [this] {
             clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
@@ -421,6 +424,8 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             QVERIFY(relationsPanel()->editor().relationships().lineCount() > 0);
             m_kind.gameAt = RelationshipLayout::copyOffset(0) + RelationshipLayout::High;
             m_kind.gameValue = slotByte(m_kind.gameAt) ^ 0x40;
+            m_kind.regionAt = RelationshipLayout::copyOffset(0);
+            m_kind.regionSize = RelationshipLayout::CopyStride * RelationshipLayout::Copies;
         };
         k.edit = [this] {
             m_count = root<QListWidget>(QStringLiteral("관계_장수관계_정보창"))->count();
@@ -459,7 +464,7 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             for (int s = 0; s < kMaxPlayers; ++s)
                 taken << qFromLittleEndian<qint16>(file.constData() + PlayerSlotLayout::refOffset(s)) -
                              ActiveRefBase;
-            QVERIFY(taken[1] >= 0 && taken[1] < 200);
+            QVERIFY(taken[1] >= 0 && taken[1] < count);  // the first player is an active officer
             m_record = 0;
             while (taken.contains(m_record)) ++m_record;
             QVERIFY(m_record < count);
@@ -501,6 +506,9 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             m_kind.gameAt =
                 SlotLayout::ChildOffset + SlotLayout::ChildSize * m_record + ChildLayout::Abilities + 1;
             m_kind.gameValue = otherThan(slotByte(m_kind.gameAt), 42);
+            m_kind.regionAt = SlotLayout::ChildOffset;
+            m_kind.regionSize = SlotLayout::ChildDescOffset + SlotLayout::ChildDescSize * ChildLayout::Count -
+                                SlotLayout::ChildOffset;
         };
         k.edit = [this] {
             QVERIFY(testutil::clickInto(root(QStringLiteral("육아_능력치(1)"))));
@@ -543,6 +551,8 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             const quint8 kind = quint8(testutil::readAll(m_demo.filePath(m_kind.file))[m_kind.gameAt]);
             QCOMPARE(child<QComboBox>(QStringLiteral("그래픽_아이템종류_콤보"))->currentIndex(), int(kind));
             m_kind.gameValue = quint8((kind + 1) % ItemLayout::KindCount);
+            m_kind.regionAt = ItemLayout::Base + ItemLayout::Size * m_record;
+            m_kind.regionSize = ItemLayout::Size;
         };
         k.edit = [this] {
             QVERIFY(testutil::clickInto(child(QStringLiteral("그래픽_아이템파워"))));
@@ -631,6 +641,8 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             QVERIFY(QTest::qWaitForWindowExposed(child<CityTableWindow>(QStringLiteral("도시일람"))));
             m_kind.gameAt = cityAt(4) + CityLayout::Soldiers;
             m_kind.gameValue = slotByte(m_kind.gameAt) ^ 0x5A;
+            m_kind.regionAt = cityAt(3);
+            m_kind.regionSize = cityAt(6) - cityAt(3);
         };
         k.edit = [this] {
             auto* view = child<QTableView>(QStringLiteral("도시일람_표"));
@@ -684,6 +696,8 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             m_kind.gameAt = customOffset(660) + CustomOfficerLayout::Abilities + 1;
             m_kind.gameValue =
                 otherThan(quint8(testutil::readAll(m_demo.filePath(m_kind.file))[m_kind.gameAt]), 33);
+            m_kind.regionAt = customOffset(660);
+            m_kind.regionSize = CustomOfficerLayout::Size;
         };
         k.edit = [this] {
             QVERIFY(testutil::clickInto(root(QStringLiteral("능력치(1)"))));
@@ -786,6 +800,8 @@ void TstChangedFiles::runSaveKind() {
     const QByteArray after = testutil::readAll(path);
     QVERIFY(after != changed);
     QCOMPARE(quint8(after[m_kind.gameAt]), m_kind.gameValue);
+    if (m_kind.regionSize > 0)
+        QVERIFY(testutil::changedOnlyInside(changed, after, m_kind.regionAt, m_kind.regionSize));
     m_kind.written(after);
     if (failed()) return;
     if (m_kind.modified) QVERIFY(!m_kind.modified());
