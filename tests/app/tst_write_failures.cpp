@@ -83,6 +83,7 @@ private:
         std::function<QString()> save;
         std::function<void()> kept;
         bool pictures = false;  // the save writes the picture store
+        QString file;           // a game file the save changes once it goes through
     };
     Save prepare(Kind kind);
     template <typename T = QWidget>
@@ -206,7 +207,8 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         QCOMPARE(child<QLineEdit>(m_window, QStringLiteral("능력치(1)"))->text(),
                                  QStringLiteral("97"));
                         QVERIFY(m_window->findChild<OfficerPanel*>()->isEditing());
-                    }};
+                    },
+                    false, gamefolder::slotFileName(kSlot)};
         }
         case Kind::City: {
             openPanel(QStringLiteral("도시편집버튼"));
@@ -217,7 +219,8 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         QCOMPARE(child<QLineEdit>(m_window, QStringLiteral("금"))->text(),
                                  QStringLiteral("4321"));
                         QVERIFY(m_window->findChild<CityPanel*>()->isChanged());
-                    }};
+                    },
+                    false, gamefolder::slotFileName(kSlot)};
         }
         case Kind::Children: {
             // The relations panel's save writes its sections and the child on show in one write.
@@ -229,7 +232,8 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         QCOMPARE(child<QLineEdit>(m_window, QStringLiteral("육아_능력치(2)"))->text(),
                                  QStringLiteral("66"));
                         QVERIFY(m_window->findChild<ChildrenTab*>()->isChanged());
-                    }};
+                    },
+                    false, gamefolder::slotFileName(kSlot)};
         }
         case Kind::Intimacy: {
             // Only the intimacy block of the player on show changes; the save writes the panel's sections.
@@ -254,7 +258,8 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                                      ->item(kRow)
                                      ->text(),
                                  line);
-                    }};
+                    },
+                    false, gamefolder::slotFileName(kSlot)};
         }
         case Kind::CustomOfficer:
         case Kind::OriginalOfficer: {
@@ -273,7 +278,8 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                     [this, dialog] {
                         QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("능력치(1)"))->text(),
                                  QStringLiteral("97"));
-                    }};
+                    },
+                    false, kind == Kind::CustomOfficer ? gamefolder::kSystemSave : gamefolder::kScenario};
         }
         case Kind::OfficerTable:
         case Kind::CityTable: {
@@ -327,7 +333,8 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         QCOMPARE(fields->currentText(), field);
                         QCOMPARE(operations->currentText(), QStringLiteral("값으로"));
                         QCOMPARE(child<QLineEdit>(m_window, name + QStringLiteral("_값"))->text(), value);
-                    }};
+                    },
+                    false, gamefolder::slotFileName(kSlot)};
         }
         case Kind::PictureImport:
         case Kind::Preview: {
@@ -347,7 +354,7 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                             QCOMPARE(testutil::shownImage(shownBox), converted);
                             QCOMPARE(panel->editState(), int(graphics::EditState::Changed));
                         },
-                        true};
+                        true, gamefolder::kPictures};
             }
             const QImage chosenFile = testutil::shownImage(shownBox);
             return {[this, preview] { return clickSave(m_window, preview); },
@@ -356,7 +363,7 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         QCOMPARE(testutil::shownImage(shownBox), chosenFile);
                         QCOMPARE(panel->editState(), int(graphics::EditState::FileChosen));
                     },
-                    true};
+                    true, gamefolder::kPreview};
         }
         case Kind::Item: {
             // The item tab: power and name typed, saved: the record into the scenario, the item's picture
@@ -379,7 +386,7 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         QCOMPARE(panel->currentItemNo(), qint16(5));
                         QCOMPARE(panel->editState(), int(graphics::EditState::Changed));
                     },
-                    true};
+                    true, gamefolder::kScenario};
         }
         case Kind::Restore: {
             // A panel save backs the slot up as the editor first found it; the backup dialog of the main
@@ -421,7 +428,7 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         testutil::clickNamed(m_window, QStringLiteral("백업복원_버튼"));
                         return message;
                     },
-                    [stillChosen] { QVERIFY(*stillChosen); }};
+                    [stillChosen] { QVERIFY(*stillChosen); }, false, gamefolder::slotFileName(kSlot)};
         }
     }
     return {};
@@ -496,7 +503,7 @@ void TstWriteFailures::failureAtEveryWrite() {
         }
     }
     QVERIFY(call > 1);
-    QVERIFY(gameFiles(save.pictures) != before);
+    QVERIFY2(gameFiles(save.pictures).value(save.file) != before.value(save.file), qPrintable(save.file));
 }
 
 QTEST_MAIN(TstWriteFailures)
