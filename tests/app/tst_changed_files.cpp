@@ -490,7 +490,7 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             QCOMPARE(root<QListWidget>(QStringLiteral("플레이어장수_리스트박스"))->item(0)->text(),
                      relationsPanel()->editor().activeRows()[m_record]);
         };
-        k.written = [this](const QByteArray& after) {
+        k.written = [](const QByteArray& after) {
             QList<int> refs;
             for (int s = 0; s < kMaxPlayers; ++s)
                 refs << qFromLittleEndian<qint16>(after.constData() + PlayerSlotLayout::refOffset(s));
@@ -675,7 +675,7 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             QCOMPARE(model->index(3, CityColumn::Soldiers).data().toLongLong(),
                      qint64(qFromLittleEndian<quint32>(file.constData() + cityAt(4) + CityLayout::Soldiers)));
         };
-        k.written = [this](const QByteArray& after) {
+        k.written = [](const QByteArray& after) {
             for (int c = 3; c <= 5; ++c)
                 QCOMPARE(qFromLittleEndian<quint32>(after.constData() + cityAt(c) + CityLayout::Gold), 5000u);
         };
