@@ -2,7 +2,6 @@
 // names and year from its header, and the values a batch edit compares against.
 
 #include "fuzz/fuzz_support.h"
-#include "gamefiles/slot_list.h"
 #include "officer/officer_table.h"
 
 using namespace gamefiles;
@@ -14,13 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray& bytes = overlay.bytes();
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
-    static NameTables names = fuzz::demo().names;  // refilled by every input
-    QByteArray header, nameRecords;
-    int curYear = 200;
-    if (readSlotListing(slot, bytes.size(), &header, &nameRecords, &error)) {
-        names.fillSlotColumn(1, nameRecords);
-        curYear = SlotHeader::decode(header).currentYear;
-    }
+    static NameTables names = fuzz::demo().names;  // column 1 refilled by every input
+    const int curYear = fuzz::slotYear(slot, bytes.size(), &names);
     OfficerTable table;
     if (table.read(slot, names, 1, curYear, &error)) {
         const batch::Entries entries = table.entries();

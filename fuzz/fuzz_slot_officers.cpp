@@ -5,7 +5,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "gamefiles/active_officers.h"
-#include "gamefiles/slot_list.h"
 #include "officer/affiliation.h"
 #include "officer/item_owners.h"
 #include "officer/officer_io.h"
@@ -19,13 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray& bytes = overlay.bytes();
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
-    static NameTables names = fuzz::demo().names;  // refilled by every input
-    QByteArray header, nameRecords;
-    int curYear = 200;
-    if (readSlotListing(slot, bytes.size(), &header, &nameRecords, &error)) {
-        names.fillSlotColumn(1, nameRecords);
-        curYear = SlotHeader::decode(header).currentYear;
-    }
+    const int curYear = fuzz::slotYear(slot, bytes.size(), nullptr);
     namespace L = SlotLayout;
     const int touched = overlay.recordAt(
         L::OfficerOffset, L::OfficerSize, kOfficerCount,

@@ -47,6 +47,14 @@ const Demo& demo() {
     return d;
 }
 
+int slotYear(const recordio::Source& slot, qsizetype size, NameTables* names) {
+    QByteArray header, nameRecords;
+    QString error;
+    if (!readSlotListing(slot, size, &header, &nameRecords, &error)) return 200;
+    if (names) names->fillSlotColumn(1, nameRecords);
+    return SlotHeader::decode(header).currentYear;
+}
+
 const QList<OverlayTarget>& overlayTargets() {
     namespace L = SlotLayout;
     static const QList<OverlayTarget> targets{

@@ -33,6 +33,10 @@ struct Demo {
 };
 const Demo& demo();
 
+// The current year from the slot's header, 200 when the slot list cannot read it; names (may be null) takes
+// the slot's officer names into column 1, as opening the slot does.
+int slotYear(const gamefiles::recordio::Source& slot, qsizetype size, gamefiles::NameTables* names);
+
 // The game files the overlay targets start from, and the places inside one that a target reads.
 enum class DemoFile { Slot, SystemSave, Scenario };
 struct Section {

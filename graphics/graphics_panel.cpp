@@ -626,20 +626,16 @@ void GraphicsPanel::onPreview(int k) {
 // --------------------------------------------------------------------------------------------------
 
 void GraphicsPanel::서브_그래픽_아이템데이터_할당_루틴() {
-    std::vector<ItemRecord> table;
-    QString error;
-    const bool read = m_editor.readItems(&table, &error);
-    m_그래픽_아이템컨트롤->fillList(table);
-    if (!read) {
-        showError(this, error);
-        return;
-    }
-    selectItem(0);
+    fillItemList(0);
 }
 
 void GraphicsPanel::reloadItem() {
     const int row = m_editor.currentItemNo();
     m_editor.clear();
+    fillItemList(row);
+}
+
+void GraphicsPanel::fillItemList(int row) {
     std::vector<ItemRecord> table;
     QString error;
     const bool read = m_editor.readItems(&table, &error);

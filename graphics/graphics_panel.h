@@ -68,6 +68,8 @@ private:
     void selectItem(int row);  // the one path of every item selection
     // 다시 읽기 after the game changed the item on show: the edits dropped, the list and the item read again.
     void reloadItem();
+    // The item list read from the file and filled, then row chosen (the player told when the read fails).
+    void fillItemList(int row);
     void onItemChosen();
     void onFileChosen();
     void restoreFileRow();
