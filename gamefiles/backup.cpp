@@ -17,6 +17,7 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
+#include "gamefiles/settings_file.h"
 
 namespace gamefiles {
 
@@ -51,6 +52,8 @@ Session& session() {
 }
 
 QString defaultRoot() {
+    if (!settingsfile::testFolder().isEmpty())
+        return QDir(settingsfile::testFolder()).filePath(QStringLiteral("backups"));
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("backups"));
 }

@@ -6,14 +6,107 @@
 #include <array>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace gamefiles {
 
 namespace cp949 {
 namespace {
 constexpr const char* kCodecName = "windows-949";
+
+#ifdef Q_OS_WIN
+// Qt for Windows is built without ICU and then has no code page 949 of its own; Windows converts it itself.
+// These two functions give exactly what ICU's "windows-949" gives, so a name reads and saves the same on
+// every platform.
+constexpr UINT kCodePage = 949;
+
+bool qtHasCodec() {
+    static const bool has = QStringDecoder(kCodecName).isValid();
+    return has;
 }
 
+// One character through Windows, refusing bytes that are no character; false when Windows refuses them.
+bool windowsDecodeStrict(const char* bytes, int size, QString* out) {
+    if (size == 0) {
+        out->clear();
+        return true;
+    }
+    const int units = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes, size, nullptr, 0);
+    if (units <= 0) return false;
+    out->resize(units);
+    MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes, size, reinterpret_cast<wchar_t*>(out->data()),
+                        units);
+    return true;
+}
+
+QString windowsDecode(QByteArrayView bytes) {
+    QString text;
+    if (bytes.size() > 0x7FFFFFFF) return text;
+    if (windowsDecodeStrict(bytes.data(), int(bytes.size()), &text)) return text;
+    // Windows refuses the whole run when any piece of it is no character (and replaces such pieces
+    // differently from ICU when asked not to refuse): go piece by piece as ICU does. A lead byte 0x81..0xFE
+    // takes the byte after it when that byte lies in 0x40..0x7E or 0x80..0xFE, the two giving one character
+    // or one U+FFFD; any other byte after a lead is left for the next piece and the lead gives U+FFFD. A lead
+    // byte at the very end gives nothing. The single bytes 0x80 and 0xFF are U+0080 and U+F8F7.
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    text.clear();
+    text.reserve(size);
+    QString piece;
+    for (qsizetype i = 0; i < size;) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            text.append(QChar(b));
+            ++i;
+        } else if (b == 0x80 || b == 0xFF) {
+            text.append(QChar(b == 0x80 ? char16_t(0x0080) : char16_t(0xF8F7)));
+            ++i;
+        } else if (i + 1 == size) {
+            break;
+        } else {
+            const uchar t = p[i + 1];
+            const bool takesTrail = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE);
+            if (takesTrail && windowsDecodeStrict(reinterpret_cast<const char*>(p + i), 2, &piece) &&
+                piece.size() == 1)
+                text.append(piece);
+            else
+                text.append(QChar::ReplacementCharacter);
+            i += takesTrail ? 2 : 1;
+        }
+    }
+    return text;
+}
+
+// Encodes through Windows; false when Windows had to put its default character for one that code page 949
+// does not hold. No best-fit mapping, so no character turns silently into a look-alike.
+bool windowsEncode(const QString& text, QByteArray* out) {
+    if (text.isEmpty()) {
+        out->clear();
+        return true;
+    }
+    if (text.size() > 0x3FFFFFFF) return false;
+    const auto* units = reinterpret_cast<const wchar_t*>(text.utf16());
+    const int count = int(text.size());
+    BOOL usedDefault = FALSE;
+    const int size =
+        WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0, nullptr, &usedDefault);
+    if (size <= 0 || usedDefault) return false;
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, units, count, bytes.data(), size, nullptr,
+                        &usedDefault);
+    if (usedDefault) return false;
+    *out = bytes;
+    return true;
+}
+#endif
+}  // namespace
+
 QString decode(QByteArrayView bytes) {
+#ifdef Q_OS_WIN
+    if (!qtHasCodec()) return windowsDecode(bytes);
+#endif
     // Opening the converter costs far more than decoding a name, and name tables decode thousands of
     // fields: keep one stateless decoder per thread.
     thread_local QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
@@ -122,8 +215,16 @@ bool encode(const QString& text, QByteArray* out) {
     // One encoder per thread, as for decode: a check of a whole game folder encodes thousands of names. Its
     // error flag outlives a call, so a character it could not encode (written as a substitute) is found by
     // the round trip alone, which also finds the substitutes it makes silently.
-    thread_local QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
+    QByteArray bytes;
+#ifdef Q_OS_WIN
+    if (!qtHasCodec()) {
+        if (!windowsEncode(text, &bytes)) return false;
+    } else
+#endif
+    {
+        thread_local QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+        bytes = encoder.encode(text);
+    }
     if (decode(bytes) != text) return false;
     *out = bytes;
     return true;

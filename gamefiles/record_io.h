@@ -24,8 +24,11 @@ struct Patch {
     std::optional<QByteArray> expected;
 
     Patch() = default;
-    Patch(qint64 at, QByteArray written, std::optional<QByteArray> was = std::nullopt)
-        : offset(at), bytes(std::move(written)), expected(std::move(was)) {}
+    // Two constructors rather than a defaulted optional argument: moving a disengaged optional<QByteArray>
+    // makes MinGW's gcc warn (falsely) that its payload is read uninitialized.
+    Patch(qint64 at, QByteArray written) : offset(at), bytes(std::move(written)) {}
+    Patch(qint64 at, QByteArray written, QByteArray was)
+        : offset(at), bytes(std::move(written)), expected(std::in_place, std::move(was)) {}
 };
 
 // Why writeRecords wrote nothing, for a caller that answers the cases differently.

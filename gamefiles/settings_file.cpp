@@ -10,7 +10,23 @@ namespace gamefiles {
 
 namespace settingsfile {
 
+namespace {
+QString& testFolderSetting() {
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+void placeOwnFilesForTests(const QString& folder) {
+    testFolderSetting() = folder;
+}
+
+QString testFolder() {
+    return testFolderSetting();
+}
+
 QString path() {
+    if (!testFolder().isEmpty()) return QDir(testFolder()).filePath(QStringLiteral("_Tol_.tmx"));
 #ifdef Q_OS_WIN
     return QStringLiteral("C:/_Tol_.tmx");
 #else
@@ -43,6 +59,7 @@ bool writeFolder(const QString& folder) {
 }
 
 QString optionsPath() {
+    if (!testFolder().isEmpty()) return QDir(testFolder()).filePath(QStringLiteral("domurin8-editor.ini"));
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
         .filePath(QStringLiteral("domurin8-editor.ini"));
 }

@@ -25,6 +25,13 @@ bool writeFolder(const QString& folder);
 // The INI file of the editor's own choices: "domurin8-editor.ini" in the application's config folder.
 QString optionsPath();
 
+// For test programs only: the settings file, the INI file and the backups live in folder instead, on every
+// platform, so that no test ever reads or writes the player's own C:\_Tol_.tmx, INI or backups. An empty
+// folder gives the usual places back.
+void placeOwnFilesForTests(const QString& folder);
+// The folder placeOwnFilesForTests named, or empty.
+QString testFolder();
+
 // The scales the window can be drawn at, in percent; the first is the default.
 inline constexpr int kScalePercents[] = {100, 125, 150, 200};
 

@@ -196,11 +196,9 @@ bool WorkingRecords::SaveSinJangsuRTN(qint16 n, const Values& values, NameTables
         return false;
     if (!applyCustomValues(values, &r, error)) return false;
     // The record must still hold what was read for the officer on show: the game may have changed it since.
-    const std::optional<QByteArray> customRead =
-        m_customOfficer == n ? std::optional<QByteArray>(m_custom.bytes) : std::nullopt;
-    if (!recordio::writeRecords(customPath(m_folder), {recordio::Patch(customOffset(n), r.bytes, customRead)},
-                                error, failure))
-        return false;
+    recordio::Patch patch(customOffset(n), r.bytes);
+    if (m_customOfficer == n) patch.expected = m_custom.bytes;
+    if (!recordio::writeRecords(customPath(m_folder), {patch}, error, failure)) return false;
     m_custom = r;
     m_customOfficer = n;
     Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face(),
@@ -222,11 +220,9 @@ bool WorkingRecords::SaveOrgJangsuRTN(qint16 n, const Values& values, NameTables
                                                         OriginalOfficerLayout::Size, &r.bytes, error))
         return false;
     if (!applyOriginalValues(values, &r, error)) return false;
-    const std::optional<QByteArray> originalRead =
-        m_originalOfficer == n ? std::optional<QByteArray>(m_original.bytes) : std::nullopt;
-    if (!recordio::writeRecords(originalPath(m_folder),
-                                {recordio::Patch(originalOffset(n), r.bytes, originalRead)}, error, failure))
-        return false;
+    recordio::Patch patch(originalOffset(n), r.bytes);
+    if (m_originalOfficer == n) patch.expected = m_original.bytes;
+    if (!recordio::writeRecords(originalPath(m_folder), {patch}, error, failure)) return false;
     m_original = r;
     m_originalOfficer = n;
     Saved s{n, savedListText({r.namePart(1), r.namePart(2), r.namePart(3)}), r.face(), gamefolder::kScenario};

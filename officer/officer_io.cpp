@@ -147,12 +147,15 @@ bool activeOfficerPatch(const QString& slotPath, int n, std::optional<recordio::
 }
 
 QList<recordio::Patch> officerPatches(int n, const OfficerRecords& records, const OfficerRecords* read) {
-    const auto was = [read](const QByteArray& bytes) {
-        return read ? std::optional<QByteArray>(bytes) : std::nullopt;
-    };
-    return {{officerOffset(n), records.officer.bytes, was(read ? read->officer.bytes : QByteArray())},
-            {locationOffset(n), records.location.bytes, was(read ? read->location.bytes : QByteArray())},
-            {nameOffset(n), records.name.bytes, was(read ? read->name.bytes : QByteArray())}};
+    QList<recordio::Patch> patches{{officerOffset(n), records.officer.bytes},
+                                   {locationOffset(n), records.location.bytes},
+                                   {nameOffset(n), records.name.bytes}};
+    if (read) {
+        patches[0].expected = read->officer.bytes;
+        patches[1].expected = read->location.bytes;
+        patches[2].expected = read->name.bytes;
+    }
+    return patches;
 }
 
 bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& request, int curYear,

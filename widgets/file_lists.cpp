@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "gamefiles/picture_import.h"
+#include "gamefiles/settings_file.h"
 
 using namespace gamefiles;
 
@@ -154,12 +155,6 @@ void FileList::refresh() {
 namespace {
 const QString kImageFolderKey = QStringLiteral("graphics/imageFolder");
 
-// The editor's own choices live in one INI file of its config folder, beside the game-folder setting.
-QString optionsPath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(QStringLiteral("domurin8-editor.ini"));
-}
-
 OpenImageFileHook& openImageFileHook() {
     static OpenImageFileHook hook;
     return hook;
@@ -206,7 +201,7 @@ QString imageFilePattern() {
 }
 
 QString rememberedImageFolder() {
-    const QString file = optionsPath();
+    const QString file = settingsfile::optionsPath();
     if (QFileInfo::exists(file)) {
         const QString folder = QSettings(file, QSettings::IniFormat).value(kImageFolderKey).toString();
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
@@ -216,7 +211,7 @@ QString rememberedImageFolder() {
 }
 
 void rememberImageFolder(const QString& folder) {
-    QSettings settings(optionsPath(), QSettings::IniFormat);
+    QSettings settings(settingsfile::optionsPath(), QSettings::IniFormat);
     if (settings.value(kImageFolderKey).toString() != folder) settings.setValue(kImageFolderKey, folder);
 }
 

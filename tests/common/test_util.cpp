@@ -69,4 +69,9 @@ bool copyFolder(const QString& from, const QString& to) {
     return true;
 }
 
+bool makeReadOnly(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+    return !QFile(path).open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
 }  // namespace testutil

@@ -28,6 +28,10 @@ QList<QPair<qint64, qint64>> diffRanges(const QByteArray& before, const QByteArr
 // True when after differs from before only inside [offset, offset + size).
 bool changedOnlyInside(const QByteArray& before, const QByteArray& after, qint64 offset, qint64 size);
 
+// Makes a file read-only; true when that now stops this user writing it (false for a user who ignores
+// permissions, as root does on Linux and under wine).
+bool makeReadOnly(const QString& path);
+
 // Copies every file of one folder into another (created when needed).
 bool copyFolder(const QString& from, const QString& to);
 

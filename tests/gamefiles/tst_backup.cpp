@@ -13,6 +13,7 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
+#include "gamefiles/settings_file.h"
 
 using namespace gamefiles;
 
@@ -227,8 +228,19 @@ void TstBackup::removingOldBackupsKeepsFirstCopies() {
 }
 
 void TstBackup::defaultRootFollowsDataHome() {
+    // In a test program the backups go to the test's own folder, never the player's.
+    const QString testFolder = settingsfile::testFolder();
+    QVERIFY(!testFolder.isEmpty());
+    backup::resetSession();
+    QCOMPARE(backup::backupRoot(), QDir(testFolder).filePath("backups"));
+#ifdef Q_OS_WIN
+    QSKIP("XDG_DATA_HOME moves nothing on Windows");
+#else
+    // Otherwise they follow the data folder, which XDG_DATA_HOME moves.
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
+    settingsfile::placeOwnFilesForTests(QString());
+    QStandardPaths::setTestModeEnabled(false);
     backup::resetSession();
     const QString root = backup::backupRoot();
     const QString expected =
@@ -240,10 +252,13 @@ void TstBackup::defaultRootFollowsDataHome() {
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", saved);
+    QStandardPaths::setTestModeEnabled(true);
+    settingsfile::placeOwnFilesForTests(testFolder);
     QCOMPARE(root, expected);
     QVERIFY(root.startsWith(m_data->path() + QLatin1Char('/')));
     QVERIFY2(written, qPrintable(error));
     QVERIFY(madeThere);
+#endif
 }
 
 void TstBackup::refusesWhenNoBackupCanBeMade_data() {

@@ -1,8 +1,6 @@
 // The item table of the scenario file, checked byte for byte against a file built here: every record
 // differs in every byte, so a field read from or written to the wrong place shows.
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -167,12 +165,12 @@ void TstItemTable::writeRefusals_data() {
 void TstItemTable::writeRefusals() {
     QFETCH(int, position);
     QFETCH(QString, damage);
-    if (damage == "read-only" && ::geteuid() == 0) QSKIP("the superuser writes to read-only files");
     QByteArray before = m_scenario;
     if (damage == "short") before = m_scenario.left(kTable + kRecord * 254 + 20);
     if (damage != "missing") QVERIFY(writeAll(scenarioPath(), before));
     if (damage == "missing") QVERIFY(QFile::remove(scenarioPath()));
-    if (damage == "read-only") QVERIFY(QFile::setPermissions(scenarioPath(), QFile::ReadOwner));
+    if (damage == "read-only" && !testutil::makeReadOnly(scenarioPath()))
+        QSKIP("running as a user that ignores permissions");
 
     ItemRecord record{position, fixtureRecord(7)};
     record.bytes[17] = char(42);

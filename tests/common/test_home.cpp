@@ -1,0 +1,34 @@
+// Linked into every test program: before a test runs, the editor's own files (the settings file, the INI file
+// and the backups) are moved into a folder of this test's, and QStandardPaths into its test mode, so that no
+// test reads or writes the player's C:\_Tol_.tmx, INI or backups on any platform. ctest names the folder
+// (DOMURIN8_TEST_HOME, emptied after the test); a test program started by hand gets a temporary one.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "gamefiles/settings_file.h"
+
+namespace {
+QTemporaryDir* ownHome = nullptr;
+
+void removeOwnHome() {
+    delete ownHome;
+    ownHome = nullptr;
+}
+
+void placeTestHome() {
+    QStandardPaths::setTestModeEnabled(true);
+    QString home = qEnvironmentVariable("DOMURIN8_TEST_HOME");
+    if (home.isEmpty()) {
+        ownHome = new QTemporaryDir;
+        home = ownHome->path();
+        qAddPostRoutine(removeOwnHome);
+    }
+    QDir().mkpath(home);
+    gamefiles::settingsfile::placeOwnFilesForTests(home);
+}
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(placeTestHome)
