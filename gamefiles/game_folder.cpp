@@ -3,9 +3,28 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace gamefiles {
 
 namespace gamefolder {
+
+QString onDiskPath(const QString& path) {
+#ifdef Q_OS_WIN
+    // Windows opens a file by its name in any letter case, so "svd_00.sav" opens "SVD_00.SAV"; the
+    // directory entry tells the name as it is spelt on disk.
+    WIN32_FIND_DATAW data;
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE found = FindFirstFileW(reinterpret_cast<const wchar_t*>(native.utf16()), &data);
+    if (found == INVALID_HANDLE_VALUE) return path;
+    FindClose(found);
+    return QFileInfo(path).dir().filePath(QString::fromWCharArray(data.cFileName));
+#else
+    return path;
+#endif
+}
 
 QString slotFileName(int slot) {
     return QStringLiteral("svd_0%1.sav").arg(slot - 1);
@@ -18,7 +37,7 @@ QStringList filePaths(const QString& folder, const QStringList& names) {
     for (const QString& name : names) {
         const QString exact = dir.filePath(name);
         const bool found = QFileInfo(exact).isFile();
-        paths.append(found ? exact : QString());
+        paths.append(found ? onDiskPath(exact) : QString());
         missing = missing || !found;
     }
     if (!missing) return paths;

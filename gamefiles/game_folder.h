@@ -25,6 +25,11 @@ QString slotFileName(int slot);
 // when there is none, folder + "/" + name (so that an error message names the file the editor looked for).
 QString filePath(const QString& folder, const QString& name);
 
+// The path of an existing file with its name spelt as on disk, where the file system ignores letter case
+// (Windows): messages, backups and the backup dialog name the file the player sees. Elsewhere, and for a
+// missing file, path itself.
+QString onDiskPath(const QString& path);
+
 // The full paths of the files of folder named as in names (any letter case, an exact match first), from at
 // most one listing of the folder; an empty text where the folder holds no such file.
 QStringList filePaths(const QString& folder, const QStringList& names);

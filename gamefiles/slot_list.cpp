@@ -66,7 +66,9 @@ const SlotListEntry& SlotListCache::refresh(const QString& gameFolder, int slot,
     const qint64 now = FileStamp::nowNs();
     QString path = kept.exactPath;
     FileStamp stamp = stampOf(path);
-    if (!stamp.isFile) {
+    if (stamp.isFile) {
+        path = gamefolder::onDiskPath(path);
+    } else {
         const QString other = otherCasePath(gameFolder, slot, now);
         if (!other.isEmpty()) {
             path = other;

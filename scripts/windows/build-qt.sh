@@ -6,7 +6,15 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/env.sh"
 
+# Debian's Korean translations of Qt's own texts are the same files on every platform: the Windows Qt gets
+# them too, so its dialogs and context menus speak Korean (tests and the zip read them from here).
+add_translations() {
+  mkdir -p "$qt_prefix/translations"
+  cp -p /usr/share/qt6/translations/qtbase_ko.qm /usr/share/qt6/translations/qt_ko.qm "$qt_prefix/translations/"
+}
+
 if [ -f "$qt_prefix/.complete" ]; then
+  [ -f "$qt_prefix/translations/qtbase_ko.qm" ] || add_translations
   exit 0
 fi
 win_install_missing
@@ -47,6 +55,7 @@ cd "$build"
   { tail -40 "$build/configure.log" >&2; exit 1; }
 cmake --build . --parallel "$(nproc)" >"$build/build.log" 2>&1 || { tail -60 "$build/build.log" >&2; exit 1; }
 cmake --install . >"$build/install.log" 2>&1 || { tail -20 "$build/install.log" >&2; exit 1; }
+add_translations
 touch "$qt_prefix/.complete"
 cd /
 rm -rf "$build"

@@ -32,6 +32,7 @@ class TstStartup : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void validSettingsOpenWithoutDialog();
     void dialogIsShown_data();
@@ -58,6 +59,11 @@ void TstStartup::initTestCase() {
     QApplication::setApplicationName(QStringLiteral("domurin8-editor"));
     QVERIFY(testutil::writeAll(m_game.filePath(QStringLiteral("tol8.exe")), "MZ"));
     setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+}
+
+void TstStartup::cleanupTestCase() {
+    // Windows removes no folder that is a working directory: leave the game folder before it goes.
+    QDir::setCurrent(QDir::tempPath());
 }
 
 void TstStartup::init() {

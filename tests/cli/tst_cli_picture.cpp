@@ -96,7 +96,8 @@ int TstCliPicture::run(const QStringList& arguments) {
 bool TstCliPicture::writableCopy(QTemporaryDir& dir) {
     const QString master = QFileInfo(m_game.masterFilePath(gamefolder::kPictures)).path();
     const QString store = QDir(dir.path()).filePath(gamefolder::kPictures);
-    return copyGameFolder(master, dir.path()) && QFile::remove(store) &&
+    return copyGameFolder(master, dir.path()) &&
+           removeLink(store, m_game.masterFilePath(gamefolder::kPictures)) &&
            QFile::copy(m_game.masterFilePath(gamefolder::kPictures), store) &&
            QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -27,6 +27,9 @@ bool DemoGame::writeMaster(const QList<int>& saveSlots, QString* error) {
 }
 
 bool DemoGame::freshCopy() {
+    // The last copy's link to the master's store goes first, so that the master stays read-only.
+    if (m_game)
+        removeLink(filePath(QStringLiteral("G_MAINDY.T8")), masterFilePath(QStringLiteral("G_MAINDY.T8")));
     m_game = std::make_unique<QTemporaryDir>();
     messages.clear();
     questions = 0;
@@ -36,7 +39,8 @@ bool DemoGame::freshCopy() {
 
 bool DemoGame::ownPictureStore() {
     const QString store = filePath(QStringLiteral("G_MAINDY.T8"));
-    if (!QFile::remove(store) || !QFile::copy(masterFilePath(QStringLiteral("G_MAINDY.T8")), store))
+    if (!removeLink(store, masterFilePath(QStringLiteral("G_MAINDY.T8"))) ||
+        !QFile::copy(masterFilePath(QStringLiteral("G_MAINDY.T8")), store))
         return false;
     return QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

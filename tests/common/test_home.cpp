@@ -26,6 +26,11 @@ void placeTestHome() {
         home = ownHome->path();
         qAddPostRoutine(removeOwnHome);
     }
+    // Absolute from the start, drive and all: tests change the working directory, and on Windows its drive.
+#ifdef Q_OS_WIN
+    if (home.startsWith(u'/') && !home.startsWith(u"//")) home.prepend(QDir::currentPath().left(2));
+#endif
+    home = QDir(home).absolutePath();
     QDir().mkpath(home);
     gamefiles::settingsfile::placeOwnFilesForTests(home);
 }

@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace testutil {
 
@@ -17,7 +22,7 @@ bool copyGameFolder(const QString& master, const QString& target) {
     for (const QString& name : QDir(master).entryList(QDir::Files)) {
         const QString from = QDir(master).filePath(name), to = QDir(target).filePath(name);
         const bool linked = name.compare(QStringLiteral("G_MAINDY.T8"), Qt::CaseInsensitive) == 0;
-        if (!(linked ? QFile::link(from, to) : QFile::copy(from, to))) return false;
+        if (!(linked ? linkFile(from, to) : QFile::copy(from, to))) return false;
     }
     return true;
 }
@@ -67,6 +72,32 @@ bool copyFolder(const QString& from, const QString& to) {
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return true;
+}
+
+bool linkFile(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    const QString source = QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath());
+    const QString target = QDir::toNativeSeparators(QFileInfo(to).absoluteFilePath());
+    if (CreateHardLinkW(reinterpret_cast<const wchar_t*>(target.utf16()),
+                        reinterpret_cast<const wchar_t*>(source.utf16()), nullptr))
+        return true;
+#else
+    if (QFile::link(QFileInfo(from).absoluteFilePath(), to)) return true;
+#endif
+    return QFile::copy(from, to);
+}
+
+bool removeLink(const QString& link, const QString& master) {
+#ifdef Q_OS_WIN
+    const QFileDevice::Permissions kept = QFile::permissions(master);
+    QFile::setPermissions(link, kept | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    const bool removed = QFile::remove(link);
+    QFile::setPermissions(master, kept);
+    return removed;
+#else
+    Q_UNUSED(master);
+    return QFile::remove(link);
+#endif
 }
 
 bool makeReadOnly(const QString& path) {

@@ -22,6 +22,14 @@ QByteArray readAll(const QString& path);
 bool copyGameFolder(const QString& master, const QString& target);
 bool writeAll(const QString& path, const QByteArray& bytes);
 
+// Puts a link to the file from at to, so that a large fixture is not copied for every test: a symbolic link
+// on Linux, a hard link on Windows (QFile::link makes a shell shortcut there), a copy where neither can be
+// made. A hard link shares the file's read-only attribute: break it (copy) before making one read-only.
+bool linkFile(const QString& from, const QString& to);
+// Removes a link that linkFile made to master. On Windows a hard link shares the master's read-only
+// attribute, which refuses the removal: it is lifted for the removal and then put back on the master.
+bool removeLink(const QString& link, const QString& master);
+
 // The ranges [first, last] (0-based, inclusive) where two byte arrays of equal size differ.
 QList<QPair<qint64, qint64>> diffRanges(const QByteArray& before, const QByteArray& after);
 

@@ -179,7 +179,7 @@ QString TstPictureStore::workFolder(Store store) {
     writeAll(QDir(folder).filePath(gamefolder::kPalettes), m_palettes);
     switch (store) {
         case Store::Linked:
-            QFile::link(fixtureStore(), target);
+            testutil::linkFile(fixtureStore(), target);
             break;
         case Store::Copied:
             QFile::copy(fixtureStore(), target);

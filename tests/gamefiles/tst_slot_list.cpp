@@ -1,9 +1,9 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <cstdio>
 #include <memory>
 
 #include "common/test_util.h"
@@ -113,9 +113,12 @@ void TstSlotList::followsTheFile() {
     if (change == QStringLiteral("rewrite")) {
         QVERIFY(testutil::writeAll(path(), m_second));
     } else if (change == QStringLiteral("rename")) {
-        QVERIFY(testutil::writeAll(path(QStringLiteral("new")), m_second));
-        QVERIFY(std::rename(QFile::encodeName(path(QStringLiteral("new"))).constData(),
-                            QFile::encodeName(path()).constData()) == 0);
+        // QSaveFile writes a new file beside it and renames it over the old one (replacing it on Windows
+        // too).
+        QSaveFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(m_second) == m_second.size());
+        QVERIFY(file.commit());
     } else if (change == QStringLiteral("shrink")) {
         QVERIFY(testutil::writeAll(path(), m_second.left(SlotLayout::MinimumSize - 1)));
     } else if (change == QStringLiteral("remove")) {

@@ -387,7 +387,7 @@ QString TstGraphicsPanel::makeFolder(bool copyStore) {
     if (copyStore)
         QFile::copy(m_fixture.filePath(gamefolder::kPictures), target);
     else
-        QFile::link(m_fixture.filePath(gamefolder::kPictures), target);
+        testutil::linkFile(m_fixture.filePath(gamefolder::kPictures), target);
     return folder;
 }
 
