@@ -26,3 +26,6 @@ cmake --build build-asan
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 )
 scripts/fuzz.sh --smoke 5
+
+# The same tests on Windows: a MinGW-w64 cross build run under wine, and the zip a player unpacks.
+scripts/windows/test.sh

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/settings_file.h"
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
@@ -33,6 +34,7 @@ class TstStartup : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void ownFilesStayInTheTestFolder();
     void init();
     void validSettingsOpenWithoutDialog();
     void dialogIsShown_data();
@@ -64,6 +66,16 @@ void TstStartup::initTestCase() {
 void TstStartup::cleanupTestCase() {
     // Windows removes no folder that is a working directory: leave the game folder before it goes.
     QDir::setCurrent(QDir::tempPath());
+}
+
+// No test may read or write the player's own settings file, INI or backups (C:\_Tol_.tmx on Windows).
+void TstStartup::ownFilesStayInTheTestFolder() {
+    const QString folder = settingsfile::testFolder();
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(QFileInfo(folder).isAbsolute());
+    for (const QString& path : {settingsfile::path(), settingsfile::optionsPath(), backup::backupRoot()})
+        QVERIFY2(path.startsWith(folder + QLatin1Char('/')), qPrintable(path));
+    QVERIFY(settingsfile::path().compare(QStringLiteral("C:/_Tol_.tmx"), Qt::CaseInsensitive) != 0);
 }
 
 void TstStartup::init() {
