@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "gamefiles/file_stamp.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/settings_file.h"
@@ -44,6 +45,7 @@ struct Session {
     QString root;              // chosen by resetSession; empty: the default location
     QHash<QString, Run> runs;  // by game backup folder
     QSet<QString> passed;      // paths as written that already have their copy: later writes look no further
+    QHash<QString, FileStamp> leftAt;  // by path: the file as this program's last write left it
 };
 
 Session& session() {
@@ -285,13 +287,29 @@ void resetSession(const QString& root) {
     session().root = root;
     session().runs.clear();
     session().passed.clear();
+    session().leftAt.clear();
+}
+
+void noteWritten(const QString& path) {
+    if (!isBackedUp(path)) return;
+    const FileStamp stamp = FileStamp::of(path);
+    QMutexLocker lock(&session().mutex);
+    session().leftAt.insert(path, stamp);
+}
+
+void noteChangedElsewhere(const QString& path) {
+    QMutexLocker lock(&session().mutex);
+    session().leftAt.insert(path, FileStamp());
 }
 
 bool mayWrite(const QString& path, QString* error) {
     if (!isBackedUp(path)) return true;
+    bool changedElsewhere = false;
     {
         QMutexLocker lock(&session().mutex);
-        if (session().passed.contains(path)) return true;
+        const auto left = session().leftAt.constFind(path);
+        changedElsewhere = left != session().leftAt.cend() && *left != FileStamp::of(path);
+        if (!changedElsewhere && session().passed.contains(path)) return true;
     }
     const QString gameFolder = gameFolderOf(path);
     const QString file = QDir(gameFolder).filePath(QFileInfo(path).fileName());
@@ -310,6 +328,13 @@ bool mayWrite(const QString& path, QString* error) {
         return false;
     }
     Run& run = session().runs[gameBackup];
+    if (changedElsewhere) {
+        // This run already holds the file as it was before this program first wrote it; the file as the
+        // other program left it goes into a run of its own.
+        session().passed.remove(path);
+        session().leftAt.remove(path);
+        if (run.copied.contains(file)) run = Run();
+    }
     if (run.copied.contains(file)) {
         session().passed.insert(path);
         return true;

@@ -47,6 +47,14 @@ qint64 sizeLimit();
 // the same file, and writes to the preview picture, pass without a copy.
 bool mayWrite(const QString& path, QString* error);
 
+// Tells the gate that this program has just written path (or tried to): the file as it is now is the file as
+// this program left it. When mayWrite later finds it otherwise, another program (the game) changed it, and
+// the next write first backs up the file as that program left it, in a new run folder, so that a restore can
+// return to the game's own save.
+void noteWritten(const QString& path);
+// Tells the gate that path was found changed by another program: the next write backs it up again first.
+void noteChangedElsewhere(const QString& path);
+
 // False only for the preview picture, the one file of the game folder that is written without a backup.
 bool isBackedUp(const QString& path);
 

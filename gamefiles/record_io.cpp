@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "gamefiles/backup.h"
+#include "gamefiles/journal.h"
 #include "gamefiles/record_io_device.h"
 
 namespace gamefiles {
@@ -290,6 +293,22 @@ bool stillThere(const QString& path, qint64 minimumSize, QString* error) {
     return false;
 }
 
+namespace {
+// A test-only fail point: DOMURIN8_TEST_KILL_AT_WRITE=N ends the process at once (as a kill or a power cut
+// would, with nothing flushed or cleaned up) at the N-th step of saving: after a journal entry is on the
+// disk, after each range written, and after the file is flushed.
+void killPoint() {
+    static const int killAt = qEnvironmentVariableIntValue("DOMURIN8_TEST_KILL_AT_WRITE");
+    static std::atomic<int> steps{0};
+    if (killAt > 0 && ++steps == killAt) std::_Exit(137);
+}
+
+bool syncDevice(QIODevice& device) {
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return !file || journal::syncToDisk(*file);
+}
+}  // namespace
+
 bool writeRecords(const QString& path, const QList<Patch>& patches, QString* error, WriteFailure* failure) {
     if (failure) *failure = WriteFailure::Failed;
     // A patch with expected bytes belongs to an entry read from this file: its disappearance is news.
@@ -312,6 +331,14 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
         if (failure) *failure = WriteFailure::None;
         return true;
     }
+    // One writer at a time for the whole game folder, from the backup through the check to the flush. The
+    // editor's own preview picture is no game file and needs neither lock nor journal.
+    const bool gameFile = backup::isBackedUp(path);
+    journal::SaveLock lock;
+    if (gameFile && !lock.acquire(path, error)) return false;
+    // The backup copy comes before the check, so that a write of another program landing in between is in
+    // the copy or found by the check, never undone unseen.
+    if (!backup::mayWrite(path, error)) return false;
     const std::unique_ptr<QIODevice> device = openForWrite(path);
     if (!device) {
         setError(error, writeFailedMessage(path));
@@ -336,25 +363,44 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
         if (patches[i].expected && *patches[i].expected != originals[i]) {
             setError(error, changedFileMessage(path));
             if (failure) *failure = WriteFailure::Changed;
+            backup::noteChangedElsewhere(path);
             return false;
         }
     }
-    if (!backup::mayWrite(path, error)) return false;
+    journal::Entry entry;
+    if (gameFile) {
+        QList<journal::Range> ranges;
+        ranges.reserve(patches.size());
+        for (qsizetype i = 0; i < patches.size(); ++i)
+            ranges.append(journal::Range{patches[i].offset, originals[i], patches[i].bytes});
+        if (!entry.begin(path, length, ranges, error)) return false;
+        killPoint();
+    }
 
     qsizetype touched = 0;  // patches written, the failing one included: it may be written in part
     bool ok = true;
     while (ok && touched < patches.size()) {
         ok = writeAt(*device, patches[touched].offset, patches[touched].bytes);
         ++touched;
+        if (ok && gameFile) killPoint();
     }
     for (qsizetype i = 0; ok && i < patches.size(); ++i)
         ok = readsBack(*device, patches[i].offset, patches[i].bytes);
+    if (ok) ok = syncDevice(*device);
     if (ok) {
+        if (gameFile) killPoint();
+        entry.complete();
+        backup::noteWritten(path);
         if (failure) *failure = WriteFailure::None;
         return true;
     }
-    setError(error, putBack(*device, path, patches, originals, touched) ? nothingSavedMessage(path)
-                                                                        : damagedFileMessage(path));
+    const bool putBackWhole = putBack(*device, path, patches, originals, touched);
+    if (putBackWhole) {
+        syncDevice(*device);
+        entry.putBack();
+    }
+    backup::noteWritten(path);
+    setError(error, putBackWhole ? nothingSavedMessage(path) : damagedFileMessage(path));
     return false;
 }
 

@@ -1,0 +1,109 @@
+#pragma once
+// Saves that survive a crash, and one writer at a time.
+//
+// Every write to a game file (recordio::writeRecords) is one transaction: under the game folder's save lock
+// it writes a journal entry (the file, every range it will write with the bytes it replaces and a hash of the
+// bytes it writes, and what the save is), flushes the entry to the disk, writes the ranges, flushes the file
+// and marks the entry complete. An entry left incomplete (the program killed, the machine off) is found by
+// recover() at the next start of the editor or of a command that reads the game folder: the file is put back
+// exactly as it was before that save, where its bytes in those ranges are the old or the new ones.
+//
+// Layout, beside the backups (never inside the game folder), named as the game folder's backup folder:
+//   <backup root>/journal/<folder name>-<hash>.lock     the lock (QLockFile: process id, host, program; a
+//                                                       dead process's lock is taken over)
+//   <backup root>/journal/<folder name>-<hash>/*.dmj    one entry per save: its time, process and number
+//
+// Entry: "DMJ1", state byte (1 being written to the file, 2 complete, 3 put back, 4 left alone), three
+// zero bytes, payload size (8 bytes, little-endian), SHA-1 of the payload (20 bytes), payload (QDataStream,
+// Qt 6.0: path, label, file size, range count, then per range offset, old bytes, SHA-1 of the new bytes).
+// An entry whose payload does not match its hash was never complete, so the file was never touched by it.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QFileDevice;
+class QLockFile;
+
+namespace gamefiles {
+
+namespace journal {
+
+// The lock of one game folder's saves, held while it lives. Two programs (two editors, the editor and the
+// command line) never write one game folder at once.
+class SaveLock {
+public:
+    SaveLock();
+    ~SaveLock();
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+    // Takes the lock of the game folder that holds path, waiting a moment for another program's save; false
+    // with a Korean message that names the other program when it still holds it.
+    bool acquire(const QString& path, QString* error);
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// The milliseconds acquire waits for another program's save (tests shorten it).
+void setLockWait(int milliseconds);
+
+// What a save writes, for the entry and for the message after a recovery: "장수 12 원소 본초". Set by the
+// code composing a save for as long as it lives; writes made meanwhile carry it.
+class SaveLabel {
+public:
+    explicit SaveLabel(const QString& text);
+    ~SaveLabel();
+    SaveLabel(const SaveLabel&) = delete;
+    SaveLabel& operator=(const SaveLabel&) = delete;
+
+private:
+    QString m_previous;
+};
+QString currentLabel();
+
+struct Range {
+    qint64 offset = 0;
+    QByteArray old;      // the bytes the write replaces
+    QByteArray written;  // the bytes it writes (the entry keeps only their hash)
+};
+
+// One save's entry. begin() writes it and flushes it to the disk; complete() marks it done; an entry
+// destroyed without complete() or putBack() stays incomplete, for recovery.
+class Entry {
+public:
+    Entry() = default;
+    ~Entry() = default;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+    bool begin(const QString& path, qint64 fileSize, const QList<Range>& ranges, QString* error);
+    void complete();  // the save is in the file and flushed
+    void putBack();   // the save failed and its bytes were put back: nothing to recover
+
+private:
+    void mark(char state);
+    QString m_file;
+};
+
+// Puts back every save of gameFolder that a killed program left incomplete, and returns one Korean message
+// per such save ("저장이 끝나지 않아 되돌렸습니다: 세이브 1 · 장수 12 원소 본초"), or for a file changed
+// since so that nothing was put back. Holds the save lock while it works; empty when there was nothing to do.
+QStringList recover(const QString& gameFolder);
+
+// The journal folder of gameFolder (whether it exists or not).
+QString journalFolder(const QString& gameFolder);
+
+// Entries kept once complete, newest first, for the save history; older ones are removed.
+constexpr int kKeptEntries = 200;
+constexpr qint64 kKeptBytes = 64LL * 1024 * 1024;
+
+// Flushes a file's written bytes to the disk itself (fsync, FlushFileBuffers), not only to the system.
+bool syncToDisk(QFileDevice& file);
+
+}  // namespace journal
+
+}  // namespace gamefiles
