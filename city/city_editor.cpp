@@ -2,6 +2,7 @@
 
 #include "city/city_map.h"
 #include "gamefiles/game_tables.h"
+#include "gamefiles/journal.h"
 
 using namespace gamefiles;
 
@@ -97,6 +98,7 @@ bool CityEditor::save(const CityValues& values, QString* error, recordio::WriteF
     }
     CityRecord record = m_buffer;
     if (!applyCityValues(values, m_forces, &record, error)) return false;
+    const journal::SaveLabel label(QStringLiteral("도시 %1").arg(m_currentCity));
     if (!recordio::writeRecords(
             m_slotPath, citySavePatches(m_currentCity, record, m_supportWorking, &m_buffer, &m_savedSupport),
             error, failure))

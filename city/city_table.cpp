@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "gamefiles/field_checks.h"
+#include "gamefiles/journal.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
@@ -141,6 +142,8 @@ bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringLis
     // Each record is written only while the file still holds it as the table read it.
     for (const int c : order)
         patches.append({cityOffset(c), records[c - 1].bytes, table->m_records[c - 1].bytes});
+    const journal::SaveLabel label(order.size() == 1 ? QStringLiteral("도시 %1").arg(order.first())
+                                                     : QStringLiteral("도시 %1곳").arg(order.size()));
     if (!recordio::writeRecords(table->m_slotPath, patches, error, failure)) return false;
     table->m_records = records;
     for (const int c : order) table->m_rows[c - 1] = table->makeRow(c);

@@ -17,6 +17,7 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_list.h"
 #include "gamefiles/item_table.h"
+#include "gamefiles/journal.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
@@ -91,6 +92,8 @@ bool gameFolder(Context& context, const QCommandLineParser& parser, QString* fol
         return false;
     }
     *folder = QDir(chosen).absolutePath();
+    // A save that a killed program or a power cut left half done is put back before anything is read.
+    for (const QString& text : journal::recover(*folder)) context.err << text << QLatin1Char('\n');
     return true;
 }
 
@@ -197,10 +200,12 @@ struct SaveTable {
         return kind == QLatin1String("cities") ? city::exportCities(cities, format)
                                                : officer::exportOfficers(officers, format);
     }
-    bool apply(const batch::Preview& preview, QStringList* written, QString* error) {
-        if (kind == QLatin1String("cities")) return city::applyCityValues(&cities, preview, written, error);
+    bool apply(const batch::Preview& preview, QStringList* written, QString* error,
+               recordio::WriteFailure* failure = nullptr) {
+        if (kind == QLatin1String("cities"))
+            return city::applyCityValues(&cities, preview, written, error, failure);
         bool full = false;
-        return applyOfficerValues(&officers, preview, written, &full, error);
+        return applyOfficerValues(&officers, preview, written, &full, error, failure);
     }
 };
 
@@ -267,7 +272,8 @@ void printPreview(Context& context, const SaveTable& table, const batch::Preview
 }
 
 // Writes a preview's changes, or nothing when any row was refused (a script must not half-apply a file).
-int applyPreview(Context& context, SaveTable& table, const batch::Preview& preview, bool dryRun) {
+int applyPreview(Context& context, SaveTable& table, const batch::Preview& preview, bool dryRun,
+                 recordio::WriteFailure* failure = nullptr) {
     printPreview(context, table, preview);
     if (!preview.refusals.isEmpty()) {
         context.err << QStringLiteral("거부된 항목이 있어 아무것도 쓰지 않았습니다.\n");
@@ -283,8 +289,9 @@ int applyPreview(Context& context, SaveTable& table, const batch::Preview& previ
     }
     QStringList written;
     QString error;
-    if (!table.apply(preview, &written, &error)) {
-        context.err << error << u'\n';
+    if (!table.apply(preview, &written, &error, failure)) {
+        // A set that another program's save overtook is tried again on the file as it is now (setCommand).
+        if (!failure || *failure != recordio::WriteFailure::Changed) context.err << error << u'\n';
         return kFailed;
     }
     context.out << QStringLiteral("저장했습니다: %1 (값 %2개)\n")
@@ -508,6 +515,9 @@ int importCommand(Context& context) {
                         parser.isSet(kDryRunOption));
 }
 
+int setOnce(Context& context, const QCommandLineParser& parser, const QString& folder, const QString& kind,
+            const QString& number, recordio::WriteFailure* failure);
+
 int setCommand(Context& context) {
     QCommandLineParser parser;
     parser.addOption(kSlotOption);
@@ -531,6 +541,20 @@ int setCommand(Context& context) {
     const QString number = parser.value(parser.isSet(cityOption) ? cityOption : officerOption);
     QString folder;
     if (!gameFolder(context, parser, &folder)) return kFailed;
+    // The values name fields, not whole records: when another program saved the same record meanwhile, the
+    // record is read again and the values applied to it, a few times before giving up.
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        recordio::WriteFailure failure = recordio::WriteFailure::None;
+        const int result =
+            setOnce(context, parser, folder, kind, number, attempt < kTries ? &failure : nullptr);
+        if (failure != recordio::WriteFailure::Changed) return result;
+    }
+}
+
+int setOnce(Context& context, const QCommandLineParser& parser, const QString& folder, const QString& kind,
+            const QString& number, recordio::WriteFailure* failure) {
+    int status = kOk;
     SaveTable table;
     if (!readSaveTable(context, parser, folder, kind, &table, &status)) return status;
     // The values become a one-row table, previewed and written exactly as an imported file.
@@ -552,7 +576,7 @@ int setCommand(Context& context) {
     }
     edit.rows << row;
     return applyPreview(context, table, batch::previewImport(table.entries(), edit),
-                        parser.isSet(kDryRunOption));
+                        parser.isSet(kDryRunOption), failure);
 }
 
 // picture export|import: one face or item picture, through the graphics panel's editor and converter.

@@ -17,6 +17,7 @@
 
 #include "gamefiles/file_stamp.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/journal.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/settings_file.h"
 
@@ -299,7 +300,8 @@ void noteWritten(const QString& path) {
 
 void noteChangedElsewhere(const QString& path) {
     QMutexLocker lock(&session().mutex);
-    session().leftAt.insert(path, FileStamp());
+    // Without a note of this program's last write, the gate has just copied the file as it is now.
+    if (session().leftAt.contains(path)) session().leftAt.insert(path, FileStamp());
 }
 
 bool mayWrite(const QString& path, QString* error) {
@@ -517,6 +519,7 @@ bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString*
             }
         }
     }
+    const journal::SaveLabel label(QStringLiteral("백업 되돌리기"));
     return recordio::writeRecord(target, 0, bytes, error);
 }
 

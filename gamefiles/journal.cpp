@@ -203,18 +203,25 @@ bool SaveLock::acquire(const QString& path, QString* error) {
     if (m_lock->tryLock(lockWait.load())) return true;
     qint64 pid = 0;
     QString host, app;
-    const bool known =
-        m_lock->error() == QLockFile::LockFailedError && m_lock->getLockInfo(&pid, &host, &app);
+    const QLockFile::LockError failure = m_lock->error();
+    const bool held = failure == QLockFile::LockFailedError;
+    const bool known = held && m_lock->getLockInfo(&pid, &host, &app);
     m_lock.reset();
-    if (error) {
-        *error = known ? QStringLiteral(
-                             "다른 프로그램(%1, 프로세스 %2)이 이 게임 폴더에 저장하고 있어 저장하지 "
-                             "않았습니다. 아무것도 저장되지 않았습니다.\n잠시 뒤에 다시 저장하세요.")
-                             .arg(programName(app))
-                             .arg(pid)
-                       : QStringLiteral("백업 폴더에 저장 잠금 파일을 만들지 못해 저장하지 않았습니다.\n%1")
-                             .arg(QDir::toNativeSeparators(lockFile));
-    }
+    if (!error) return false;
+    if (known)
+        *error = QStringLiteral(
+                     "다른 프로그램(%1, 프로세스 %2)이 이 게임 폴더에 저장하고 있어 저장하지 "
+                     "않았습니다. 아무것도 저장되지 않았습니다.\n잠시 뒤에 다시 저장하세요.")
+                     .arg(programName(app))
+                     .arg(pid);
+    else if (held)
+        *error = QStringLiteral(
+            "다른 프로그램이 이 게임 폴더에 저장하고 있어 저장하지 않았습니다. 아무것도 "
+            "저장되지 않았습니다.\n잠시 뒤에 다시 저장하세요.");
+    else
+        *error = QStringLiteral("백업 폴더에 저장 잠금 파일을 만들지 못해 저장하지 않았습니다 (%1).\n%2")
+                     .arg(int(failure))
+                     .arg(QDir::toNativeSeparators(lockFile));
     return false;
 }
 

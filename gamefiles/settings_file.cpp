@@ -5,14 +5,17 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <optional>
 
 namespace gamefiles {
 
 namespace settingsfile {
 
 namespace {
-QString& testFolderSetting() {
-    static QString folder;
+// Unset until a test program places the files; a program that a test starts (the command line, killed part
+// way through a save) is told the test's folder through DOMURIN8_TEST_HOME.
+std::optional<QString>& testFolderSetting() {
+    static std::optional<QString> folder;
     return folder;
 }
 }  // namespace
@@ -22,7 +25,8 @@ void placeOwnFilesForTests(const QString& folder) {
 }
 
 QString testFolder() {
-    return testFolderSetting();
+    if (!testFolderSetting()) testFolderSetting() = qEnvironmentVariable("DOMURIN8_TEST_HOME");
+    return *testFolderSetting();
 }
 
 QString path() {

@@ -25,11 +25,11 @@ bool writeFolder(const QString& folder);
 // The INI file of the editor's own choices: "domurin8-editor.ini" in the application's config folder.
 QString optionsPath();
 
-// For test programs only: the settings file, the INI file and the backups live in folder instead, on every
-// platform, so that no test ever reads or writes the player's own C:\_Tol_.tmx, INI or backups. An empty
-// folder gives the usual places back.
+// For tests only: the settings file, the INI file and the backups live in folder instead, on every platform,
+// so that no test ever reads or writes the player's own C:\_Tol_.tmx, INI or backups. An empty folder gives
+// the usual places back. A program a test starts learns the folder from DOMURIN8_TEST_HOME.
 void placeOwnFilesForTests(const QString& folder);
-// The folder placeOwnFilesForTests named, or empty.
+// The folder placeOwnFilesForTests named, else DOMURIN8_TEST_HOME; empty outside tests.
 QString testFolder();
 
 // The scales the window can be drawn at, in percent; the first is the default.

@@ -4,6 +4,7 @@
 
 #include "gamefiles/active_officers.h"
 #include "gamefiles/field_checks.h"
+#include "gamefiles/journal.h"
 #include "gamefiles/name_fields.h"
 #include "gamefiles/sections.h"
 #include "officer/item_owners.h"
@@ -205,6 +206,7 @@ bool saveOfficer(const QString& slotPath, const OfficerSaveRequest& request, int
     OfficerRecords records;
     if (!composeOfficerSave(slotPath, request, curYear, &patches, &records, activeTableFull, error))
         return false;
+    const journal::SaveLabel label(QStringLiteral("장수 %1").arg(request.officer));
     if (!recordio::writeRecords(slotPath, patches, error, failure)) return false;
     if (saved) *saved = records;
     return true;

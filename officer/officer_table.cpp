@@ -6,6 +6,7 @@
 
 #include "gamefiles/field_checks.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/journal.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/affiliation.h"
@@ -283,6 +284,8 @@ bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStr
             {SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * empty, bytes,
              table->m_activeTable.mid(SlotLayout::ActiveOfficerSize * empty, SlotLayout::ActiveOfficerSize)});
     }
+    const journal::SaveLabel label(order.size() == 1 ? QStringLiteral("장수 %1").arg(order.first())
+                                                     : QStringLiteral("장수 %1명").arg(order.size()));
     if (!recordio::writeRecords(table->m_slotPath, patches, error, failure)) return false;
 
     table->m_activeTable = active;

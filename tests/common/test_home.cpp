@@ -33,6 +33,7 @@ void placeTestHome() {
     home = QDir(home).absolutePath();
     QDir().mkpath(home);
     gamefiles::settingsfile::placeOwnFilesForTests(home);
+    qputenv("DOMURIN8_TEST_HOME", home.toLocal8Bit());  // for the programs a test starts
 }
 }  // namespace
 

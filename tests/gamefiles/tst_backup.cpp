@@ -71,6 +71,7 @@ private slots:
     void pruning();
 
     void gameFolderGetsNothingNew();
+    void changeOfAnotherProgramIsBackedUpAgain();
 
 private:
     QString slot() const { return m_game->filePath(QStringLiteral("svd_02.sav")); }
@@ -425,6 +426,34 @@ void TstBackup::gameFolderGetsNothingNew() {
     backup::resetSession(m_data->filePath(QStringLiteral("backups")));
     QVERIFY(backup::restoreBackup(m_game->path(), backup::listBackups(m_game->path()).constLast(), &error));
     QCOMPARE(treeOf(m_game->path()), before);
+}
+
+// After the game rewrote a file this run had already written, the next write backs up the game's version in a
+// run of its own first, so that a restore can return to it; the file as this run found it stays backed up.
+void TstBackup::changeOfAnotherProgramIsBackedUpAgain() {
+    const QByteArray original = readAll(slot());
+    QString error;
+    QVERIFY2(recordio::writeRecord(slot(), 10, "ours", &error), qPrintable(error));
+    QVERIFY2(recordio::writeRecord(slot(), 20, "again", &error), qPrintable(error));
+    QCOMPARE(backup::listBackups(m_game->path()).size(), 1);  // our own second write needs no copy
+    QByteArray games = readAll(slot());
+    games.replace(100, 4, "game");
+    QVERIFY(writeAll(slot(), games));
+    QVERIFY2(recordio::writeRecord(slot(), 30, "after", &error), qPrintable(error));
+    const QList<backup::BackupEntry> entries = backup::listBackups(m_game->path());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(readAll(entries[0].path), games);  // newest first
+    QCOMPARE(readAll(entries[1].path), original);
+    QVERIFY(entries[0].run != entries[1].run);
+    // Found changed by a save's check: the next write backs it up again too.
+    QByteArray later = readAll(slot());
+    later.replace(200, 4, "GAME");
+    QVERIFY(writeAll(slot(), later));
+    recordio::WriteFailure failure = recordio::WriteFailure::None;
+    QVERIFY(!recordio::writeRecords(slot(), {{200, "mine", "game"}}, &error, &failure) &&
+            failure == recordio::WriteFailure::Changed);
+    QVERIFY2(recordio::writeRecord(slot(), 40, "next", &error), qPrintable(error));
+    QCOMPARE(readAll(backup::listBackups(m_game->path()).first().path), later);
 }
 
 QTEST_GUILESS_MAIN(TstBackup)
