@@ -7,11 +7,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCollator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <numeric>
 
 #include "app/main_window.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_tables.h"
 #include "officer/officer_table.h"
@@ -115,6 +119,36 @@ BENCHMARK(BM_Import)
     ->Arg(int(tablefile::Format::Csv))
     ->Arg(int(tablefile::Format::Json))
     ->Unit(benchmark::kMillisecond);
+
+// An import that changes thirty officers, written: preview, the save's lock, backup gate, check, journal
+// entry flushed to the disk, the records written and the file flushed. Two files alternate so that every run
+// writes.
+void BM_ImportThirtyOfficers(benchmark::State& state) {
+    officer::OfficerTable table = readTable(state);
+    const QJsonArray rows =
+        QJsonDocument::fromJson(officer::exportOfficers(table, tablefile::Format::Json)).array();
+    QByteArray files[2];
+    for (int f = 0; f < 2; ++f) {
+        QJsonArray changed = rows;
+        for (int i = 1; i <= 30; ++i) {
+            QJsonObject row = changed[i].toObject();
+            row.insert(QStringLiteral("strength"), 10 + f + i);
+            changed[i] = row;
+        }
+        files[f] = QJsonDocument(changed).toJson();
+    }
+    int f = 0;
+    for (auto _ : state) {
+        const batch::Preview preview = officer::previewOfficerImport(table, files[f]);
+        QStringList written;
+        bool full = false;
+        QString error;
+        if (!officer::applyOfficerValues(&table, preview, &written, &full, &error))
+            state.SkipWithError(qPrintable(error));
+        f = 1 - f;
+    }
+}
+BENCHMARK(BM_ImportThirtyOfficers)->Unit(benchmark::kMillisecond);
 void clickButton(MainWindow& window, const QString& name) {
     window.findChild<QAbstractButton*>(name)->click();
 }
@@ -143,7 +177,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
-    QTemporaryDir folder;
+    QTemporaryDir folder, backups;
+    // The import's backup copies and journal stay in a folder of this program's own.
+    backup::resetSession(backups.path());
     demo::Options options;
     options.saveSlots = {kSlot};
     QString error;

@@ -292,7 +292,10 @@ bool Entry::begin(const QString& path, qint64 fileSize, const QList<Range>& rang
 void Entry::mark(char state) {
     if (m_file.isEmpty()) return;
     writeState(m_file, state);
-    prune(QFileInfo(m_file).absolutePath());
+    // Listing the folder costs more than the save itself: it is pruned at a program's first save and then
+    // at every 16th, so it holds at most 15 entries beyond the limits.
+    static std::atomic<int> marks{0};
+    if (marks++ % 16 == 0) prune(QFileInfo(m_file).absolutePath());
     m_file.clear();
 }
 
