@@ -95,7 +95,8 @@ fi
 # (b) The editor with the real windows platform: the folder remembered as the game's own settings file has
 # it (one line, CR LF), and the main window (902 x 586, "도뮤린8 에디터") must be shown on the display.
 printf '%s\r\n' "$(windows_path "$game")" >"$WINEPREFIX/drive_c/_Tol_.tmx"
-(cd "$app" && exec wine ./domurin8-editor.exe </dev/null >"$work/editor.log" 2>&1) &
+# Wine's loader errors go to the log, so a missing DLL is named when the editor cannot start.
+(cd "$app" && WINEDEBUG=err+module exec wine ./domurin8-editor.exe </dev/null >"$work/editor.log" 2>&1) &
 editor_pid=$!
 title="도뮤린8 에디터"
 window=""
@@ -103,8 +104,12 @@ for _ in $(seq 150); do  # 30 seconds at most; it takes about one
   window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | grep -F "902x586" | awk '{ print $1 }' | head -n1 || true)
   [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "Map State: IsViewable" && break
   window=""
-  kill -0 "$editor_pid" 2>/dev/null || fail "domurin8-editor.exe ended before its main window was shown:
-$(cat "$work/editor.log")"
+  if ! kill -0 "$editor_pid" 2>/dev/null; then
+    status=0
+    wait "$editor_pid" || status=$?
+    fail "domurin8-editor.exe ended (exit status $status) before its main window was shown:
+$(grep ':err:' "$work/editor.log" || cat "$work/editor.log")"
+  fi
   sleep 0.2
 done
 [ -n "$window" ] || fail "no main window titled '$title' appeared within 30 s; windows on the display:
