@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/windows/env.sh
 win_install_missing >&2
-[ "${1:-}" = --no-build ] || scripts/windows/build.sh >/dev/null
+[ "${1:-}" = --no-build ] || scripts/windows/build.sh >&2
 
 version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "package: no project() version in CMakeLists.txt" >&2; exit 1; }

@@ -9,7 +9,7 @@ set -euo pipefail
 runs=${1:-11}
 cd "$(dirname "$0")/../.."
 source scripts/windows/env.sh
-scripts/windows/package.sh >/dev/null
+scripts/windows/package.sh >/dev/null  # its build output goes to standard error
 version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip_file="$PWD/domurin8-editor-$version-windows-x64.zip"
 
