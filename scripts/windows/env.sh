@@ -13,7 +13,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # The packages the Windows leg needs; missing ones are installed like the Linux build's.
 win_packages=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev zip unzip qt6-base-dev-tools qt6-translations-l10n
-              fonts-nanum)
+              fonts-nanum python3 xvfb x11-utils)
 
 win_install_missing() {
   local missing=() p
