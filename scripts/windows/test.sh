@@ -19,8 +19,14 @@ echo "Windows build ready after $((SECONDS - started)) s"
 # wineserver and wineboot stay behind as daemons: with a test runner's pipes inherited they would keep the
 # runner waiting until its time-out, so they start here, once, with their output elsewhere.
 mkdir -p "$WINEPREFIX"
-(wineserver -p && wineboot) </dev/null >/dev/null 2>&1
+(wineserver -p || true; wineboot) </dev/null >/dev/null 2>&1
 trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 
 ctest --test-dir "$win_build" --output-on-failure -j "$(nproc)" --timeout 600
 echo "Windows tests done after $((SECONDS - started)) s"
+
+# The zip a player unpacks, started in a wine prefix of its own with no search path.
+packed=$(scripts/windows/package.sh --no-build)
+zip_file=${packed%%$'\n'*}
+scripts/windows/smoke-test.sh "$zip_file"
+echo "Windows leg done after $((SECONDS - started)) s"
