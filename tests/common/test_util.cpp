@@ -13,11 +13,25 @@ void commitText(QObject* widget, const QString& text) {
     QCoreApplication::sendEvent(widget, &event);
 }
 
+namespace {
+bool linkFile(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    // QFile::link makes a shortcut (.lnk) here, which a reader takes for a short file of its own, and a hard
+    // link could not be removed while the master is open. A copy of its own shares nothing with later tests,
+    // so it need not keep the master's read-only mark (which would stop its removal too).
+    return QFile::copy(from, to) &&
+           QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#else
+    return QFile::link(from, to);
+#endif
+}
+}  // namespace
+
 bool copyGameFolder(const QString& master, const QString& target) {
     for (const QString& name : QDir(master).entryList(QDir::Files)) {
         const QString from = QDir(master).filePath(name), to = QDir(target).filePath(name);
         const bool linked = name.compare(QStringLiteral("G_MAINDY.T8"), Qt::CaseInsensitive) == 0;
-        if (!(linked ? QFile::link(from, to) : QFile::copy(from, to))) return false;
+        if (!(linked ? linkFile(from, to) : QFile::copy(from, to))) return false;
     }
     return true;
 }

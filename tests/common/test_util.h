@@ -18,7 +18,7 @@ void commitText(QObject* widget, const QString& text);
 QByteArray readAll(const QString& path);
 
 // Copies the files of a game folder into target for one test; the 64 MB picture store is linked, not
-// copied (tests that write pictures copy it themselves).
+// copied, except on Windows (tests that write pictures copy it themselves).
 bool copyGameFolder(const QString& master, const QString& target);
 bool writeAll(const QString& path, const QByteArray& bytes);
 
