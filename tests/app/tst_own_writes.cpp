@@ -26,7 +26,6 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_table.h"
 #include "gamefiles/sections.h"
-#include "gamefiles/written_bytes.h"
 #include "newofficer/custom_officer.h"
 #include "newofficer/newofficer_dialog.h"
 #include "newofficer/newofficer_io.h"
@@ -65,10 +64,15 @@ QByteArray dword(quint32 value) {
     return bytes;
 }
 
+// Bytes a save writes at an offset of a file.
+struct Bytes {
+    qint64 at = 0;
+    QByteArray bytes;
+};
+
 // The file as it must be after a save that writes exactly these bytes over before.
-QByteArray withWritten(const QByteArray& before, const QList<recordio::Patch>& written) {
-    QByteArray file = before;
-    recordio::followWritten(0, &file, written);
+QByteArray withWritten(QByteArray file, const QList<Bytes>& written) {
+    for (const Bytes& w : written) file.replace(w.at, w.bytes.size(), w.bytes);
     return file;
 }
 
@@ -82,7 +86,7 @@ struct SaveKind {
     std::function<void()> save;
     // The bytes the save of that round writes, as they must differ from the file before it (computed from
     // the file before the save).
-    std::function<QList<recordio::Patch>(const QByteArray& before, int round)> written;
+    std::function<QList<Bytes>(const QByteArray& before, int round)> written;
 };
 
 }  // namespace
@@ -208,7 +212,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
     };
     const auto childWritten = [this](const QByteArray&, int round) {
         const int record = m_window->findChild<ChildrenTab*>()->childOnShow();
-        return QList<recordio::Patch>{
+        return QList<Bytes>{
             {SlotLayout::ChildOffset + SlotLayout::ChildSize * record + ChildLayout::Abilities,
              QByteArray(1, char(70 + round))}};
     };
@@ -229,7 +233,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
         entry.set(0, editor.relationOfficerAtRow(rowA), editor.relationOfficerAtRow(rowB));
         const QByteArray bytes(reinterpret_cast<const char*>(entry.bytes.data()),
                                RelationshipLayout::EntrySize);
-        QList<recordio::Patch> patches;
+        QList<Bytes> patches;
         for (int c = 0; c < RelationshipLayout::Copies; ++c)
             patches.append(
                 {RelationshipLayout::copyOffset(c) + RelationshipLayout::EntrySize * m_count, bytes});
@@ -257,7 +261,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
             IntimacyBlock block;
             block.bytes = before.mid(at, IntimacyLayout::Size);
             block.setValue(editor.activeOfficers().entryAtRow(3 + round), round == 0 ? 19 : 29);
-            return QList<recordio::Patch>{{at, block.bytes}};
+            return QList<Bytes>{{at, block.bytes}};
         };
     } else if (name == u"player officer added") {
         // The officers of active rows 9 and then 10 put after the players.
@@ -278,8 +282,8 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
             QByteArray ref(2, '\0');
             qToLittleEndian<qint16>(refOfOfficer(officer, editor.activeOfficers()), ref.data());
             const qint64 flag = officerAt(officer) + PlayerFlagLayout::Flags;
-            return QList<recordio::Patch>{{PlayerSlotLayout::refOffset(m_count), ref},
-                                          {flag, QByteArray(1, char(quint8(before[flag]) | 1))}};
+            return QList<Bytes>{{PlayerSlotLayout::refOffset(m_count), ref},
+                                {flag, QByteArray(1, char(quint8(before[flag]) | 1))}};
         };
     } else if (name == u"child") {
         k.open = [this] { openRelationsTab(3); };
@@ -306,8 +310,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
         k.save = saveButton(QStringLiteral("장수저장_버튼"));
         k.written = [this](const QByteArray&, int round) {
             const int n = m_window->findChild<OfficerPanel*>()->officerOnShow();
-            return QList<recordio::Patch>{
-                {officerAt(n) + OfficerLayout::Abilities, QByteArray(1, char(90 + round))}};
+            return QList<Bytes>{{officerAt(n) + OfficerLayout::Abilities, QByteArray(1, char(90 + round))}};
         };
     } else if (name == u"city") {
         k.open = [this] {
@@ -317,7 +320,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
         k.edit = [this](int round) { typeInto(QStringLiteral("금"), QString::number(4321 + round)); };
         k.save = saveButton(QStringLiteral("도시저장_버튼"));
         k.written = [](const QByteArray&, int round) {
-            return QList<recordio::Patch>{{cityOffset(kCity) + CityLayout::Gold, dword(4321 + round)}};
+            return QList<Bytes>{{cityOffset(kCity) + CityLayout::Gold, dword(4321 + round)}};
         };
     } else if (name == u"new officer custom" || name == u"new officer original") {
         const bool custom = name.endsWith(u"custom");
@@ -331,11 +334,10 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
         k.written = [=](const QByteArray&, int round) {
             const QByteArray value(1, char(80 + round));
             if (!custom)
-                return QList<recordio::Patch>{
-                    {originalOffset(officer) + OriginalOfficerLayout::Abilities, value}};
+                return QList<Bytes>{{originalOffset(officer) + OriginalOfficerLayout::Abilities, value}};
             // A custom record holds its abilities twice.
-            return QList<recordio::Patch>{{customOffset(officer) + CustomOfficerLayout::Abilities, value},
-                                          {customOffset(officer) + CustomOfficerLayout::AbilityCopy, value}};
+            return QList<Bytes>{{customOffset(officer) + CustomOfficerLayout::Abilities, value},
+                                {customOffset(officer) + CustomOfficerLayout::AbilityCopy, value}};
         };
     } else if (name == u"item") {
         k.file = gamefolder::kScenario;
@@ -352,8 +354,8 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
         };
         k.save = saveButton(QStringLiteral("그래픽저장_버튼"));
         k.written = [](const QByteArray&, int round) {
-            return QList<recordio::Patch>{{ItemLayout::Base + ItemLayout::Size * 5 + ItemLayout::ItemPower,
-                                           QByteArray(1, char(60 + round))}};
+            return QList<Bytes>{{ItemLayout::Base + ItemLayout::Size * 5 + ItemLayout::ItemPower,
+                                 QByteArray(1, char(60 + round))}};
         };
     } else if (name == u"officer table batch") {
         k.open = [this] { openTable(QStringLiteral("장수일람")); };
@@ -362,7 +364,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
             applyBatch(QStringLiteral("장수일람"), {10, 11, 12}, QStringLiteral("무력"), m_count);
         };
         k.written = [](const QByteArray&, int round) {
-            QList<recordio::Patch> patches;
+            QList<Bytes> patches;
             for (int n : {10, 11, 12})
                 patches.append({officerAt(n) + OfficerLayout::Abilities, QByteArray(1, char(81 + round))});
             return patches;
@@ -372,7 +374,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
         k.edit = [this](int round) { m_count = 5000 + round; };
         k.save = [this] { applyBatch(QStringLiteral("도시일람"), {3, 4, 5}, QStringLiteral("금"), m_count); };
         k.written = [](const QByteArray&, int round) {
-            QList<recordio::Patch> patches;
+            QList<Bytes> patches;
             for (int c : {3, 4, 5}) patches.append({cityOffset(c) + CityLayout::Gold, dword(5000 + round)});
             return patches;
         };
