@@ -618,8 +618,17 @@ void MainWindow::reportSaved(const QStringList& fileNames) {
     m_저장알림_라벨->setText(QStringLiteral("저장했습니다: %1 %2")
                                  .arg(fileNames.join(QStringLiteral(", ")),
                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
-    // An open table window shows what a panel saved.
+    viewsFollowFiles(fileNames);
+}
+
+void MainWindow::viewsFollowFiles(const QStringList& fileNames) {
+    // An open table window reads its table again: it shows what was written, and its next batch expects it.
     for (TableWindow* table : findChildren<TableWindow*>()) table->refreshAfterSave();
+    // The new-officer dialog, hidden between uses, reads its officer again when his file was written.
+    const auto written = [&](const QString& name) { return fileNames.contains(name, Qt::CaseInsensitive); };
+    if (m_신장수대화상자 && !m_신장수대화상자->isVisible() &&
+        (written(gamefolder::kSystemSave) || written(gamefolder::kScenario)))
+        m_신장수대화상자->readAgain();
 }
 
 void MainWindow::onNewOfficerButton() {
@@ -666,6 +675,7 @@ void MainWindow::afterRestore(const QString& fileName) {
         if (fileName.compare(gamefolder::slotFileName(n), Qt::CaseInsensitive) == 0) slot = n;
     if (slot == 0) {
         loadGameData();
+        viewsFollowFiles({fileName});
         return;
     }
     m_slotCache.forget(slot);
@@ -679,6 +689,7 @@ void MainWindow::afterRestore(const QString& fileName) {
         prepareCityPanel();
     }
     if (slot == 변수_오픈파일번호 && saveIsOpen()) showOpenedSave();
+    viewsFollowFiles({fileName});
 }
 
 void MainWindow::onOpenButton() {

@@ -110,6 +110,9 @@ private:
     void onExitButton();
     void onBackupButton();
     void afterRestore(const QString& fileName);
+    // The editor wrote these files (a save, a restore): every open view that keeps bytes read from them
+    // takes them afresh, so that only another program's change is reported as one at its next save.
+    void viewsFollowFiles(const QStringList& fileNames);
     void openSlot(int slot);
     void prepareCityPanel();
     city::CityPanel* cityPanel();

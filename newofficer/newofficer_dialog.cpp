@@ -268,6 +268,15 @@ void NewOfficerDialog::closeDialog() {
     QDialog::done(QDialog::Rejected);  // hidden, not destroyed: the next showing continues from here
 }
 
+void NewOfficerDialog::readAgain() {
+    // Closing left nothing unsaved (saved or dropped), so reading again loses no edit.
+    const int officer = officerOnShow();
+    m_editor.clearModified();
+    SinJangsuListRtn();
+    const int row = rowOf(officer);
+    selectRow(row >= 0 ? row : 0);
+}
+
 void NewOfficerDialog::reject() {
     closeDialog();
 }

@@ -48,6 +48,10 @@ public:
     // 닫음_버튼: asks to save a changed officer, gives the main buttons back and hides the dialog.
     void closeDialog();
 
+    // The files were written elsewhere in the editor (a restore) while the dialog was hidden: the list and
+    // the officer on show are read again, as the files hold them now.
+    void readAgain();
+
     bool isEditing() const { return m_editor.modified(); }
     int officerOnShow() const { return m_editor.officer(); }
     qint16 faceNumber() const { return m_editor.face(); }

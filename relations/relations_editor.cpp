@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include "gamefiles/name_tables.h"
+#include "gamefiles/written_bytes.h"
 
 using namespace gamefiles;
 
@@ -53,7 +54,7 @@ bool RelationsEditor::서브_세이브장수_플레이어장수_할당_루틴(QS
 bool RelationsEditor::서브_세이브장수_플레이어장수_저장_루틴(QString* error) {
     if (!PlayerOfficersChanged) return true;
     QList<recordio::Patch> patches;
-    if (!playerPatches(&patches, error) || !recordio::writeRecords(m_slotPath, patches, error)) return false;
+    if (!playerPatches(&patches, error) || !write(patches, error)) return false;
     PlayerOfficersChanged = false;
     return 서브_세이브장수_플레이어장수_할당_루틴(error);
 }
@@ -153,8 +154,7 @@ bool RelationsEditor::서브_세이브장수_장수친밀_저장_루틴(QString*
     const int slot = intimacySlot();
     if (slot < 0) return true;
     recordio::Patch patch;
-    if (!intimacyPatch(slot, &patch, error) || !recordio::writeRecords(m_slotPath, {patch}, error))
-        return false;
+    if (!intimacyPatch(slot, &patch, error) || !write({patch}, error)) return false;
     return 서브_세이브장수_장수친밀_할당_루틴(error);
 }
 
@@ -209,7 +209,7 @@ bool RelationsEditor::서브_세이브장수_장수관계_할당_루틴(QString*
 }
 
 bool RelationsEditor::서브_세이브장수_장수관계_저장_루틴(QString* error) {
-    return recordio::writeRecords(m_slotPath, relationshipPatches(), error);
+    return write(relationshipPatches(), error);
 }
 
 QList<recordio::Patch> RelationsEditor::relationshipPatches() const {
@@ -295,6 +295,22 @@ bool RelationsEditor::restoreRelationships(QString* error) {
 
 // ---- Saving and closing ---------------------------------------------------------------------------------
 
+bool RelationsEditor::write(const QList<recordio::Patch>& patches, QString* error,
+                            recordio::WriteFailure* failure) {
+    if (!recordio::writeRecords(m_slotPath, patches, error, failure)) return false;
+    // What this editor wrote is what the file holds now: the next save of every section expects it.
+    recordio::followWritten(RelationshipLayout::copyOffset(0), &m_relationsRead, patches);
+    if (const int slot = intimacySlot(); slot >= 0)
+        recordio::followWritten(IntimacyLayout::offset(slot), &m_intimacyRead, patches);
+    for (int k = 0; k < kMaxPlayers; ++k) {
+        QByteArray ref(PlayerSlotLayout::RefSize, '\0');
+        qToLittleEndian<qint16>(m_refsRead[k], ref.data());
+        recordio::followWritten(PlayerSlotLayout::refOffset(k), &ref, patches);
+        m_refsRead[k] = qFromLittleEndian<qint16>(ref.constData());
+    }
+    return true;
+}
+
 bool RelationsEditor::savePatches(bool withPlayers, QList<recordio::Patch>* patches, QString* error) const {
     QList<recordio::Patch> result;
     if (RelationshipsChanged || IntimacyChanged) {
@@ -325,7 +341,7 @@ bool RelationsEditor::writeAndReload(bool withPlayers, const QList<recordio::Pat
         if (failure) *failure = recordio::WriteFailure::None;
         return true;
     }
-    if (!recordio::writeRecords(m_slotPath, patches, error, failure)) return false;
+    if (!write(patches, error, failure)) return false;
     const bool intimacy = RelationshipsChanged || IntimacyChanged;
     const bool players = withPlayers && PlayerOfficersChanged;
     RelationshipsChanged = IntimacyChanged = false;

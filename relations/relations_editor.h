@@ -153,16 +153,21 @@ public:
     // reload that would drop intimacy edits.
     bool savePendingIntimacy(QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
     // The save button: every changed section and then `more` (the children) in one write to the slot file.
-    // On success the flags are cleared and the written sections read again; on a failure nothing is
-    // written and everything stays pending. Each section is written only while the file still holds it as
-    // it was read (the relationship table's first copy, the intimacy block, the player references): when
-    // the game changed one since, *failure (may be null) is WriteFailure::Changed.
+    // On success the flags are cleared, every section written expects its written bytes at the next save
+    // and the player list is read again; on a failure nothing is written and everything stays pending. Each
+    // section is written only while the file still holds it as it was read (the relationship table's first
+    // copy, the intimacy block, the player references): when the game changed one since, *failure (may be
+    // null) is WriteFailure::Changed.
     bool save(QString* error, const QList<gamefiles::recordio::Patch>& more = {},
               gamefiles::recordio::WriteFailure* failure = nullptr);
     // Closing without saving: the pending changes are forgotten.
     void discardChanges();
 
 private:
+    // Every write of the editor: writeRecords, then the copies as read (relationship table, intimacy block,
+    // player references) take the written bytes, so the next save expects what this one wrote.
+    bool write(const QList<gamefiles::recordio::Patch>& patches, QString* error,
+               gamefiles::recordio::WriteFailure* failure = nullptr);
     bool writeAndReload(bool withPlayers, const QList<gamefiles::recordio::Patch>& more, QString* error,
                         gamefiles::recordio::WriteFailure* failure);
     // The relationship table's eight copies, the first expected to hold the table as read.

@@ -106,7 +106,8 @@ public:
     int shownEntry(int row) const;
     // The entries of the chosen rows, in the table's order.
     QList<int> chosenEntries() const;
-    // The table was written elsewhere (a panel's save): read again while on show, the chosen rows kept.
+    // The table was written elsewhere (a panel's save, a restore): read again while on show, the chosen rows
+    // kept, so that its next batch expects what the file holds now.
     void refreshAfterSave();
 
 signals:

@@ -129,6 +129,8 @@ private slots:
     void relationshipSaveWritesEveryCopy();
     void saveSequence_data();
     void saveSequence();
+    void secondSaveExpectsTheFirst_data();
+    void secondSaveExpectsTheFirst();
     void pendingIntimacyAndRestores();
     void saveWithoutPlayers();
     void activeTableWithAGap();
@@ -395,6 +397,48 @@ void TstRelationsEditor::saveSequence() {
     if (players) expectPlayers(expected, {20, 24}, fixtureActive());
     QCOMPARE(testutil::diffRanges(expected, file()), (QList<QPair<qint64, qint64>>{}));
     QVERIFY(!editor.anyChanged());
+}
+
+void TstRelationsEditor::secondSaveExpectsTheFirst_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("gameChanges");  // the game changes the section between the two saves
+    for (const char* section : {"relationships", "intimacy", "players"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, saved twice").arg(section))) << section << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, changed by the game in between").arg(section)))
+            << section << true;
+    }
+}
+
+// The second save of a section checks the file against what the first one wrote: it goes through after
+// the editor's own save and is refused only when the game changed the section since.
+void TstRelationsEditor::secondSaveExpectsTheFirst() {
+    QFETCH(QString, section);
+    QFETCH(bool, gameChanges);
+    RelationsEditor editor;
+    open(editor);
+    const auto edit = [&](int round) {
+        if (section == u"relationships") editor.deleteRelationships({0});
+        if (section == u"intimacy") QVERIFY(editor.changeIntimacy({round}, 30));
+        if (section == u"players") QVERIFY(editor.deletePlayerOfficer(1));
+    };
+    QString error;
+    recordio::WriteFailure failure = recordio::WriteFailure::Failed;
+    edit(0);
+    QVERIFY2(editor.save(&error, {}, &failure), qPrintable(error));
+    if (gameChanges) {
+        rewrite([&](QByteArray& f) {
+            const qint64 at = section == u"relationships" ? copyAt(0) + 4 * 200 + 1
+                              : section == u"intimacy"    ? blockAt(0) + 100
+                                                          : refAt(5);
+            f[at] = char(f[at] ^ 1);
+        });
+    }
+    const QByteArray before = file();
+    edit(1);
+    QCOMPARE(editor.save(&error, {}, &failure), !gameChanges);
+    QCOMPARE(failure, gameChanges ? recordio::WriteFailure::Changed : recordio::WriteFailure::None);
+    QCOMPARE(file() != before, !gameChanges);
+    QCOMPARE(editor.anyChanged(), gameChanges);
 }
 
 void TstRelationsEditor::pendingIntimacyAndRestores() {
