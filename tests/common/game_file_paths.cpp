@@ -44,7 +44,11 @@ NamedGameFile nameGameFile(GameFileNaming way, const QString& game, const QStrin
             break;
         case LinkToFile:
             named.gameFile = dir.filePath(QStringLiteral("P_main.t8"));
-            if (makeSymbolicLink(named.gameFile, link)) named.output = link;
+            // Some platforms report a link made that is not there (wine): only one that reads as the file
+            // counts.
+            if (makeSymbolicLink(named.gameFile, link) && QFileInfo::exists(link) &&
+                readAll(link) == readAll(named.gameFile))
+                named.output = link;
             break;
         case LinkToFolder: {
             named.gameFile = dir.filePath(QStringLiteral("Tol8.exe"));
