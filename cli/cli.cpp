@@ -620,6 +620,12 @@ int pictureCommand(Context& context) {
     }
     QString folder;
     if (!gameFolder(context, parser, &folder)) return kFailed;
+    // A picture file that is a game file is refused before anything is rendered.
+    const QString output = action == QLatin1String("export") ? positional[1] : parser.value(previewOption);
+    if (!output.isEmpty() && outputfile::isGameFile(output, folder)) {
+        context.err << outputfile::gameFileMessage(output, folder) << u'\n';
+        return kFailed;
+    }
 
     // The panel's steps: the entry of the tab is made the one on show and rendered, then an image file is
     // chosen, converted into the preview file and saved.
