@@ -40,6 +40,10 @@ bool CityTableWindow::showTable() {
     return true;
 }
 
+QString CityTableWindow::gameFolder() const {
+    return m_host.gameFolder();
+}
+
 bool CityTableWindow::reread() {
     QString error;
     if (!m_table.read(m_host.openedSaveFile(), m_host.names().CityNameTable, &error)) {

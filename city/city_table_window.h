@@ -34,6 +34,7 @@ protected:
                gamefiles::recordio::WriteFailure* failure) override;
     bool reread() override;
     bool leavePanelFor(const QList<int>& entries) override;
+    QString gameFolder() const override;
 
 private:
     CityPanel* panel() const;

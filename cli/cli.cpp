@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "gamefiles/item_table.h"
 #include "gamefiles/journal.h"
 #include "gamefiles/name_tables.h"
+#include "gamefiles/output_file.h"
 #include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/settings_file.h"
@@ -480,9 +482,9 @@ int exportCommand(Context& context) {
         bytes = table.exportFile(format);
         rowCount = table.rows().size();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        context.err << QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)\n").arg(path, file.errorString());
+    QString error;
+    if (!outputfile::writeOutputFile(path, bytes, folder, &error)) {
+        context.err << error << u'\n';
         return kFailed;
     }
     context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(rowCount).arg(path);
@@ -642,6 +644,12 @@ int pictureCommand(Context& context) {
     }
     QString folder;
     if (!gameFolder(context, parser, &folder)) return kFailed;
+    // A picture file that is a game file is refused before anything is rendered.
+    const QString output = action == QLatin1String("export") ? positional[1] : parser.value(previewOption);
+    if (!output.isEmpty() && outputfile::isGameFile(output, folder)) {
+        context.err << outputfile::gameFileMessage(output, folder) << u'\n';
+        return kFailed;
+    }
 
     // The panel's steps: the entry of the tab is made the one on show and rendered, then an image file is
     // chosen, converted into the preview file and saved.
@@ -662,9 +670,16 @@ int pictureCommand(Context& context) {
         context.err << error << u'\n';
         return kFailed;
     }
-    const auto writePng = [&context](const QImage& image, const QString& path) {
-        if (image.save(path, "PNG")) return true;
-        context.err << QStringLiteral("파일을 쓸 수 없습니다: %1\n").arg(path);
+    // Rendered in memory, then written as every output is: never over a game file, whole or not at all.
+    const auto writePng = [&context, &folder](const QImage& image, const QString& path) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        QString error;
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            error = QStringLiteral("그림을 PNG로 바꿀 수 없습니다: %1").arg(path);
+        else if (outputfile::writeOutputFile(path, png, folder, &error))
+            return true;
+        context.err << error << u'\n';
         return false;
     };
     if (action == QLatin1String("export")) {

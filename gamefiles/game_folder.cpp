@@ -30,6 +30,12 @@ QString slotFileName(int slot) {
     return QStringLiteral("svd_0%1.sav").arg(slot - 1);
 }
 
+QStringList knownFileNames() {
+    QStringList names{kExecutable, kScenario, kSystemSave, kPictures, kPalettes, kPreview};
+    for (int slot = 1; slot <= kSlotCount; ++slot) names << slotFileName(slot);
+    return names;
+}
+
 QStringList filePaths(const QString& folder, const QStringList& names) {
     const QDir dir(folder);
     QStringList paths;

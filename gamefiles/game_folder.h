@@ -21,6 +21,10 @@ constexpr int kSlotCount = 9;
 // "svd_00.sav" for slot 1 ... "svd_08.sav" for slot 9.
 QString slotFileName(int slot);
 
+// Every file name of the game folder that the game or the editor knows: the executable, the scenario, the
+// system save, the picture store, the palettes, the preview picture and the nine save slots.
+QStringList knownFileNames();
+
 // Full path of file `name` in folder: the existing file whose name equals name without regard to case, or,
 // when there is none, folder + "/" + name (so that an error message names the file the editor looked for).
 QString filePath(const QString& folder, const QString& name);

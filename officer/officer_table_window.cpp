@@ -55,6 +55,10 @@ QVariant OfficerTableWindow::face(int row) {
     return *pixmap;
 }
 
+QString OfficerTableWindow::gameFolder() const {
+    return m_host.gameFolder();
+}
+
 bool OfficerTableWindow::reread() {
     QString error;
     if (!m_table.read(m_host.openedSaveFile(), m_host.names(), m_host.openedSlot(), m_host.currentYear(),

@@ -40,6 +40,7 @@ protected:
                gamefiles::recordio::WriteFailure* failure) override;
     bool reread() override;
     bool leavePanelFor(const QList<int>& entries) override;
+    QString gameFolder() const override;
 
 private:
     OfficerPanel* panel() const;

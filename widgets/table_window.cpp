@@ -17,12 +17,12 @@
 #include <QLocale>
 #include <QMap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "gamefiles/output_file.h"
 #include "gamefiles/settings_file.h"
 #include "gamefiles/typed_numbers.h"
 #include "widgets/message.h"
@@ -473,10 +473,9 @@ void TableWindow::exportClicked() {
             ? tablefile::Format::Json
             : tablefile::Format::Csv;
     const QByteArray bytes = exportFile(format, chosen);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showError(this, QStringLiteral("%1 파일을 쓸 수 없습니다.\n%2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!outputfile::writeOutputFile(path, bytes, gameFolder(), &error)) {
+        showError(this, error);
         return;
     }
     QSettings(settingsfile::optionsPath(), QSettings::IniFormat)

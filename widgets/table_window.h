@@ -139,6 +139,8 @@ protected:
     // The panel on show may hold unsaved edits of one of these entries: it is left through its one leave
     // sequence first. False when the player stays there (취소, or its save failed): nothing is written.
     virtual bool leavePanelFor(const QList<int>& entries) = 0;
+    // The open game folder: 내보내기 never writes over one of its files.
+    virtual QString gameFolder() const = 0;
 
 private:
     void buildEditBar(QBoxLayout* layout);

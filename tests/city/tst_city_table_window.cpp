@@ -8,17 +8,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include "app/main_window.h"
 #include "city/city_panel.h"
 #include "city/city_table_window.h"
+#include "common/game_file_paths.h"
 #include "common/panel_fixture.h"
 #include "common/preview_answer.h"
 #include "common/test_util.h"
 #include "gamefiles/sections.h"
 #include "gamefiles/settings_file.h"
+#include "widgets/table_window.h"
 
 using namespace city;
 using namespace gamefiles;
@@ -54,6 +57,8 @@ private slots:
     void batchGoldOnChosenCities_data();
     void batchGoldOnChosenCities();
     void panelSaveShownInTable();
+    void exportOverGameFileRefused_data();
+    void exportOverGameFileRefused();
 
 private:
     CityTableWindow* openTable();
@@ -73,6 +78,7 @@ void TstCityTableWindow::init() {
 }
 
 void TstCityTableWindow::cleanup() {
+    setTableFileHook({});
     m_game.closeWindow();
 }
 
@@ -222,6 +228,27 @@ void TstCityTableWindow::panelSaveShownInTable() {
     QVERIFY(view->model()->index(6, CityColumn::Gold).data().toInt() != 4321);
     m_game.clickButton(QStringLiteral("도시저장_버튼"));
     QCOMPARE(view->model()->index(6, CityColumn::Gold).data().toInt(), 4321);
+}
+
+void TstCityTableWindow::exportOverGameFileRefused_data() {
+    QTest::addColumn<int>("naming");
+    for (const auto& [name, naming] : gameFileNamings()) QTest::newRow(qPrintable(name)) << int(naming);
+}
+
+void TstCityTableWindow::exportOverGameFileRefused() {
+    // 내보내기 answered with a file of the game folder: one error, the file as it was.
+    QFETCH(int, naming);
+    QVERIFY(openTable());
+    QTemporaryDir outside;
+    const NamedGameFile named = nameGameFile(GameFileNaming(naming), m_game.path(), outside.path());
+    if (named.output.isEmpty()) QSKIP("this platform cannot make that link here");
+    m_game.messages.clear();
+    setTableFileHook([&named](bool, const QString&) { return named.output; });
+    m_game.clickButton(QStringLiteral("도시일람_내보내기_버튼"));
+    QCOMPARE(m_game.messages.size(), 1);
+    QVERIFY2(m_game.messages.first().contains(QStringLiteral("게임 폴더의 파일이므로 쓰지 않았습니다")),
+             qPrintable(m_game.messages.first()));
+    QVERIFY(named.unchanged());
 }
 
 QTEST_MAIN(TstCityTableWindow)

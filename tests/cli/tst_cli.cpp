@@ -1,6 +1,7 @@
 // The command-line program on the demo game folder, run in-process: usage, the game folder, and each
 // command's output checked by content.
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,10 +9,12 @@
 #include <QTest>
 
 #include "cli/cli.h"
+#include "common/game_file_paths.h"
 #include "common/test_util.h"
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_table.h"
+#include "gamefiles/output_file.h"
 #include "gamefiles/sections.h"
 #include "newofficer/custom_officer.h"
 #include "newofficer/newofficer_io.h"
@@ -25,6 +28,24 @@ using namespace newofficer;
 using namespace officer;
 
 using namespace testutil;
+
+namespace {
+// The commands that write a file the player names.
+enum OutputKind { TableExport, PictureExport, PicturePreview };
+const QList<QPair<QString, int>> kOutputKinds{{QStringLiteral("export"), TableExport},
+                                              {QStringLiteral("picture export"), PictureExport},
+                                              {QStringLiteral("picture import --preview"), PicturePreview}};
+
+// The files of a folder, by name (links not followed), but the preview picture that every render of the
+// picture commands writes into the game folder as the graphics panel does.
+QStringList entries(const QString& folder) {
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeIf(
+        [](const QString& name) { return name.compare(gamefolder::kPreview, Qt::CaseInsensitive) == 0; });
+    return names;
+}
+}  // namespace
 
 class TstCli : public QObject {
     Q_OBJECT
@@ -50,13 +71,22 @@ private slots:
     void backupsListedAndRestored();
     void backupsRefused_data();
     void backupsRefused();
+    void outputOverGameFileRefused_data();
+    void outputOverGameFileRefused();
+    void outputReplacesOnlyItsOwnFile_data();
+    void outputReplacesOnlyItsOwnFile();
+    void failedOutputLeavesTheOldFile_data();
+    void failedOutputLeavesTheOldFile();
 
 private:
     // Runs domurin8 with arguments; the outputs land in m_out and m_err.
     int run(const QStringList& arguments);
     // Lists the backups of folder as JSON rows.
     QJsonArray backups(const QString& folder);
+    // The arguments of an output kind that write path, over the game folder game.
+    QStringList outputArguments(int kind, const QString& game, const QString& path) const;
     QTemporaryDir m_game;
+    QTemporaryDir m_images;   // an image for picture import
     QTemporaryDir m_backups;  // every backup the writes of this program make
     QString m_out, m_err;
 };
@@ -67,6 +97,9 @@ void TstCli::initTestCase() {
     QString error;
     QVERIFY2(demo::writeDemoFolder(m_game.path(), options, &error), qPrintable(error));
     backup::resetSession(m_backups.path());
+    QImage photo(60, 70, QImage::Format_RGB32);
+    photo.fill(qRgb(40, 120, 200));
+    QVERIFY(photo.save(m_images.filePath(QStringLiteral("photo.png")), "PNG"));
 }
 
 int TstCli::run(const QStringList& arguments) {
@@ -586,6 +619,121 @@ void TstCli::backupsRefused() {
              status);
     QVERIFY2(m_err.contains(message), qPrintable(m_err));
     QVERIFY(readAll(slot) == before);
+}
+
+QStringList TstCli::outputArguments(int kind, const QString& game, const QString& path) const {
+    const QStringList common{QStringLiteral("--game"), game};
+    switch (kind) {
+        case TableExport:
+            return common + QStringList{"export", "--slot", "1", "--what", "officers", path};
+        case PictureExport:
+            return common + QStringList{"picture", "export", "--face", "1", path};
+        default:
+            return common + QStringList{"picture",   "import", "--face", "1", m_images.filePath("photo.png"),
+                                        "--preview", path};
+    }
+}
+
+void TstCli::outputOverGameFileRefused_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("naming");
+    for (const auto& [kindName, kind] : kOutputKinds)
+        for (const auto& [namingName, naming] : gameFileNamings())
+            QTest::newRow(qPrintable(kindName + QStringLiteral(", ") + namingName)) << kind << int(naming);
+}
+
+void TstCli::outputOverGameFileRefused() {
+    // Exit 1 with the reason, the game file as it was, nothing new in the game folder or beside the output.
+    QFETCH(int, kind);
+    QFETCH(int, naming);
+    QTemporaryDir copy, outside;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const NamedGameFile named = nameGameFile(GameFileNaming(naming), copy.path(), outside.path());
+    if (named.output.isEmpty()) QSKIP("this platform cannot make that link here");
+    const QStringList gameFiles = entries(copy.path()), outputs = entries(outside.path());
+    QCOMPARE(run(outputArguments(kind, copy.path(), named.output)), cli::kFailed);
+    QVERIFY2(m_err.contains(QStringLiteral("게임 폴더의 파일이므로 쓰지 않았습니다")), qPrintable(m_err));
+    QVERIFY2(m_out.isEmpty(), qPrintable(m_out));
+    QVERIFY(named.unchanged());
+    QCOMPARE(entries(copy.path()), gameFiles);
+    QCOMPARE(entries(outside.path()), outputs);
+}
+
+void TstCli::outputReplacesOnlyItsOwnFile_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("older");         // an older output of that name is there
+    QTest::addColumn<bool>("inGameFolder");  // a new name in the game folder, which the game does not know
+    for (const auto& [kindName, kind] : kOutputKinds) {
+        QTest::newRow(qPrintable(kindName + QStringLiteral(", new file"))) << kind << false << false;
+        QTest::newRow(qPrintable(kindName + QStringLiteral(", over an older output")))
+            << kind << true << false;
+        QTest::newRow(qPrintable(kindName + QStringLiteral(", new name in the game folder")))
+            << kind << false << true;
+    }
+}
+
+void TstCli::outputReplacesOnlyItsOwnFile() {
+    QFETCH(int, kind);
+    QFETCH(bool, older);
+    QFETCH(bool, inGameFolder);
+    QTemporaryDir copy, outside;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString folder = inGameFolder ? copy.path() : outside.path();
+    const QString path = QDir(folder).filePath(kind == TableExport ? QStringLiteral("officers.csv")
+                                                                   : QStringLiteral("face.png"));
+    if (older) QVERIFY(writeAll(path, "an older output"));
+    const QStringList before = entries(folder);
+    QCOMPARE(run(outputArguments(kind, copy.path(), path)), cli::kOk);
+    QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
+    const QByteArray written = readAll(path);
+    if (kind == TableExport)
+        QVERIFY(written.startsWith("\xEF\xBB\xBF"));  // the CSV's byte-order mark
+    else
+        QVERIFY(!QImage::fromData(written, "PNG").isNull());
+    // No temporary file left beside it.
+    QStringList expected = before;
+    if (!older) expected = QStringList(before) << QFileInfo(path).fileName();
+    expected.sort();
+    QCOMPARE(entries(folder), expected);
+}
+
+void TstCli::failedOutputLeavesTheOldFile_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("failure");
+    for (const auto& [kindName, kind] : kOutputKinds)
+        for (const QString& failure : {QStringLiteral("folder missing"), QStringLiteral("disk full"),
+                                       QStringLiteral("folder read-only")})
+            QTest::newRow(qPrintable(kindName + QStringLiteral(", ") + failure)) << kind << failure;
+}
+
+void TstCli::failedOutputLeavesTheOldFile() {
+    QFETCH(int, kind);
+    QFETCH(QString, failure);
+    QTemporaryDir outside;
+    const QString folder = failure == QLatin1String("folder missing")
+                               ? QDir(outside.path()).filePath(QStringLiteral("missing"))
+                               : outside.path();
+    const QString path = QDir(folder).filePath(QStringLiteral("out.csv"));
+    const QByteArray old("an older output, which must stay whole");
+    if (failure != QLatin1String("folder missing")) QVERIFY(writeAll(path, old));
+    const QStringList before = entries(folder);
+    struct Restore {
+        QString folder;
+        ~Restore() {
+            outputfile::setWriteBudget(-1);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } restore{folder};
+    if (failure == QLatin1String("disk full")) outputfile::setWriteBudget(10);
+    if (failure == QLatin1String("folder read-only")) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (writeAll(QDir(folder).filePath(QStringLiteral("probe")), "x"))
+            QSKIP("this user writes into a read-only folder");
+    }
+    QCOMPARE(run(outputArguments(kind, m_game.path(), path)), cli::kFailed);
+    QVERIFY2(m_err.contains(QStringLiteral("파일을 쓸 수 없습니다")), qPrintable(m_err));
+    QCOMPARE(entries(folder), before);
+    if (failure != QLatin1String("folder missing")) QCOMPARE(readAll(path), old);
 }
 
 QTEST_GUILESS_MAIN(TstCli)

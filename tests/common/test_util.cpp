@@ -8,6 +8,8 @@
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace testutil {
@@ -97,6 +99,32 @@ bool removeLink(const QString& link, const QString& master) {
 #else
     Q_UNUSED(master);
     return QFile::remove(link);
+#endif
+}
+
+bool makeSymbolicLink(const QString& target, const QString& link) {
+#ifdef Q_OS_WIN
+    // Unprivileged creation needs developer mode on Windows 10; without it (or under a wine that cannot make
+    // them) the call fails and the case is skipped.
+    constexpr DWORD kAllowUnprivileged = 0x2;
+    const DWORD flags = kAllowUnprivileged | (QFileInfo(target).isDir() ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
+    const QString from = QDir::toNativeSeparators(QFileInfo(link).absoluteFilePath());
+    const QString to = QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath());
+    return CreateSymbolicLinkW(reinterpret_cast<const wchar_t*>(from.utf16()),
+                               reinterpret_cast<const wchar_t*>(to.utf16()), flags);
+#else
+    return QFile::link(QFileInfo(target).absoluteFilePath(), link);  // a symbolic link here
+#endif
+}
+
+bool makeHardLink(const QString& target, const QString& link) {
+#ifdef Q_OS_WIN
+    const QString from = QDir::toNativeSeparators(QFileInfo(link).absoluteFilePath());
+    const QString to = QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath());
+    return CreateHardLinkW(reinterpret_cast<const wchar_t*>(from.utf16()),
+                           reinterpret_cast<const wchar_t*>(to.utf16()), nullptr);
+#else
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 #endif
 }
 

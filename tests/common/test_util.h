@@ -36,6 +36,11 @@ QList<QPair<qint64, qint64>> diffRanges(const QByteArray& before, const QByteArr
 // True when after differs from before only inside [offset, offset + size).
 bool changedOnlyInside(const QByteArray& before, const QByteArray& after, qint64 offset, qint64 size);
 
+// A symbolic link at link to target (a file or folder, which need not exist), and a hard link at link to the
+// file target. False where the platform or its file system cannot make one (tests then skip the case).
+bool makeSymbolicLink(const QString& target, const QString& link);
+bool makeHardLink(const QString& target, const QString& link);
+
 // Makes a file read-only; true when that now stops this user writing it (false for a user who ignores
 // permissions, as root does on Linux and under wine).
 bool makeReadOnly(const QString& path);

@@ -18,10 +18,12 @@
 
 #include "app/main_window.h"
 #include "common/fail_device.h"
+#include "common/game_file_paths.h"
 #include "common/panel_fixture.h"
 #include "common/preview_answer.h"
 #include "common/test_util.h"
 #include "gamefiles/cp949.h"
+#include "gamefiles/output_file.h"
 #include "gamefiles/sections.h"
 #include "gamefiles/settings_file.h"
 #include "officer/officer_panel.h"
@@ -57,6 +59,9 @@ private slots:
     void batchOverEditedOfficerOnShow();
     void exportThenImportUnchanged_data();
     void exportThenImportUnchanged();
+    void exportOverGameFileRefused_data();
+    void exportOverGameFileRefused();
+    void failedExportLeavesTheOldFile();
     void importSpreadsheetCsv();
     void importWithRefusedRowsWritesNothing_data();
     void importWithRefusedRowsWritesNothing();
@@ -357,6 +362,43 @@ void TstOfficerTableEdits::exportThenImportUnchanged() {
     QCOMPARE(m_game.messages.size(), 2);
     QVERIFY(m_game.messages.last().contains(QStringLiteral("바뀐 값이 없습니다")));
     QCOMPARE(readAll(slotPath()), file);
+}
+
+void TstOfficerTableEdits::exportOverGameFileRefused_data() {
+    QTest::addColumn<int>("naming");
+    for (const auto& [name, naming] : gameFileNamings()) QTest::newRow(qPrintable(name)) << int(naming);
+}
+
+void TstOfficerTableEdits::exportOverGameFileRefused() {
+    // 내보내기 answered with a file of the game folder: one error, the file as it was.
+    QFETCH(int, naming);
+    QVERIFY(openTable());
+    QTemporaryDir outside;
+    const NamedGameFile named = nameGameFile(GameFileNaming(naming), m_game.path(), outside.path());
+    if (named.output.isEmpty()) QSKIP("this platform cannot make that link here");
+    fileHook(named.output);
+    m_game.clickButton(QStringLiteral("장수일람_내보내기_버튼"));
+    QCOMPARE(m_game.messages.size(), 1);
+    QVERIFY2(m_game.messages.first().contains(QStringLiteral("게임 폴더의 파일이므로 쓰지 않았습니다")),
+             qPrintable(m_game.messages.first()));
+    QVERIFY(named.unchanged());
+}
+
+void TstOfficerTableEdits::failedExportLeavesTheOldFile() {
+    // A disk that fills up during 내보내기: the older export stays whole, and the player is told.
+    QVERIFY(openTable());
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("older.csv"));
+    QVERIFY(writeAll(path, "an older export"));
+    fileHook(path);
+    outputfile::setWriteBudget(100);
+    m_game.clickButton(QStringLiteral("장수일람_내보내기_버튼"));
+    outputfile::setWriteBudget(-1);
+    QCOMPARE(m_game.messages.size(), 1);
+    QVERIFY2(m_game.messages.first().contains(QStringLiteral("파일을 쓸 수 없습니다")),
+             qPrintable(m_game.messages.first()));
+    QCOMPARE(readAll(path), QByteArray("an older export"));
+    QCOMPARE(QDir(files.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"older.csv"});
 }
 
 void TstOfficerTableEdits::importSpreadsheetCsv() {
