@@ -185,8 +185,12 @@ SaveLock::SaveLock() = default;
 SaveLock::~SaveLock() = default;
 
 bool SaveLock::acquire(const QString& path, QString* error) {
-    const QString lockFile = lockPath(gameFolderOf(path));
-    if (backup::backupRoot().isEmpty() || isInside(lockFile, gameFolderOf(path))) {
+    return acquireFolder(gameFolderOf(path), error);
+}
+
+bool SaveLock::acquireFolder(const QString& gameFolder, QString* error) {
+    const QString lockFile = lockPath(gameFolder);
+    if (backup::backupRoot().isEmpty() || isInside(lockFile, gameFolder)) {
         // The editor writes nothing of its own into the game folder.
         if (error)
             *error = QStringLiteral(
@@ -325,7 +329,7 @@ QStringList recover(const QString& gameFolder) {
     if (open.isEmpty()) return messages;
     SaveLock lock;
     QString error;
-    if (!lock.acquire(QDir(gameFolder).filePath(QStringLiteral("x")), &error)) return messages;
+    if (!lock.acquireFolder(gameFolder, &error)) return messages;
     // Newest first: overlapping saves end as they were before the oldest of them.
     std::reverse(open.begin(), open.end());
     for (const QString& entryPath : open) {

@@ -43,6 +43,8 @@ public:
     // Takes the lock of the game folder that holds path, waiting a moment for another program's save; false
     // with a Korean message that names the other program when it still holds it.
     bool acquire(const QString& path, QString* error);
+    // The same for the game folder itself.
+    bool acquireFolder(const QString& gameFolder, QString* error);
 
 private:
     std::unique_ptr<QLockFile> m_lock;
