@@ -167,4 +167,31 @@ batch::Preview previewCityImport(const CityTable& table, const QByteArray& file)
     return batch::previewImportFile(table.entries(), file);
 }
 
+const QList<batch::Column>& CityTable::columns() const {
+    return cityColumns();
+}
+
+QVariantList CityTable::exportedRow(qsizetype r) const {
+    QVariantList cells;
+    for (int c = 0; c < CityColumn::Count; ++c) cells << exportValue(m_rows[r], c);
+    return cells;
+}
+
+QByteArray CityTable::exportFile(tablefile::Format format, const QList<int>& chosen) const {
+    return exportCities(*this, format, chosen);
+}
+
+batch::Preview CityTable::previewFile(const QByteArray& file) const {
+    return previewCityImport(*this, file);
+}
+
+batch::Preview CityTable::previewTable(const tablefile::Table& table) const {
+    return batch::previewImport(entries(), table);
+}
+
+bool CityTable::write(const batch::Preview& preview, QStringList* written, QString* error,
+                      recordio::WriteFailure* failure) {
+    return applyCityValues(this, preview, written, error, failure);
+}
+
 }  // namespace city

@@ -16,6 +16,7 @@
 #include "city/city_record.h"
 #include "city/force_colours.h"
 #include "gamefiles/batch_edit.h"
+#include "gamefiles/editable_table.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/table_file.h"
 
@@ -35,7 +36,7 @@ struct CityRow {
     QStringList texts;  // by column, as shown
 };
 
-class CityTable {
+class CityTable : public gamefiles::batch::EditableTable {
 public:
     // Reads the 50 city records and the force entries through one opening of the slot file; cityNames[c - 1]
     // names city c. On failure the table is left as it was.
@@ -45,8 +46,18 @@ public:
     const QString& slotPath() const { return m_slotPath; }
     const QList<CityRow>& rows() const { return m_rows; }
     const CityRecord& record(int city) const { return m_records[city - 1]; }
-    gamefiles::batch::Entries entries() const;
+    gamefiles::batch::Entries entries() const override;
     QVariant exportValue(const CityRow& row, int column) const;
+
+    // The table as an EditableTable, through the functions below.
+    const QList<gamefiles::batch::Column>& columns() const override;
+    qsizetype rowCount() const override { return m_rows.size(); }
+    QVariantList exportedRow(qsizetype r) const override;
+    QByteArray exportFile(gamefiles::tablefile::Format format, const QList<int>& chosen) const override;
+    gamefiles::batch::Preview previewFile(const QByteArray& file) const override;
+    gamefiles::batch::Preview previewTable(const gamefiles::tablefile::Table& table) const override;
+    bool write(const gamefiles::batch::Preview& preview, QStringList* written, QString* error,
+               gamefiles::recordio::WriteFailure* failure) override;
 
 private:
     friend bool applyCityValues(CityTable* table, const gamefiles::batch::Preview& preview,

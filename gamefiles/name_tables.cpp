@@ -114,6 +114,7 @@ bool NameTables::fillCityNames(const recordio::Source& scenario, QString* error)
     for (int c = 0; c < kCityCount; ++c)
         CityNameTable[c] = cp949::decode(
             QByteArrayView(records[c]).sliced(NameLayout::CityNameField, NameLayout::CityNameWidth));
+    m_cityNamesRead = true;
     return true;
 }
 

@@ -84,6 +84,8 @@ public:
     // Number of filled rows of slot column k after its last fill.
     int rowCount(int column) const { return m_rowCount[column]; }
     QString cityName(int city) const;  // city 1..50, trailing spaces kept
+    // True once CityNameTable was filled from a scenario: a view that names places needs it.
+    bool hasCityNames() const { return m_cityNamesRead; }
 
     std::array<QString, kCityCount> CityNameTable;
     std::vector<OfficerNameEntry> OfficerNameTable;
@@ -94,6 +96,7 @@ private:
 
     std::array<int, kNameColumns> m_rowCount{};
     std::array<quint64, kNameColumns> m_columnVersion{};
+    bool m_cityNamesRead = false;
 };
 
 }  // namespace gamefiles

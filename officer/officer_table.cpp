@@ -126,6 +126,11 @@ QString officerRefusal(int n) {
 bool OfficerTable::read(const recordio::Source& slotFile, const NameTables& names, int slotColumn,
                         int curYear, QString* error) {
     using recordio::Range;
+    // Without them every officer's 소재 would be empty: a table that cannot name places is not read.
+    if (!names.hasCityNames()) {
+        *error = QStringLiteral("도시 이름을 읽지 않아 장수의 소재를 보일 수 없습니다.");
+        return false;
+    }
     const int count = SlotLayout::OfficerCount;
     const QList<Range> ranges{{SlotLayout::OfficerOffset, SlotLayout::OfficerSize * count},
                               {SlotLayout::LocationOffset, SlotLayout::LocationSize * count},
@@ -341,6 +346,34 @@ QByteArray exportOfficers(const OfficerTable& table, tablefile::Format format, c
 
 batch::Preview previewOfficerImport(const OfficerTable& table, const QByteArray& file) {
     return batch::previewImportFile(table.entries(), file);
+}
+
+const QList<batch::Column>& OfficerTable::columns() const {
+    return officerColumns();
+}
+
+QVariantList OfficerTable::exportedRow(qsizetype r) const {
+    QVariantList cells;
+    for (int c = 0; c < OfficerColumn::Count; ++c) cells << exportValue(m_rows[r], c);
+    return cells;
+}
+
+QByteArray OfficerTable::exportFile(tablefile::Format format, const QList<int>& chosen) const {
+    return exportOfficers(*this, format, chosen);
+}
+
+batch::Preview OfficerTable::previewFile(const QByteArray& file) const {
+    return previewOfficerImport(*this, file);
+}
+
+batch::Preview OfficerTable::previewTable(const tablefile::Table& table) const {
+    return batch::previewImport(entries(), table);
+}
+
+bool OfficerTable::write(const batch::Preview& preview, QStringList* written, QString* error,
+                         recordio::WriteFailure* failure) {
+    bool activeTableFull = false;
+    return applyOfficerValues(this, preview, written, &activeTableFull, error, failure);
 }
 
 }  // namespace officer

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gamefiles/batch_edit.h"
+#include "gamefiles/editable_table.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/table_file.h"
@@ -57,11 +58,12 @@ struct OfficerRow {
     QStringList texts;  // by column, as shown
 };
 
-class OfficerTable {
+class OfficerTable : public gamefiles::batch::EditableTable {
 public:
     // Reads the officers of a slot file: every record section once, through one opening. Rows are the
-    // officers named in column slotColumn of names (as the officer list shows them), separators left out.
-    // On failure the table is left as it was.
+    // officers named in column slotColumn of names (as the officer list shows them), separators left out;
+    // their 소재 by the city names of names, so names without them (hasCityNames) are refused. On failure the
+    // table is left as it was.
     bool read(const gamefiles::recordio::Source& slotFile, const gamefiles::NameTables& names, int slotColumn,
               int curYear, QString* error);
 
@@ -75,10 +77,21 @@ public:
 
     // What a batch and an import compare against: the rows' values; separators answer with their record's
     // values and are refused; unnamed officers and other numbers are no entries.
-    gamefiles::batch::Entries entries() const;
+    gamefiles::batch::Entries entries() const override;
 
     // A cell as exported: numbers as numbers, texts as texts ("없음" for no force).
     QVariant exportValue(const OfficerRow& row, int column) const;
+
+    // The table as an EditableTable, through the functions below.
+    const QList<gamefiles::batch::Column>& columns() const override;
+    qsizetype rowCount() const override { return m_rows.size(); }
+    QVariantList exportedRow(qsizetype r) const override;
+    QByteArray exportFile(gamefiles::tablefile::Format format, const QList<int>& chosen) const override;
+    gamefiles::batch::Preview previewFile(const QByteArray& file) const override;
+    gamefiles::batch::Preview previewTable(const gamefiles::tablefile::Table& table) const override;
+    // applyOfficerValues, an active-officer table without room left unsaid as the table windows leave it.
+    bool write(const gamefiles::batch::Preview& preview, QStringList* written, QString* error,
+               gamefiles::recordio::WriteFailure* failure) override;
 
 private:
     friend bool applyOfficerValues(OfficerTable* table, const gamefiles::batch::Preview& preview,

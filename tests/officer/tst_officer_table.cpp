@@ -42,6 +42,7 @@ private slots:
     void initTestCase();
     void init();
     void rows();
+    void readNeedsCityNames();
     void batchAtLeast();
     void failingWriteLeavesFile();
     void unchangedExportWritesNothing_data();
@@ -126,6 +127,19 @@ void TstOfficerTable::rows() {
     if (place < kCityCount)
         QCOMPARE(row.texts[OfficerColumn::Location], m_names.cityName(place + 1).trimmed());
     QVERIFY(!row.texts[OfficerColumn::Status].isEmpty());
+}
+
+void TstOfficerTable::readNeedsCityNames() {
+    // Names of the slot's officers but no city names: the table would show every 소재 empty, so it is not
+    // read.
+    NameTables names;
+    QString error;
+    QVERIFY2(names.서브_세이브장수_장수이름할당_루틴(m_dir.path(), kSlot, &error), qPrintable(error));
+    const QList<OfficerRow> before = m_table.rows();
+    QVERIFY(!m_table.read(m_slotPath, names, kSlot, m_curYear, &error));
+    QVERIFY2(error.contains(QStringLiteral("도시 이름")), qPrintable(error));
+    QCOMPARE(m_table.rows().size(), before.size());
+    QCOMPARE(m_table.rows()[0].texts, before[0].texts);
 }
 
 void TstOfficerTable::batchAtLeast() {

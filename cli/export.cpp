@@ -1,0 +1,56 @@
+// export --slot N --what officers|cities|items FILE: a table of the save as a CSV or JSON file, the
+// bytes the editor's own 내보내기 writes.
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/save_tables.h"
+#include "gamefiles/batch_edit.h"
+#include "gamefiles/item_list.h"
+#include "gamefiles/output_file.h"
+#include "gamefiles/table_file.h"
+
+using namespace gamefiles;
+
+namespace cli {
+
+int exportCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    parser.addOption(kWhatOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("쓸 파일 (.json이면 JSON, 아니면 CSV)"));
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 export --slot N --what officers|cities|items FILE"), &status))
+        return status;
+    const SaveTableKind* kind = nullptr;
+    QString folder;
+    if (!fileKindAndFolder(context, parser, true, &kind, &folder, &status)) return status;
+    const QString path = parser.positionalArguments().first();
+    const tablefile::Format format = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+                                         ? tablefile::Format::Json
+                                         : tablefile::Format::Csv;
+    QByteArray bytes;
+    qsizetype rowCount = 0;
+    if (!kind) {
+        // The scenario's items; --slot (optional here) adds who holds them in that save.
+        QList<QVariantList> rows;
+        if (!readItemRows(context, parser, folder, &rows, &status)) return status;
+        bytes = batch::exportRows(itemlist::itemColumns(), rows, format);
+        rowCount = rows.size();
+    } else {
+        const std::unique_ptr<batch::EditableTable> table =
+            readSaveTable(context, parser, folder, *kind, &status);
+        if (!table) return status;
+        bytes = table->exportFile(format, {});
+        rowCount = table->rowCount();
+    }
+    QString error;
+    if (!outputfile::writeOutputFile(path, bytes, folder, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
+    }
+    context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(rowCount).arg(path);
+    return kOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,61 @@
+// items [--slot N]: the item table of the scenario, and with a save who holds each item.
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/item_list.h"
+#include "gamefiles/item_table.h"
+#include "gamefiles/name_tables.h"
+#include "gamefiles/slot_list.h"
+#include "officer/item_owners.h"
+
+using namespace gamefiles;
+using namespace officer;
+
+namespace cli {
+
+bool readItemRows(Context& context, const QCommandLineParser& parser, const QString& folder,
+                  QList<QVariantList>* rows, int* status) {
+    *status = kFailed;
+    std::vector<ItemRecord> table;
+    QString error;
+    if (!readItemTable(folder, &table, &error)) {
+        context.err << error << u'\n';
+        return false;
+    }
+    QList<itemlist::ItemOwner> owners;
+    if (parser.isSet(kSlotOption)) {
+        SaveSlot slot;
+        if (!readSaveSlot(context, parser, folder, &slot, status)) return false;
+        std::vector<qint16> numbers;
+        if (!readItemOwners(slot.entry.path, &numbers, &error)) {
+            context.err << error << u'\n';
+            return false;
+        }
+        for (const qint16 n : numbers) {
+            const bool officer = n >= 0 && n < kOfficerCount;
+            owners.append({officer ? int(n) : -1,
+                           officer ? slot.names.officerName(n, slot.number).trimmed() : QString()});
+        }
+    }
+    *rows = itemlist::itemRows(table, owners);
+    return true;
+}
+
+int itemsCommand(Context& context) {
+    QCommandLineParser parser;
+    parser.addOption(kSlotOption);
+    parser.addOption(kFormatOption);
+    parser.addOption(kFilterOption);
+    int status = kOk;
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 items [--slot N]: 시나리오의 아이템 표 (--slot이면 소유자도)"),
+                      &status))
+        return status;
+    QString folder;
+    QList<QVariantList> rows;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
+    if (!readItemRows(context, parser, folder, &rows, &status)) return status;
+    return printRows(context, parser, itemlist::itemColumns(), rows);
+}
+
+}  // namespace cli
