@@ -1,11 +1,9 @@
 // items [--slot N]: the item table of the scenario, and with a save who holds each item.
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "gamefiles/game_folder.h"
+#include "gamefiles/game_tables.h"
 #include "gamefiles/item_list.h"
 #include "gamefiles/item_table.h"
-#include "gamefiles/name_tables.h"
-#include "gamefiles/slot_list.h"
 #include "officer/item_owners.h"
 
 using namespace gamefiles;

@@ -394,6 +394,9 @@ void TstCli::listingsOfDamagedFiles_data() {
     QTest::newRow("items, bad slot") << "" << false << QStringList{"items", "--slot", "0"} << cli::kUsage;
     QTest::newRow("custom officers, system save short")
         << "svd_sys.sav" << false << QStringList{"custom-officers"} << cli::kFailed;
+    // Without the scenario's city names no officer could be given his 소재: the table is not listed at all.
+    QTest::newRow("officers, scenario missing")
+        << "D_sce.t8" << true << QStringList{"officers", "--slot", "1"} << cli::kFailed;
     QTest::newRow("items, unknown filter")
         << "" << false << QStringList{"items", "--filter", "colour=red"} << cli::kUsage;
 }
