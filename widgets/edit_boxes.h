@@ -72,8 +72,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    void takeNoInputMethod();
     void enforce();
     void roundToStep();
     void showRange();  // the tool tip: the panel's text, then the range
