@@ -151,13 +151,18 @@ void EditBox::setText(const QString& text) {
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
+    // Escape belongs to the window (it leaves the entry, or first closes a list or a composition): it is no
+    // key in the box, though it carries a text of its own.
+    if (event->key() == Qt::Key_Escape) return;
     emit keyPressed();
     if (!event->text().isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         emit keyTyped();
 }
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
-    const bool typed = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+    // A syllable counts once the input method commits it: one still composing can be cancelled (Escape),
+    // and every way of leaving the box commits it first.
+    const bool typed = !event->commitString().isEmpty();
     QLineEdit::inputMethodEvent(event);
     if (typed) emit keyTyped();
 }
