@@ -125,7 +125,11 @@ void BackupDialog::restoreSelected() {
     const int row = chosenRow();
     if (row < 0) return;
     const backup::BackupEntry entry = m_entries[row];
-    if (!askYesNo(this, QStringLiteral("%1을(를) 이 백업으로 되돌릴까요?").arg(entry.fileName))) return;
+    const QString what = backup::describeFile(entry.fileName), when = backup::whenText(entry.time);
+    if (!askYesNo(
+            this,
+            QStringLiteral("%1을(를) %2의 백업으로 되돌릴까요? 그 뒤의 변경은 없어집니다.").arg(what, when)))
+        return;
     QString error;
     const bool done = backup::restoreBackup(m_gameFolder, entry, &error);
     // A restore makes a copy of what it replaced: the list shows it, whether the write went through or not.
@@ -135,9 +139,7 @@ void BackupDialog::restoreSelected() {
         return;
     }
     emit restored(entry.fileName);
-    showInformation(this,
-                    QStringLiteral("%1을(를) %2의 백업으로 되돌렸습니다.")
-                        .arg(entry.fileName, entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    showInformation(this, QStringLiteral("%1을(를) %2의 백업으로 되돌렸습니다.").arg(what, when));
 }
 
 void BackupDialog::removeOld() {

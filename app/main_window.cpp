@@ -32,6 +32,7 @@
 #include "officer/officer_panel.h"
 #include "relations/relations_panel.h"
 #include "widgets/dialogs.h"
+#include "widgets/escape_keys.h"
 #include "widgets/image_buttons.h"
 #include "widgets/leave.h"
 #include "widgets/message.h"
@@ -438,6 +439,7 @@ void MainWindow::buildPanels() {
     // The keys of every panel: Escape leaves what is on show as its 취소 or 닫기 does (the map picker, the
     // panel, the slot list), Ctrl+S saves the panel on show as its 저장 does. One shortcut each for the whole
     // window, so two panels on show (the city panel and its map) never make a key ambiguous.
+    widgets::watchCompositions();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &MainWindow::onEscape);
     auto* save = new QShortcut(QKeySequence::Save, this);
@@ -452,6 +454,8 @@ bool MainWindow::pickingCity() const {
 }
 
 void MainWindow::onEscape() {
+    // An open list or a composing input method takes the key; the panel is left by the next one.
+    if (widgets::escapeTakenByListOrComposition()) return;
     if (pickingCity()) {
         onMapCancel();
     } else if (EditorPanel* shown = currentPanel()) {

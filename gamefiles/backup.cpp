@@ -242,6 +242,12 @@ bool copyVerified(const QString& source, const QString& target) {
         }
         if (!out.commit()) return false;
     }
+    // The copy's time is when it was made: the list shows it, not the start of the run that holds it.
+    {
+        QFile made(target);
+        if (made.open(QIODevice::ReadWrite))
+            made.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    }
     QFile back(target);
     QByteArray other(kChunk, Qt::Uninitialized);
     if (back.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && sameBytes(in, back, buffer, other))
@@ -366,9 +372,15 @@ QList<BackupEntry> listBackups(const QString& gameFolder) {
             // A copy is only of use while the game folder still holds its file: the editor never creates one.
             if (!gamefolder::hasFile(gameFolder, file)) continue;
             const QString copy = QDir(folder).filePath(file);
-            entries.append(BackupEntry{run.name, run.time, file, copy, QFileInfo(copy).size()});
+            const QFileInfo info(copy);
+            const QDateTime made = info.lastModified();
+            entries.append(BackupEntry{run.name, made.isValid() ? made : run.time, file, copy, info.size()});
         }
     }
+    // Newest copy first; the sort is stable, so copies of one moment keep their run's order.
+    std::stable_sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
+        return a.time.toSecsSinceEpoch() > b.time.toSecsSinceEpoch();
+    });
     return entries;
 }
 
@@ -395,6 +407,11 @@ QString sizeText(qint64 bytes) {
     if (bytes < 1024) return QStringLiteral("%1 바이트").arg(bytes);
     if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(bytes / 1024.0, 0, 'f', 1);
     return QStringLiteral("%1 MB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+QString whenText(const QDateTime& time) {
+    return time.date() == QDate::currentDate() ? time.toString(QStringLiteral("HH:mm:ss"))
+                                               : time.toString(kRowTimeFormat);
 }
 
 QString rowText(const BackupEntry& entry) {

@@ -71,14 +71,15 @@ void resetSession(const QString& root = QString());
 // One backed-up file of one run.
 struct BackupEntry {
     QString run;       // the run folder's name, "2026-12-14_153012"
-    QDateTime time;    // local time of the run
+    QDateTime time;    // local time the copy was made (its file's modification time; the run's time when
+                       // the file system keeps none)
     QString fileName;  // the game file's own name, "svd_02.sav"
     QString path;      // the copy
     qint64 size = 0;   // bytes of the copy
 };
 
-// One entry per copy of a file that the game folder still holds, newest run first, the files of one run in
-// name order.
+// One entry per copy of a file that the game folder still holds, newest copy first (a run holds copies made
+// at different moments of one session); copies of one moment in name order.
 QList<BackupEntry> listBackups(const QString& gameFolder);
 
 // What a game file holds, as a player knows it: "세이브 3" for svd_02.sav, "시나리오·아이템 (D_sce.t8)",
@@ -87,6 +88,10 @@ QString describeFile(const QString& fileName);
 
 // A size as a player reads it: "812 바이트", "12.5 KB", "64.0 MB" (1 KB = 1024 bytes).
 QString sizeText(qint64 bytes);
+
+// When a copy was made, as a player reads it: "13:16:27" for a copy of today, "2026-12-14 13:16:27" for
+// one of another day.
+QString whenText(const QDateTime& time);
 
 // The list row of an entry: what the file holds, when the copy was made and its size,
 // "세이브 3 · 2026-12-14 15:30:12 · 2.1 MB".

@@ -88,11 +88,18 @@ bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, c
         setError(error, nothingSaved(reason));
         return false;
     }
-    if (!recordio::writeRecords(store, {picture}, &reason)) {
+    // A save of the item's name or values alone leaves the picture as it is: the 64 MB store is neither
+    // written nor backed up for it.
+    const bool pictureChanged = picture.bytes != old;
+    if (pictureChanged && !recordio::writeRecords(store, {picture}, &reason)) {
         setError(error, reason);  // the file-access module has put back what it wrote and says so
         return false;
     }
     if (!writeItemRecord(gameFolder, record, &reason)) {
+        if (!pictureChanged) {
+            setError(error, nothingSaved(reason));
+            return false;
+        }
         QString putBackReason;
         if (recordio::writeRecord(store, picture.offset, old, &putBackReason)) {
             setError(error,
@@ -108,7 +115,10 @@ bool saveItemAndPicture(const QString& gameFolder, PictureConverter& pictures, c
         }
         return false;
     }
-    if (written) *written = QStringList{QFileInfo(store).fileName(), QFileInfo(scenario).fileName()};
+    if (written) {
+        *written = QStringList{QFileInfo(scenario).fileName()};
+        if (pictureChanged) written->prepend(QFileInfo(store).fileName());
+    }
     if (failure) *failure = recordio::WriteFailure::None;
     return true;
 }

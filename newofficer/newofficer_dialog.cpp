@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
+#include "widgets/escape_keys.h"
 #include "widgets/face_display.h"
 #include "widgets/face_steps.h"
 #include "widgets/find_box.h"
@@ -39,6 +41,7 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
       m_editor(host.gameFolder()),
       m_header(this, {QStringLiteral("장수이름"), false, 170, 20, 8}, [this](int row) { selectRow(row); }),
       m_장수리스트_콤보(m_header.list) {
+    widgets::watchCompositions();
     setObjectName(QStringLiteral("신장수대화상자"));
     // The purpose and the program, where the original showed a placeholder caption.
     setWindowTitle(QStringLiteral("신장수 편집 · %1").arg(programName()));
@@ -279,6 +282,14 @@ void NewOfficerDialog::readAgain() {
 
 void NewOfficerDialog::reject() {
     closeDialog();
+}
+
+void NewOfficerDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && widgets::escapeTakenByListOrComposition()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void NewOfficerDialog::showFace() {

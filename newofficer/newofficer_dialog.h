@@ -59,6 +59,8 @@ public:
 protected:
     // The close box and Escape close the dialog the same way as 닫음_버튼.
     void reject() override;
+    // Escape that closes an open list or cancels a composing syllable does only that.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildPerson();

@@ -36,6 +36,15 @@ int unstorableCount(const QString& text) {
     return int(unstorableCharacters(text).size());
 }
 
+// Why a full box takes no more: "이 칸에는 한글 2자까지 들어갑니다" (two bytes a syllable in code page 949).
+QString byteLimitTip(int bytes) {
+    return QStringLiteral("이 칸에는 한글 %1자까지 들어갑니다").arg(bytes / 2);
+}
+
+QString numberOnlyTip(const NumberBox* box) {
+    return QStringLiteral("숫자만 넣을 수 있습니다 (%1).").arg(box->rangeText());
+}
+
 // Accepts a text that fits the field, and any text no longer than the one the box held before the key (so
 // that a stored text wider than the field can still be edited down); refuses keys that would overflow, and
 // a character the code page cannot hold (a stored text that already holds one can still be edited).
@@ -59,7 +68,11 @@ public:
             return Invalid;
         }
         const int length = m_length(input);
-        return length <= m_bytes || length <= *m_bytesBefore ? Acceptable : Invalid;
+        if (length <= m_bytes || length <= *m_bytesBefore) return Acceptable;
+        // A syllable the input method commits into a full box is refused like any other key: say why, so
+        // that it does not simply vanish.
+        QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), byteLimitTip(m_bytes), m_box);
+        return Invalid;
     }
 
 private:
@@ -78,8 +91,7 @@ public:
     State validate(QString& input, int&) const override {
         double number = 0;
         if (input.isEmpty() || parseTypedNumber(input, &number)) return Acceptable;
-        QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())),
-                           QStringLiteral("숫자만 넣을 수 있습니다 (%1).").arg(m_box->rangeText()), m_box);
+        QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), numberOnlyTip(m_box), m_box);
         return Invalid;
     }
 
@@ -139,13 +151,18 @@ void EditBox::setText(const QString& text) {
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
+    // Escape belongs to the window (it leaves the entry, or first closes a list or a composition): it is no
+    // key in the box, though it carries a text of its own.
+    if (event->key() == Qt::Key_Escape) return;
     emit keyPressed();
     if (!event->text().isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         emit keyTyped();
 }
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
-    const bool typed = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+    // A syllable counts once the input method commits it: one still composing can be cancelled (Escape),
+    // and every way of leaving the box commits it first.
+    const bool typed = !event->commitString().isEmpty();
     QLineEdit::inputMethodEvent(event);
     if (typed) emit keyTyped();
 }
@@ -156,6 +173,9 @@ NumberBox::NumberBox(const QString& name, std::function<double()> limit,
     setAlignment(Qt::AlignRight);
     setText(QStringLiteral("0"));
     setValidator(new NumberValidator(this));
+    // Digits only: a Korean input method left in Hangul mode hands the box plain keys, which the validator
+    // refuses with its tip, instead of composing a syllable in it.
+    takeNoInputMethod();
     connect(this, &QLineEdit::textChanged, this, &NumberBox::enforce);
     connect(this, &QLineEdit::editingFinished, this, &NumberBox::roundToStep);
     showRange();
@@ -239,13 +259,35 @@ void NumberBox::showRange() {
     m_settingTip = false;
 }
 
+void NumberBox::takeNoInputMethod() {
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+}
+
 bool NumberBox::event(QEvent* event) {
     if (event->type() == QEvent::ToolTipChange && !m_settingTip) {
         // The panel set its own text: the range follows it.
         m_panelTip = toolTip();
         showRange();
     }
-    return EditBox::event(event);
+    const bool result = EditBox::event(event);
+    // QLineEdit turns the input method on again whenever the box becomes editable.
+    if (event->type() == QEvent::ReadOnlyChange && !isReadOnly()) takeNoInputMethod();
+    return result;
+}
+
+void NumberBox::inputMethodEvent(QInputMethodEvent* event) {
+    // An input method that sends a composition anyway is not shown one: a syllable being composed is no
+    // digit. What it commits goes through the validator like a key.
+    if (event->commitString().isEmpty()) {
+        if (!event->preeditString().isEmpty())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), numberOnlyTip(this), this);
+        event->accept();
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(event->commitString(), event->replacementStart(), event->replacementLength());
+    EditBox::inputMethodEvent(&commit);
 }
 
 void showAsReadOnly(QLineEdit* box) {

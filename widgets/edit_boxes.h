@@ -31,7 +31,7 @@ public:
     // before the line edit checks it).
     void setText(const QString& text);
 signals:
-    void keyTyped();    // a key that types or deletes text, or a syllable committed by an input method
+    void keyTyped();    // a key that types or deletes text, or text committed by an input method
     void keyPressed();  // any key pressed in the box, also one that only moves the cursor
 
 protected:
@@ -72,8 +72,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    void takeNoInputMethod();
     void enforce();
     void roundToStep();
     void showRange();  // the tool tip: the panel's text, then the range

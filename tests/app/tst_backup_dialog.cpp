@@ -243,8 +243,12 @@ void TstBackupDialog::restoreAfterPanelSaveCanBeUndone() {
         QVERIFY(testutil::clickInto(list));
         QVERIFY(list->selectedItems().isEmpty());
         QVERIFY(!testutil::namedChild<QPushButton>(dialog, QStringLiteral("되돌리기_버튼"))->isEnabled());
+        const QString when = backup::whenText(dialog->entries().first().time);
         restoreRow(dialog, 0);
-        QCOMPARE(m_questions, QStringList{QStringLiteral("svd_00.sav을(를) 이 백업으로 되돌릴까요?")});
+        QCOMPARE(
+            m_questions,
+            QStringList{QStringLiteral("세이브 1을(를) %1의 백업으로 되돌릴까요? 그 뒤의 변경은 없어집니다.")
+                            .arg(when)});
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages.first().contains(QStringLiteral("되돌렸습니다")), qPrintable(m_messages.first()));
         QCOMPARE(testutil::readAll(slotPath()), original);
@@ -367,8 +371,9 @@ void TstBackupDialog::questionAnsweredInItsDialog() {
     openSlot(1);
     saveStrength(42);
     setQuestionHook({});
-    QString asked;
+    QString asked, when;
     inBackupDialog([&](BackupDialog* dialog) {
+        when = backup::whenText(dialog->entries().first().time);
         QTimer::singleShot(0, this, [&] {
             auto* question = qobject_cast<YesNoDialog*>(QApplication::activeModalWidget());
             QVERIFY(question);
@@ -382,7 +387,8 @@ void TstBackupDialog::questionAnsweredInItsDialog() {
         m_questions << text;
         return m_answer;
     });
-    QCOMPARE(asked, QStringLiteral("svd_00.sav을(를) 이 백업으로 되돌릴까요?"));
+    QCOMPARE(asked,
+             QStringLiteral("세이브 1을(를) %1의 백업으로 되돌릴까요? 그 뒤의 변경은 없어집니다.").arg(when));
     QCOMPARE(testutil::readAll(slotPath()), demo::slotFile(1));
 }
 

@@ -1,6 +1,8 @@
 // Leaving a panel with unsaved edits by the window's close box: the one save question of the panel on show,
 // asked once; 취소 keeps the window and the typed value, 아니오 closes without a write, 예 writes and closes.
 #include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -25,6 +27,10 @@ private slots:
     void escapeWithEditsAsksAndCtrlSSaves_data();
     void escapeWithEditsAsksAndCtrlSSaves();
     void escapeCancelsTheMapPick();
+    void escapeOnlyClosesTheOpenList_data();
+    void escapeOnlyClosesTheOpenList();
+    void escapeOnlyCancelsTheComposition_data();
+    void escapeOnlyCancelsTheComposition();
 
 private:
     PanelFixture m_game;
@@ -161,6 +167,82 @@ void TstLeaving::escapeCancelsTheMapPick() {
     QVERIFY(!m_game.child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(m_game.child(QStringLiteral("장수상자_바탕"))->isVisible());
     QCOMPARE(m_game.window()->clickedTask(), app::Task::Officer);
+}
+
+void TstLeaving::escapeOnlyClosesTheOpenList_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<bool>("openSave");
+    QTest::newRow("graphics") << QStringLiteral("세력버튼") << QStringLiteral("이미지변경상자_바탕") << false;
+    QTest::newRow("officer") << QStringLiteral("장수편집버튼") << QStringLiteral("장수상자_바탕") << true;
+    QTest::newRow("city") << QStringLiteral("도시편집버튼") << QStringLiteral("도시상자_바탕") << true;
+    QTest::newRow("relations") << QStringLiteral("관계버튼") << QStringLiteral("관계상자_바탕") << true;
+}
+
+void TstLeaving::escapeOnlyClosesTheOpenList() {
+    QFETCH(QString, button);
+    QFETCH(QString, container);
+    QFETCH(bool, openSave);
+    m_game.openWindow();
+    if (openSave) m_game.openSlot(1);
+    m_game.clickButton(button);
+    QWidget* panel = m_game.child(container);
+    QVERIFY(panel->isVisible());
+    int lists = 0;
+    for (QComboBox* box : panel->findChildren<QComboBox*>()) {
+        if (!box->isVisible() || !box->isEnabled()) continue;
+        ++lists;
+        const QString name = box->objectName();
+        box->setFocus();
+        box->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY2(popup, qPrintable(name));
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        QVERIFY2(!QApplication::activePopupWidget(), qPrintable(name));
+        QVERIFY2(panel->isVisible(), qPrintable(name));
+        QCOMPARE(m_game.questions, 0);
+    }
+    QVERIFY(lists > 0);
+    // With no list open, the next Escape leaves the panel, asking nothing: opening the lists marked nothing.
+    // (The offscreen platform leaves the closed list the active window.)
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(m_game.window());
+    panel->findChildren<QComboBox*>().first()->setFocus();
+    pressKey(Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(m_game.questions, 0);
+}
+
+void TstLeaving::escapeOnlyCancelsTheComposition_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("officer name") << QStringLiteral("장수편집버튼") << QStringLiteral("장수상자_바탕")
+                                  << QStringLiteral("바꿀이름(2)");
+}
+
+void TstLeaving::escapeOnlyCancelsTheComposition() {
+    QFETCH(QString, button);
+    QFETCH(QString, container);
+    QFETCH(QString, box);
+    m_game.openWindow();
+    m_game.openSlot(1);
+    m_game.clickButton(button);
+    QWidget* panel = m_game.child(container);
+    auto* edit = m_game.child<QLineEdit>(box);
+    const QString before = edit->text();
+    QVERIFY(clickInto(edit));
+    pressKey(Qt::Key_End);
+    QInputMethodEvent compose(QStringLiteral("하"), {});
+    QApplication::sendEvent(edit, &compose);
+    pressKey(Qt::Key_Escape);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(m_game.questions, 0);
+    QCOMPARE(edit->text(), before);
+    // Nothing was typed: Escape now leaves without a question.
+    pressKey(Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(m_game.questions, 0);
 }
 
 QTEST_MAIN(TstLeaving)

@@ -59,6 +59,7 @@ enum class Kind {
     PictureImport,
     Preview,
     Item,
+    ItemWithPicture,
     Restore,
 };
 
@@ -365,9 +366,10 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                     },
                     true, gamefolder::kPreview};
         }
-        case Kind::Item: {
-            // The item tab: power and name typed, saved: the record into the scenario, the item's picture
-            // into the picture store.
+        case Kind::Item:
+        case Kind::ItemWithPicture: {
+            // The item tab: power and name typed, saved: the record into the scenario, and with a converted
+            // image the item's picture into the picture store first.
             openGraphics();
             auto* panel = m_window->findChild<graphics::GraphicsPanel*>();
             testutil::clickTab(child<QTabWidget>(m_window, QStringLiteral("이미지변경_탭")),
@@ -378,6 +380,11 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
             auto* name = child<QLineEdit>(m_window, QStringLiteral("그래픽_아이템이름"));
             name->clear();
             testutil::commitText(name, QStringLiteral("청룡도"));
+            if (kind == Kind::ItemWithPicture) {
+                chooseImageFile();
+                testutil::clickNamed(m_window,
+                                     QStringLiteral("BMP가져오기(%1)").arg(PictureTypes::ItemPicture));
+            }
             return {[this] { return clickSave(m_window, QStringLiteral("그래픽저장_버튼")); },
                     [this, panel, name] {
                         QCOMPARE(child<QLineEdit>(m_window, QStringLiteral("그래픽_아이템파워"))->text(),
@@ -386,7 +393,7 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                         QCOMPARE(panel->currentItemNo(), qint16(5));
                         QCOMPARE(panel->editState(), int(graphics::EditState::Changed));
                     },
-                    true, gamefolder::kScenario};
+                    kind == Kind::ItemWithPicture, gamefolder::kScenario};
         }
         case Kind::Restore: {
             // A panel save backs the slot up as the editor first found it; the backup dialog of the main
@@ -447,6 +454,7 @@ void TstWriteFailures::failureAtEveryWrite_data() {
     QTest::newRow("picture into the store") << Kind::PictureImport;
     QTest::newRow("preview picture") << Kind::Preview;
     QTest::newRow("item") << Kind::Item;
+    QTest::newRow("item with its picture") << Kind::ItemWithPicture;
     QTest::newRow("backup restore") << Kind::Restore;
 }
 
@@ -491,18 +499,20 @@ void TstWriteFailures::failureAtEveryWrite() {
     // The first attempt that does not fail is the save tried again on a healthy disk, and it writes.
     constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max();
     bool saved = false;
-    int call = 0;
-    for (; !saved; ++call) {
+    int failed = 0;  // attempts that failed (and changed nothing)
+    for (int call = 0; !saved; ++call) {
         qint64 bytesBefore = 0;
         saved = !attempt(call, kNoLimit, &bytesBefore);
         if (QTest::currentTestFailed()) return;
+        failed += saved ? 0 : 1;
         for (qint64 extra : {1, 7, 45}) {
             if (saved || call >= 3) break;
             saved = !attempt(call + 1, bytesBefore + extra, nullptr);
             if (QTest::currentTestFailed()) return;
+            failed += saved ? 0 : 1;
         }
     }
-    QVERIFY(call > 1);
+    QVERIFY(failed > 0);
     QVERIFY2(gameFiles(save.pictures).value(save.file) != before.value(save.file), qPrintable(save.file));
 }
 

@@ -56,6 +56,7 @@ private slots:
     void previewHasNoBackup();
     void rowTexts_data();
     void rowTexts();
+    void rowTimeIsWhenTheCopyWasMade();
     void removingOldBackupsKeepsFirstCopies();
     void defaultRootFollowsDataHome();
 
@@ -173,6 +174,37 @@ void TstBackup::rowTexts() {
     QFETCH(QString, row);
     const QDateTime time(QDate(2026, 12, 14), QTime(15, 30, 12));
     QCOMPARE(backup::rowText({QStringLiteral("2026-12-14_153012"), time, fileName, QString(), size}), row);
+}
+
+void TstBackup::rowTimeIsWhenTheCopyWasMade() {
+    QString error;
+    QVERIFY2(recordio::writeRecord(slot(), 0, "first", &error), qPrintable(error));
+    // The run began long ago (a session left open for days); the copy made now says now.
+    QCOMPARE(runs().size(), 1);
+    QVERIFY(QDir(gameBackup()).rename(runs().first(), QStringLiteral("2020-01-02_030405")));
+    const QDateTime before = QDateTime::currentDateTime();
+    QList<backup::BackupEntry> entries = backup::listBackups(m_game->path());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].run, QStringLiteral("2020-01-02_030405"));
+    QVERIFY2(qAbs(entries[0].time.secsTo(before)) < 60, qPrintable(entries[0].time.toString()));
+    QCOMPARE(backup::whenText(entries[0].time), entries[0].time.toString(QStringLiteral("HH:mm:ss")));
+    QCOMPARE(backup::whenText(QDateTime(QDate(2026, 12, 14), QTime(13, 16, 27))),
+             QStringLiteral("2026-12-14 13:16:27"));
+
+    // A copy made later in the same session is listed first, with its own time.
+    backup::resetSession(m_data->filePath(QStringLiteral("backups")));
+    QVERIFY(QFile::setPermissions(entries[0].path, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        QFile old(entries[0].path);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(before.addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    QVERIFY2(recordio::writeRecord(scenario(), 0, "again", &error), qPrintable(error));
+    entries = backup::listBackups(m_game->path());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].fileName, QStringLiteral("D_sce.t8"));
+    QCOMPARE(entries[1].fileName, QStringLiteral("svd_02.sav"));
+    QVERIFY(entries[1].time < entries[0].time);
 }
 
 void TstBackup::removingOldBackupsKeepsFirstCopies() {

@@ -27,6 +27,7 @@
 #include "common/picture_fixture.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
@@ -1334,7 +1335,11 @@ void TstGraphicsPanel::itemFieldsSavedAsRead() {
     const QByteArray after = readAll(scenario());
     QVERIFY(testutil::changedOnlyInside(m_scenario, after, itemOffset(item), kItemSize));
     QCOMPARE(after.mid(itemOffset(item), kItemSize).toHex(' '), expected.toHex(' '));
-    QCOMPARE(readAll(store()), m_storeBytes);  // the picture written back is the one read
+    QCOMPARE(readAll(store()), m_storeBytes);
+    // A save of the record alone leaves the 64 MB store alone: neither written nor backed up.
+    for (const backup::BackupEntry& entry : backup::listBackups(m_folder))
+        QVERIFY2(entry.fileName.compare(gamefolder::kPictures, Qt::CaseInsensitive) != 0,
+                 qPrintable(entry.fileName));
 }
 
 void TstGraphicsPanel::powerBox_data() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -50,6 +51,7 @@ private slots:
     void refusedSaves();
     void findOnEnterAndByteLimit();
     void leavingByEnterCancelAndEscape();
+    void escapeDuringACompositionOnlyCancelsIt();
     void captionsAndToolTips_data();
     void captionsAndToolTips();
     void mainWindowKeepsTheDialogAndColumnZeroFollows();
@@ -427,6 +429,24 @@ void TstNewOfficerDialog::leavingByEnterCancelAndEscape() {
     for (const auto& [first, last] : diffRanges(systemBefore, after))
         QVERIFY(first >= customAt(661) && last < customAt(662));
     QCOMPARE(m_host->savedFiles, QStringList{QStringLiteral("svd_sys.sav")});
+}
+
+void TstNewOfficerDialog::escapeDuringACompositionOnlyCancelsIt() {
+    openDialog();
+    chooseOfficer(661);
+    auto* name = child<QLineEdit>(QStringLiteral("바꿀이름(2)"));
+    const QString before = name->text();
+    QVERIFY(clickInto(name));
+    QInputMethodEvent compose(QStringLiteral("하"), {});
+    QApplication::sendEvent(name, &compose);
+    pressKey(Qt::Key_Escape);
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(name->text(), before);
+    QCOMPARE(m_fixture.questions, 0);
+    // The composition is gone and nothing was typed: the next Escape closes the dialog without a question.
+    pressKey(Qt::Key_Escape);
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_fixture.questions, 0);
 }
 
 void TstNewOfficerDialog::captionsAndToolTips_data() {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void byteLimitKeepsStoredText();
     void namePartLimit_data();
     void namePartLimit();
+    void numberBoxTakesNoComposition();
     void numberBoxKeys_data();
     void numberBoxKeys();
     void numberBoxPaste_data();
@@ -253,28 +255,78 @@ void TstWidgets::byteLimit() {
 void TstWidgets::namePartLimit_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::addColumn<bool>("refusedCharacter");  // a tool tip says why a character was refused
+    QTest::addColumn<bool>("composed");  // committed by an input method, not typed as keys
+    QTest::addColumn<QString>("tip");    // what the tool tip says of the refused character, empty: no tip
+    const QString full = QStringLiteral("이 칸에는 한글 2자까지 들어갑니다");
     // Spaces are dropped from a stored name part, so they take no room.
-    QTest::newRow("자 룡") << QStringLiteral("자 룡") << QStringLiteral("자 룡") << false;
-    QTest::newRow("spaces around") << QStringLiteral(" 조 운 ") << QStringLiteral(" 조 운 ") << false;
-    QTest::newRow("three syllables") << QStringLiteral("제 갈 량") << QStringLiteral("제 갈 ") << false;
+    QTest::newRow("자 룡") << QStringLiteral("자 룡") << QStringLiteral("자 룡") << false << QString();
+    QTest::newRow("spaces around") << QStringLiteral(" 조 운 ") << QStringLiteral(" 조 운 ") << false
+                                   << QString();
+    QTest::newRow("three syllables") << QStringLiteral("제 갈 량") << QStringLiteral("제 갈 ") << false
+                                     << full;
+    // The last syllable an input method commits into a full box says why it is not taken.
+    QTest::newRow("three syllables composed")
+        << QStringLiteral("제갈량") << QStringLiteral("제갈") << true << full;
     // A character code page 949 cannot hold is refused as it is typed; the rest of the text goes on.
-    QTest::newRow("Thai") << QStringLiteral("조ก운") << QStringLiteral("조운") << true;
+    QTest::newRow("Thai") << QStringLiteral("조ก운") << QStringLiteral("조운") << false
+                          << QStringLiteral("쓸 수 없는 글자");
 }
 
 void TstWidgets::namePartLimit() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    QFETCH(bool, refusedCharacter);
+    QFETCH(bool, composed);
+    QFETCH(QString, tip);
     QToolTip::hideText();
     auto* box = new EditBox(QStringLiteral("이름"), m_window);
     m_window->layout()->addWidget(box);
     box->setNamePartLimit();
     QVERIFY(clickInto(box));
-    typeKeys(typed);
+    if (composed) {
+        for (const QChar syllable : typed) {
+            QInputMethodEvent preedit(QString(syllable), {});
+            QApplication::sendEvent(box, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(syllable));
+            QApplication::sendEvent(box, &commit);
+        }
+    } else {
+        typeKeys(typed);
+    }
     QCOMPARE(box->text(), kept);
-    QCOMPARE(QToolTip::isVisible(), refusedCharacter);
-    if (refusedCharacter) QVERIFY(QToolTip::text().contains(QStringLiteral("쓸 수 없는 글자")));
+    QCOMPARE(QToolTip::isVisible(), !tip.isEmpty());
+    if (!tip.isEmpty()) QVERIFY2(QToolTip::text().contains(tip), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+}
+
+void TstWidgets::numberBoxTakesNoComposition() {
+    NumberBox* box = numberBox(1000, 37);
+    QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));
+    QVERIFY(box->inputMethodHints().testFlag(Qt::ImhDigitsOnly));
+    box->setReadOnly(true);
+    box->setReadOnly(false);
+    QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));  // editable again, still no input method
+
+    // An input method that composes anyway: neither the syllable on its way nor the one it commits gets in,
+    // and the tip says what the box takes, as for a letter typed in English mode.
+    QVERIFY(clickInto(box));
+    pressKey(Qt::Key_End);
+    for (const bool commit : {false, true}) {
+        QToolTip::hideText();
+        QInputMethodEvent event(commit ? QString() : QStringLiteral("ㅎ"), {});
+        if (commit) event.setCommitString(QStringLiteral("한"));
+        QApplication::sendEvent(box, &event);
+        QCOMPARE(box->text(), QStringLiteral("37"));
+        QVERIFY(box->inputMethodQuery(Qt::ImSurroundingText).toString() == QStringLiteral("37"));
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(QStringLiteral("숫자만 넣을 수 있습니다")),
+                 qPrintable(QToolTip::text()));
+    }
+    // Digits an input method commits are taken.
+    QInputMethodEvent digits;
+    digits.setCommitString(QStringLiteral("5"));
+    QApplication::sendEvent(box, &digits);
+    QCOMPARE(box->text(), QStringLiteral("375"));
     QToolTip::hideText();
 }
 
