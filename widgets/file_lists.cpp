@@ -217,13 +217,24 @@ void rememberImageFolder(const QString& folder) {
 
 QString askImageFile(QWidget* parent, const QString& folder) {
     if (openImageFileHook()) return openImageFileHook()(parent, folder);
-    // Some desktops' dialogs match patterns with regard to case: both cases are offered.
+    // The patterns stay out of sight: the filter's name says what it offers.
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("이미지 파일 고르기"), folder,
+                                        imageFileDialogFilter(), nullptr, QFileDialog::HideNameFilterDetails);
+}
+
+QString imageFileDialogFilter() {
     QStringList patterns;
-    for (const QString& suffix : pictureimport::kImageSuffixes)
-        patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("이미지 파일 고르기"), folder,
-        QStringLiteral("이미지 파일 (%1);;모든 파일 (*)").arg(patterns.join(' ')));
+    for (const QString& suffix : pictureimport::kImageSuffixes) {
+#ifdef Q_OS_WIN
+        patterns << QStringLiteral("*.") + suffix;
+#else
+        // Linux desktops' dialogs match a pattern with regard to case: each letter allows both.
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : suffix) pattern += QStringLiteral("[%1%2]").arg(c, c.toUpper());
+        patterns << pattern;
+#endif
+    }
+    return QStringLiteral("이미지 파일 (%1);;모든 파일 (*)").arg(patterns.join(' '));
 }
 
 void setOpenImageFileHook(OpenImageFileHook hook) {

@@ -65,6 +65,10 @@ QString imageFilePattern();
 QString rememberedImageFolder();
 void rememberImageFolder(const QString& folder);
 
+// The image filter of the desktop's file dialog: one pattern a suffix, matching it in any letter case
+// ("*.[bB][mM][pP]", or "*.bmp" on Windows, whose dialogs ignore case), shown as "이미지 파일" alone.
+QString imageFileDialogFilter();
+
 // The desktop's own dialog for one image file, starting in folder; empty when the player cancels. Tests
 // replace the dialog with setOpenImageFileHook (an empty hook brings the dialog back).
 QString askImageFile(QWidget* parent, const QString& folder);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -541,6 +542,29 @@ void TstWidgets::imageListsOfferEveryImportedFile() {
     for (int i = 0; i < list.count(); ++i) shown << list.item(i)->text();
     names.sort(Qt::CaseInsensitive);
     QCOMPARE(shown, names);
+
+    // The desktop dialog's filter takes the same files in any mixture of cases, and nothing else.
+    const QString filter = imageFileDialogFilter();
+    QVERIFY2(filter.startsWith(QStringLiteral("이미지 파일 (")), qPrintable(filter));
+    const QString inside = filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    const auto taken = [&](const QString& name) {
+        for (const QString& pattern : inside.split(QLatin1Char(' '))) {
+            const auto cs =
+#ifdef Q_OS_WIN
+                QRegularExpression::CaseInsensitiveOption;
+#else
+                QRegularExpression::NoPatternOption;
+#endif
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern), cs)
+                    .match(name)
+                    .hasMatch())
+                return true;
+        }
+        return false;
+    };
+    for (const QString& name : names + QStringList{"Mixed.BmP", "photo.JpEg"})
+        QVERIFY2(taken(name), qPrintable(name));
+    for (const QString& name : others) QVERIFY2(!taken(name), qPrintable(name));
 }
 
 void TstWidgets::draggedImageFile_data() {
