@@ -226,12 +226,9 @@ void TstOfficerRecord::valuesThatDoNotFitAreRefused_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("curYear");
-    QTest::newRow("negative strength") << "무력" << -1 << 200;
-    QTest::newRow("birth year below 100") << "출생" << 99 << 200;
-    QTest::newRow("merit too large") << "공적" << 65536 << 200;
-    QTest::newRow("money below range") << "소지금" << -40000 << 200;
+    // The number fields' own rows (a value one beyond either end of each) are in tst_field_tables.
+    QTest::newRow("money far below range") << "소지금" << -40000 << 200;
     QTest::newRow("appointment beyond the byte") << "임관" << 0 << 400;
-    QTest::newRow("face beyond the last") << "얼굴" << 846 << 200;
 }
 
 void TstOfficerRecord::valuesThatDoNotFitAreRefused() {
@@ -241,11 +238,7 @@ void TstOfficerRecord::valuesThatDoNotFitAreRefused() {
     OfficerRecords records = sampleRecords();
     const OfficerRecords before = records;
     OfficerValues v = officerValues(records, 200, 1);
-    if (field == QStringLiteral("무력")) v.abilities[0] = value;
-    if (field == QStringLiteral("출생")) v.birthYear = value;
-    if (field == QStringLiteral("공적")) v.merit = value;
     if (field == QStringLiteral("소지금")) v.money = value;
-    if (field == QStringLiteral("얼굴")) v.face = qint16(value);
     if (field == QStringLiteral("임관")) v.appointment = value;
     QString error;
     QVERIFY(!applyOfficerValues(v, curYear, &records, &error));
