@@ -62,25 +62,42 @@ OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 f
 }
 
 namespace {
-// The panel's value of each field of officerFields().
-std::array<qint64, OfficerFieldId::Count> fieldValues(const OfficerValues& v) {
+// The member of OfficerValues that holds field id of officerFields().
+int* valueOf(OfficerValues* v, int id) {
     using namespace OfficerFieldId;
-    std::array<qint64, Count> values{};
-    values[Face] = v.face;
-    for (int i = 0; i < kAbilityCount; ++i) {
-        values[Ability1 + i] = v.abilities[i];
-        values[Experience1 + i] = v.experience[i];
+    if (id >= Ability1 && id < Experience1) return &v->abilities[id - Ability1];
+    if (id >= Experience1 && id < Loyalty) return &v->experience[id - Experience1];
+    switch (id) {
+        case Loyalty:
+            return &v->loyalty;
+        case ActionPoints:
+            return &v->actionPoints;
+        case Stipend:
+            return &v->stipend;
+        case Merit:
+            return &v->merit;
+        case Fame:
+            return &v->fame;
+        case Money:
+            return &v->money;
+        case BirthYear:
+            return &v->birthYear;
     }
-    values[Loyalty] = v.loyalty;
-    values[ActionPoints] = v.actionPoints;
-    values[Stipend] = v.stipend;
-    values[Merit] = v.merit;
-    values[Fame] = v.fame;
-    values[Money] = v.money;
-    values[BirthYear] = v.birthYear;
-    return values;
+    return nullptr;
 }
 }  // namespace
+
+qint64 fieldValue(const OfficerValues& values, int id) {
+    if (id == OfficerFieldId::Face) return values.face;
+    return *valueOf(const_cast<OfficerValues*>(&values), id);
+}
+
+void setFieldValue(OfficerValues* values, int id, qint64 value) {
+    if (id == OfficerFieldId::Face)
+        values->face = qint16(value);
+    else
+        *valueOf(values, id) = int(value);
+}
 
 bool applyPanelSaveRules(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
     using namespace OfficerLayout;
@@ -113,9 +130,8 @@ bool applyPanelSaveRules(const OfficerValues& v, int curYear, OfficerRecords* re
 
 bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
     OfficerRecords r = *records;
-    const std::array<qint64, OfficerFieldId::Count> values = fieldValues(v);
     for (int f = 0; f < OfficerFieldId::Count; ++f)
-        if (!storeField(officerField(f), values[f], &r, error)) return false;
+        if (!storeField(officerField(f), fieldValue(v, f), &r, error)) return false;
     if (!applyPanelSaveRules(v, curYear, &r, error)) return false;
     *records = r;
     return true;

@@ -38,6 +38,10 @@ struct OfficerValues {
     qint16 face = 0;
 };
 
+// The panel's value of field id of officerFields() (OfficerFieldId), and its change.
+qint64 fieldValue(const OfficerValues& values, int id);
+void setFieldValue(OfficerValues* values, int id, qint64 value);
+
 // The values a load shows for these records: each number field as its panel box shows it (a value above
 // the box's limit as the box's replacement, so an unchanged panel save writes the replacement).
 OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 face);

@@ -109,19 +109,7 @@ void checkPanelRefusal(const QString& key, qint64 low, qint64 high) {
         OfficerRecords records = patternOf(OfficerRecords{});
         const OfficerRecords before = records;
         OfficerValues v = officerValues(records, 200, 1);
-        const int n = int(value);
-        if (id == OfficerFieldId::Face) v.face = qint16(n);
-        if (id >= OfficerFieldId::Ability1 && id < OfficerFieldId::Experience1)
-            v.abilities[id - OfficerFieldId::Ability1] = n;
-        if (id >= OfficerFieldId::Experience1 && id < OfficerFieldId::Loyalty)
-            v.experience[id - OfficerFieldId::Experience1] = n;
-        if (id == OfficerFieldId::Loyalty) v.loyalty = n;
-        if (id == OfficerFieldId::ActionPoints) v.actionPoints = n;
-        if (id == OfficerFieldId::Stipend) v.stipend = n;
-        if (id == OfficerFieldId::Merit) v.merit = n;
-        if (id == OfficerFieldId::Fame) v.fame = n;
-        if (id == OfficerFieldId::Money) v.money = n;
-        if (id == OfficerFieldId::BirthYear) v.birthYear = n;
+        setFieldValue(&v, id, value);
         QString error;
         QVERIFY(!applyOfficerValues(v, 200, &records, &error));
         QCOMPARE(error, officerField(id).refusal());
