@@ -83,7 +83,7 @@ struct Field {
 template <class R>
 const Field<R>* findField(const QList<Field<R>>& table, QStringView name) {
     for (const Field<R>& f : table)
-        if (name.compare(QLatin1StringView(f.key), Qt::CaseInsensitive) == 0 || name == f.header) return &f;
+        if (name.compare(QLatin1String(f.key), Qt::CaseInsensitive) == 0 || name == f.header) return &f;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "officer/officer_fields.h"
 
+#include <utility>
+
 using namespace gamefiles;
 using gamefiles::fields::Range;
 

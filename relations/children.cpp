@@ -1,6 +1,7 @@
 #include "relations/children.h"
 
 #include <QtEndian>
+#include <utility>
 
 #include "gamefiles/bits.h"
 #include "gamefiles/name_tables.h"

@@ -3,6 +3,7 @@
 // the records (only its own bytes change), and its one refusal text for the first value beyond each end.
 
 #include <QTest>
+#include <algorithm>
 
 #include "city/city_record.h"
 #include "city/city_table.h"

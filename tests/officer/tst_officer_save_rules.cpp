@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "common/test_util.h"
 #include "gamefiles/backup.h"
