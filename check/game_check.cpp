@@ -6,8 +6,10 @@
 #include <QtEndian>
 #include <array>
 
+#include "city/city_record.h"
 #include "gamefiles/active_officers.h"
 #include "gamefiles/cp949.h"
+#include "gamefiles/field_table.h"
 #include "gamefiles/force_rulers.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/game_tables.h"
@@ -16,10 +18,13 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
+#include "gamefiles/slot_list.h"
 #include "newofficer/custom_officer.h"
+#include "newofficer/newofficer_fields.h"
 #include "newofficer/original_officer.h"
 #include "officer/officer_fields.h"
 #include "officer/officer_record.h"
+#include "relations/children.h"
 
 using namespace gamefiles;
 using namespace newofficer;
@@ -28,10 +33,6 @@ using namespace officer;
 namespace gamecheck {
 
 namespace {
-
-constexpr int kAbilityLimit = officer::BoxLimits::Ability, kExperienceLimit = officer::BoxLimits::Experience,
-              kLoyaltyLimit = officer::BoxLimits::Loyalty, kLowestBirthYear = OfficerNameLayout::BirthBase;
-constexpr officer::FieldRange kFaces = officer::FieldRanges::Face;
 
 // Collects the findings of one file.
 class FileCheck {
@@ -55,14 +56,14 @@ public:
             add(record, QStringLiteral("%1: 코드 페이지 949로 읽을 수 없는 바이트 (%2)")
                             .arg(field, QString::fromLatin1(text.toByteArray().toHex(' '))));
     }
-    void atMost(const QString& record, const QString& field, int value, int high) {
-        if (value > high)
-            add(record, QStringLiteral("%1 %2: 0~%3이어야 합니다").arg(field).arg(value).arg(high));
-    }
-    void face(const QString& record, int value) {
-        if (value < kFaces.low || value > kFaces.high)
-            add(record,
-                QStringLiteral("얼굴 %1: %2~%3이어야 합니다").arg(value).arg(kFaces.low).arg(kFaces.high));
+    // Every field of a record whose stored value lies outside what an edit may store: exactly the values a
+    // save of the record (the panel's, a batch's, an import's or `set`'s) would refuse.
+    template <class R>
+    void fields(const QString& record, const QList<fields::Field<R>>& table, const R& records) {
+        for (const fields::Field<R>& f : table) {
+            const qint64 value = f.get(records);
+            if (!f.fits(value)) add(record, f.finding(value));
+        }
     }
 
 private:
@@ -130,7 +131,7 @@ void checkScenario(const QString& folder, QList<Finding>* findings) {
             check.add(
                 label,
                 QStringLiteral("종류 %1: 0~%2이어야 합니다").arg(r.kind()).arg(ItemLayout::KindCount - 1));
-        check.atMost(label, QStringLiteral("파워"), r.power(), ItemLayout::MaxPower);
+        check.fields(label, itemFields(), r);
         if (!r.hasSpecialty() && r.specialty() != ItemLayout::NoSpecialty)
             check.add(label, QStringLiteral("특기 %1: 0~%2 또는 %3(없음)이어야 합니다")
                                  .arg(r.specialty())
@@ -154,13 +155,7 @@ void checkScenario(const QString& folder, QList<Finding>* findings) {
             check.name(
                 label, QStringLiteral("이름 %1").arg(p + 1),
                 QByteArrayView(r.bytes).sliced(OriginalOfficerLayout::Parts[p], namefields::kPartWidth));
-        for (int i = 0; i < kAbilityCount; ++i)
-            check.atMost(label, kAbilityNames[i], r.ability(i), kAbilityLimit);
-        check.face(label, r.face());
-        if (r.birthYear() < kLowestBirthYear)
-            check.add(
-                label,
-                QStringLiteral("출생 %1: %2 이상이어야 합니다").arg(r.birthYear()).arg(kLowestBirthYear));
+        check.fields(label, originalFields(), r);
     }
 }
 
@@ -185,11 +180,7 @@ void checkSystemSave(const QString& folder, QList<Finding>* findings) {
         for (int p = 0; p < 3; ++p)
             check.name(label, QStringLiteral("이름 %1").arg(p + 1),
                        QByteArrayView(r.bytes).sliced(CustomOfficerLayout::Parts[p], namefields::kPartWidth));
-        for (int a = 0; a < kAbilityCount; ++a) {
-            check.atMost(label, kAbilityNames[a], r.ability(a), kAbilityLimit);
-            check.atMost(label, kExperienceNames[a], r.experience(a), kExperienceLimit);
-        }
-        check.face(label, r.face());
+        check.fields(label, customFields(), r);
     }
 }
 
@@ -205,7 +196,10 @@ void checkSlot(const QString& folder, int slot, QList<Finding>* findings) {
         {SlotLayout::NameOffset, SlotLayout::NameSize * count},
         {SlotLayout::ActiveOfficerOffset, SlotLayout::ActiveOfficerSize * count},
         {SlotLayout::ForceOffset, SlotLayout::ForceSize * SlotLayout::ForceCount},
-        {SlotLayout::ItemOwnerOffset, SlotLayout::ItemOwnerSize * SlotLayout::ItemCount}};
+        {SlotLayout::ItemOwnerOffset, SlotLayout::ItemOwnerSize * SlotLayout::ItemCount},
+        {SlotLayout::CityOffset, SlotLayout::CitySize * SlotLayout::CityCount},
+        {SlotLayout::HeaderOffset, SlotLayout::HeaderSize},
+        {SlotLayout::ChildOffset, SlotLayout::ChildSize * SlotLayout::ChildCount}};
     QList<QByteArray> s;
     if (!recordio::readRanges(path, ranges, &s, &error)) {
         check.add(QString(), error);
@@ -229,16 +223,28 @@ void checkSlot(const QString& folder, int slot, QList<Finding>* findings) {
             check.name(
                 label, QStringLiteral("이름 %1").arg(p + 1),
                 QByteArrayView(nameRecord.bytes).sliced(OfficerNameLayout::Parts[p], namefields::kPartWidth));
-        for (int i = 0; i < kAbilityCount; ++i) {
-            check.atMost(label, kAbilityNames[i], r.byte(OfficerLayout::Abilities + i), kAbilityLimit);
-            check.atMost(label, kExperienceNames[i], r.byte(OfficerLayout::Experience + i), kExperienceLimit);
-        }
-        check.atMost(label, QStringLiteral("충성"), r.byte(OfficerLayout::Loyalty), kLoyaltyLimit);
-        check.face(label, nameRecord.face());
+        check.fields(label, officerFields(), OfficerRecords{r, location, nameRecord});
         if (location.place() >= kCityCount)
             check.add(label, QStringLiteral("소재 %1: 도시가 아닙니다 (도시는 0~%2)")
                                  .arg(location.place())
                                  .arg(kCityCount - 1));
+    }
+
+    for (int c = 1; c <= SlotLayout::CityCount; ++c) {
+        city::CityRecord r;
+        r.bytes = s[6].mid(SlotLayout::CitySize * (c - 1), SlotLayout::CitySize);
+        check.fields(QStringLiteral("도시 %1").arg(c), city::cityFields(), r);
+    }
+
+    // A child of 15 or more is kept as read by every save: only the younger ones are held to the boxes.
+    const int curYear = SlotHeader::decode(s[7]).currentYear;
+    for (int i = 0; i < SlotLayout::ChildCount; ++i) {
+        relations::ChildRecord r;
+        r.bytes = s[8].mid(SlotLayout::ChildSize * i, SlotLayout::ChildSize);
+        const QString name = r.listName();
+        if (name.isEmpty() || relations::childIsReadOnly(relations::childAge(r.birthCode(), curYear)))
+            continue;
+        check.fields(QStringLiteral("자녀 %1 (%2)").arg(i).arg(name.trimmed()), relations::childFields(), r);
     }
 
     const ActiveOfficerTable active = ActiveOfficerTable::fromBytes(s[3]);

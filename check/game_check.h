@@ -9,9 +9,11 @@
 //    that cannot be opened;
 //  - a name field (save-slot officers, cities, items, original and custom officers) whose bytes code page
 //    949 cannot turn into text and back unchanged;
-//  - values outside what the editor accepts: abilities, experience and loyalty above 100, a face outside
-//    0 ... 845, a birth year below 100, an item kind without a name, an item power above 100, an item
-//    specialty that is no specialty;
+//  - number fields whose stored value lies outside what an edit may store, by the field tables of the
+//    records (officers of the slots, cities, children younger than 15, custom and original officers,
+//    items): exactly the values a save of that record would refuse, or that the panel's box would replace
+//    (무력 above 100, 소지금 above 10000, 병사 above 9999999, a face outside 0 ... 845); an item kind
+//    without a name and an item specialty that is no specialty;
 //  - in a save slot: a named officer whose location is not a city, an item owner that is not a named
 //    officer, a force entry whose force has no ruler, an active-officer entry that names no officer.
 

@@ -98,11 +98,12 @@ bool CityEditor::save(const CityValues& values, QString* error, recordio::WriteF
     }
     CityRecord record = m_buffer;
     if (!applyCityValues(values, m_forces, &record, error)) return false;
-    const journal::SaveLabel label(QStringLiteral("도시 %1").arg(m_currentCity));
-    if (!recordio::writeRecords(
-            m_slotPath, citySavePatches(m_currentCity, record, m_supportWorking, &m_buffer, &m_savedSupport),
-            error, failure))
+    const CitySupportWrite support{m_supportWorking, m_savedSupport};
+    QList<recordio::Patch> patches;
+    if (!composeCitySave({CityChange{m_currentCity, m_buffer, record}}, &support, &patches, error))
         return false;
+    const journal::SaveLabel label(QStringLiteral("도시 %1").arg(m_currentCity));
+    if (!recordio::writeRecords(m_slotPath, patches, error, failure)) return false;
     m_buffer = record;
     m_cityForces[m_currentCity - 1] = char(record.forceEntry());
     m_savedSupport = m_supportWorking;

@@ -11,12 +11,6 @@ QString notANumber(const QString& field) {
     return QStringLiteral("%1 값이 숫자가 아닙니다.\n저장하지 않았습니다.").arg(field);
 }
 
-QString outOfRange(const QString& field, qint64 high) {
-    return QStringLiteral("%1 값은 0부터 %2까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
-        .arg(field)
-        .arg(high);
-}
-
 QString noSuchCity(int city) {
     return QStringLiteral("%1번 도시는 없습니다.").arg(city);
 }
@@ -63,9 +57,7 @@ CityValues cityValues(const CityRecord& record, const ForceList& forces) {
     CityValues values;
     values.forceRow = forces.rowOfEntry(record.forceEntry());
     for (int f = 0; f < CityField::Count; ++f) {
-        const CityFieldInfo& info = cityFieldInfo(f);
-        const qint64 stored = info.width == 2 ? record.word(info.offset) : record.dword(info.offset);
-        values.texts[f] = limitedCityText(f, QString::number(stored * info.unit));
+        values.texts[f] = limitedCityText(f, QString::number(cityFieldInfo(f).get(record)));
     }
     return values;
 }
@@ -76,31 +68,46 @@ bool applyCityValues(const CityValues& values, const ForceList& forces, CityReco
         if (error) *error = QStringLiteral("세력번호 목록에 없는 세력입니다.\n저장하지 않았습니다.");
         return false;
     }
-    std::array<qint64, CityField::Count> stored{};
+    CityRecord r = *record;
     for (int f = 0; f < CityField::Count; ++f) {
         const CityFieldInfo& info = cityFieldInfo(f);
         double typed = 0;
         if (!parseTypedNumber(values.texts[f], &typed)) {
-            if (error) *error = notANumber(info.name);
+            if (error) *error = notANumber(info.header);
             return false;
         }
-        if (typed < 0 || typed > double(info.largest)) {
-            if (error) *error = outOfRange(info.name, info.largest);
+        // A typed number past every field is refused before it is rounded, so nothing can overflow.
+        if (typed < 0 || typed > double(info.editRange().high)) {
+            if (error) *error = info.refusal();
             return false;
         }
-        stored[f] = roundHalfEven(typed / info.unit);
+        if (!info.store(&r, roundHalfEven(typed / info.step) * info.step, error)) return false;
     }
-
-    CityRecord r = *record;
     if (entry >= 0) r.setForceEntry(entry);
-    for (int f = 0; f < CityField::Count; ++f) {
-        const CityFieldInfo& info = cityFieldInfo(f);
-        if (info.width == 2)
-            r.setWord(info.offset, quint16(stored[f]));
-        else
-            r.setDword(info.offset, quint32(stored[f]));
-    }
     *record = r;
+    return true;
+}
+
+QString citySaveRefusal(int city) {
+    if (city >= 1 && city <= kCityCount) return {};
+    return QStringLiteral("도시 번호 %1은(는) 없는 번호입니다.\n저장하지 않았습니다.").arg(city);
+}
+
+bool composeCitySave(const QList<CityChange>& changes, const CitySupportWrite* support,
+                     QList<recordio::Patch>* patches, QString* error) {
+    QList<recordio::Patch> result;
+    for (const CityChange& c : changes) {
+        const QString refused = citySaveRefusal(c.city);
+        if (!refused.isEmpty()) {
+            if (error) *error = refused;
+            return false;
+        }
+        result.append(recordio::Patch(cityOffset(c.city), c.record.bytes, c.read.bytes));
+    }
+    if (support)
+        for (int p = 0; p < kSupportPlayers; ++p)
+            result.append(recordio::Patch(supportOffset(p), support->tables[p], support->read[p]));
+    *patches = result;
     return true;
 }
 

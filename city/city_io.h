@@ -46,6 +46,30 @@ CityValues cityValues(const CityRecord& record, const ForceList& forces);
 // field's limit is refused with a Korean message naming the field; the record is then left as it was.
 bool applyCityValues(const CityValues& values, const ForceList& forces, CityRecord* record, QString* error);
 
+// Why city c cannot be saved (a number that is no city); empty when it can.
+QString citySaveRefusal(int city);
+
+// One city's part of a save: its record as read (the write expects the file to hold it still) and as it will
+// be written.
+struct CityChange {
+    int city = 0;
+    CityRecord read, record;
+};
+
+// The city panel's save rules, the step only a panel save takes: the force byte is the first entry of the
+// force chosen in the box (applyCityValues), and every save writes the eight support tables, raised or as
+// read. A batch, an import or `set` change only the fields they change and never touch the support tables.
+struct CitySupportWrite {
+    SupportTables tables;  // as they will be written
+    SupportTables read;    // as read: each write expects the file to hold them still
+};
+
+// The one save composer of cities: each changed city's record at its offset, expecting its bytes as read,
+// then, for a panel save (support not null), the eight support tables. Refuses, composing nothing, a city
+// that citySaveRefusal refuses.
+bool composeCitySave(const QList<CityChange>& changes, const CitySupportWrite* support,
+                     QList<gamefiles::recordio::Patch>* patches, QString* error);
+
 // The patches of a city save: the record of city c, then the support table of each of the eight players.
 // With readRecord and readSupport (the bytes as read), each patch expects the file to hold them still.
 QList<gamefiles::recordio::Patch> citySavePatches(int city, const CityRecord& record,

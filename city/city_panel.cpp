@@ -174,12 +174,12 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
 
 NumberBox* CityPanel::valueBox(const QString& name, int field, QWidget* parent) {
     const city::CityFieldInfo& info = city::cityFieldInfo(field);
-    const int largest = int(info.largest);
+    const int largest = int(info.boxLimit);
     auto* box = new NumberBox(name, largest, largest, parent);
     box->setMinimumWidth(96);
     // The tool tip names the range; a field kept in hundreds shows the value it will store on leaving.
-    box->setToolTip(info.name);
-    box->setStep(info.unit);
+    box->setToolTip(info.header);
+    box->setStep(info.step);
     if (field == city::CityField::Soldiers || field == city::CityField::Population)
         box->setUnit(QStringLiteral("명"));
     // Keys in a value box mark the city as changed; text set by a load does not (the editor's rule).
@@ -224,7 +224,8 @@ QWidget* CityPanel::buildDevelopmentTab() {
     const int order[] = {1, 2, 3, 5, 4};
     for (int i = 0; i < 5; ++i) {
         const int k = order[i];
-        grid->addWidget(caption(city::cityFieldInfo(city::CityField::Development1 + k - 1).name, page), i, 0);
+        grid->addWidget(caption(city::cityFieldInfo(city::CityField::Development1 + k - 1).header, page), i,
+                        0);
         grid->addWidget(m_내정[k - 1], i, 1);
     }
     grid->setRowStretch(5, 1);

@@ -20,27 +20,76 @@ void CityRecord::setDword(int offset, quint32 value) {
     qToLittleEndian<quint32>(value, bytes.data() + offset);
 }
 
-const CityFieldInfo& cityFieldInfo(int field) {
+namespace {
+template <int Offset>
+qint64 word(const CityRecord& r) {
+    return r.word(Offset);
+}
+template <int Offset>
+void setWord(CityRecord* r, qint64 v) {
+    r->setWord(Offset, quint16(v));
+}
+template <int Offset>
+qint64 dword(const CityRecord& r) {
+    return r.dword(Offset);
+}
+template <int Offset>
+void setDword(CityRecord* r, qint64 v) {
+    r->setDword(Offset, quint32(v));
+}
+
+// A 32-bit amount: the box stops at 9999999.
+template <int Offset>
+CityFieldInfo amount(const char* key, const QString& header) {
+    constexpr qint64 kLargestAmount = 9999999;
+    return {key,
+            header,
+            dword<Offset>,
+            setDword<Offset>,
+            fields::Ranges::UnsignedDword,
+            kLargestAmount,
+            kLargestAmount,
+            true};
+}
+// A 16-bit development value.
+template <int Offset>
+CityFieldInfo development(const char* key, const QString& header) {
+    constexpr qint64 kLargestWord = 65535;
+    return {key,          header,       word<Offset>, setWord<Offset>, fields::Ranges::UnsignedWord,
+            kLargestWord, kLargestWord, true};
+}
+
+QList<CityFieldInfo> makeFields() {
     using namespace CityLayout;
-    constexpr qint64 kLargestAmount = 9999999, kLargestWord = 65535;
-    static const std::array<CityFieldInfo, CityField::Count> fields{{
-        {QStringLiteral("금"), Gold, 4, kLargestAmount, 1},
-        {QStringLiteral("군량"), Food, 4, kLargestAmount, 1},
-        {QStringLiteral("병사"), Soldiers, 4, kLargestAmount, 1},
-        {QStringLiteral("인구"), Population, 2, kLargestWord * PopulationUnit, PopulationUnit},
-        {QStringLiteral("개발"), Development + 0, 2, kLargestWord, 1},
-        {QStringLiteral("상업"), Development + 2, 2, kLargestWord, 1},
-        {QStringLiteral("치안"), Development + 4, 2, kLargestWord, 1},
-        {QStringLiteral("방어"), Development + 6, 2, kLargestWord, 1},
-        {QStringLiteral("기술"), Development + 8, 2, kLargestWord, 1},
-    }};
-    return fields.at(field);
+    constexpr qint64 kLargestPopulation = 65535LL * PopulationUnit;
+    QList<CityFieldInfo> t{
+        amount<Gold>("gold", QStringLiteral("금")),
+        amount<Food>("food", QStringLiteral("군량")),
+        amount<Soldiers>("soldiers", QStringLiteral("병사")),
+        {"population", QStringLiteral("인구"),
+         [](const CityRecord& r) -> qint64 { return qint64(r.word(Population)) * PopulationUnit; },
+         [](CityRecord* r, qint64 v) { r->setWord(Population, quint16(v / PopulationUnit)); },
+         fields::Range{0, kLargestPopulation}, kLargestPopulation, kLargestPopulation, true, PopulationUnit},
+        development<Development + 0>("development", QStringLiteral("개발")),
+        development<Development + 2>("commerce", QStringLiteral("상업")),
+        development<Development + 4>("security", QStringLiteral("치안")),
+        development<Development + 6>("defence", QStringLiteral("방어")),
+        development<Development + 8>("technology", QStringLiteral("기술")),
+    };
+    Q_ASSERT(t.size() == CityField::Count);
+    return t;
+}
+}  // namespace
+
+const QList<CityFieldInfo>& cityFields() {
+    static const QList<CityFieldInfo> table = makeFields();
+    return table;
 }
 
 QString limitedCityText(int field, const QString& text) {
     double number = 0;
     if (!parseTypedNumber(text, &number)) return QStringLiteral("0");
-    const qint64 largest = cityFieldInfo(field).largest;
+    const qint64 largest = cityFieldInfo(field).boxLimit;
     if (number > double(largest)) return QString::number(largest);
     return text;
 }

@@ -10,9 +10,11 @@
 // p = 0..7), that is at 146104 + 972 p. Every city save writes all eight.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 
+#include "gamefiles/field_table.h"
 #include "gamefiles/game_tables.h"
 #include "gamefiles/sections.h"
 #include "gamefiles/typed_numbers.h"
@@ -73,17 +75,17 @@ enum : int {
 constexpr int Count = 9;
 }  // namespace CityField
 
-struct CityFieldInfo {
-    QString name;        // the label beside the box, also the name a refusal gives
-    int offset = 0;      // in the record
-    int width = 0;       // 2 (unsigned 16-bit) or 4 (32-bit)
-    qint64 largest = 0;  // the box's limit, in the unit the box shows
-    int unit = 1;        // shown value = stored value * unit
-};
+// The value fields of the city, one row each (gamefiles/field_table.h), in CityField order: the city panel
+// builds its boxes from them, the city table its columns, every city save its refusals and the check its
+// limits. Values are as shown: the population in people (the record holds hundreds: step 100).
+using CityFieldInfo = gamefiles::fields::Field<CityRecord>;
+const QList<CityFieldInfo>& cityFields();
 
 // Field f (CityField) of the panel: 금 군량 병사 9999999 (32-bit); 인구 6553500 (hundreds, 16-bit);
 // 개발 상업 치안 방어 기술 65535 (16-bit).
-const CityFieldInfo& cityFieldInfo(int field);
+inline const CityFieldInfo& cityFieldInfo(int field) {
+    return cityFields()[field];
+}
 
 // Typed numbers are read and rounded by parseTypedNumber and roundHalfEven (gamefiles/typed_numbers.h).
 

@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <climits>
 
-#include "gamefiles/field_checks.h"
+#include "city/city_io.h"
 #include "gamefiles/journal.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
@@ -27,18 +29,8 @@ QList<Column> makeColumns() {
     QList<Column> c{{QStringLiteral("number"), QStringLiteral("번호"), true, false},
                     {QStringLiteral("name"), QStringLiteral("이름"), false, false},
                     {QStringLiteral("force"), QStringLiteral("세력"), true, false}};
-    const char* keys[CityField::Count] = {"gold",     "food",     "soldiers", "population", "development",
-                                          "commerce", "security", "defence",  "technology"};
-    for (int f = 0; f < CityField::Count; ++f) {
-        const CityFieldInfo& info = cityFieldInfo(f);
-        c << Column{QString::fromLatin1(keys[f]), info.name, true, true, 0, int(info.largest), info.unit};
-    }
+    for (const CityFieldInfo& f : cityFields()) c << fields::column(f);
     return c;
-}
-
-qint64 storedValue(const CityRecord& r, int field) {
-    const CityFieldInfo& info = cityFieldInfo(field);
-    return info.width == 2 ? r.word(info.offset) : r.dword(info.offset);
 }
 }  // namespace
 
@@ -77,7 +69,7 @@ CityRow CityTable::makeRow(int city) const {
     row.values[CityColumn::Number] = city;
     row.values[CityColumn::Force] = m_forces.codeOfEntry(r.forceEntry());
     for (int f = 0; f < CityField::Count; ++f)
-        row.values[columnOfField(f)] = int(storedValue(r, f) * cityFieldInfo(f).unit);
+        row.values[columnOfField(f)] = int(qBound(qint64(INT_MIN), cityFieldInfo(f).get(r), qint64(INT_MAX)));
     for (int c = 0; c < CityColumn::Count; ++c) row.texts << QString::number(row.values[c]);
     row.texts[CityColumn::Name] = m_names[city - 1];
     const int code = row.values[CityColumn::Force];
@@ -109,44 +101,36 @@ bool applyCityValues(CityTable* table, const batch::Preview& preview, QStringLis
         if (failure) *failure = recordio::WriteFailure::None;
         return true;
     }
-    const QList<Column>& columns = cityColumns();
-    QList<int> order;
-    std::array<CityRecord, kCityCount> records = table->m_records;
+    QList<CityChange> changes;
     for (const batch::Change& change : preview.changes) {
         const int c = change.entry;
-        if (c < 1 || c > kCityCount) {
-            *error = QStringLiteral("도시 번호 %1은(는) 없는 번호입니다.\n저장하지 않았습니다.").arg(c);
+        const QString refused = citySaveRefusal(c);
+        if (!refused.isEmpty()) {
+            *error = refused;
             return false;
         }
         if (change.column < CityColumn::Gold || change.column >= CityColumn::Count) {
             *error = QStringLiteral("바꿀 수 없는 열입니다.\n저장하지 않았습니다.");
             return false;
         }
-        const Column& column = columns[change.column];
-        const int field = change.column - CityColumn::Gold;
-        const CityFieldInfo& info = cityFieldInfo(field);
-        if (change.newValue < column.min || change.newValue > column.max ||
-            change.newValue % info.unit != 0) {
-            *error = fieldchecks::outOfRangeMessage(column.header, column.min, column.max);
-            return false;
+        auto it =
+            std::find_if(changes.begin(), changes.end(), [c](const CityChange& x) { return x.city == c; });
+        if (it == changes.end()) {
+            changes.append({c, table->m_records[c - 1], table->m_records[c - 1]});
+            it = changes.end() - 1;
         }
-        if (!order.contains(c)) order << c;
-        CityRecord& r = records[c - 1];
-        const qint64 stored = change.newValue / info.unit;
-        if (info.width == 2)
-            r.setWord(info.offset, quint16(stored));
-        else
-            r.setDword(info.offset, quint32(stored));
+        if (!cityFieldInfo(change.column - CityColumn::Gold).store(&it->record, change.newValue, error))
+            return false;
     }
     QList<recordio::Patch> patches;
-    // Each record is written only while the file still holds it as the table read it.
-    for (const int c : order)
-        patches.append({cityOffset(c), records[c - 1].bytes, table->m_records[c - 1].bytes});
-    const journal::SaveLabel label(order.size() == 1 ? QStringLiteral("도시 %1").arg(order.first())
-                                                     : QStringLiteral("도시 %1곳").arg(order.size()));
+    if (!composeCitySave(changes, nullptr, &patches, error)) return false;
+    const journal::SaveLabel label(changes.size() == 1 ? QStringLiteral("도시 %1").arg(changes.first().city)
+                                                       : QStringLiteral("도시 %1곳").arg(changes.size()));
     if (!recordio::writeRecords(table->m_slotPath, patches, error, failure)) return false;
-    table->m_records = records;
-    for (const int c : order) table->m_rows[c - 1] = table->makeRow(c);
+    for (const CityChange& c : changes) {
+        table->m_records[c.city - 1] = c.record;
+        table->m_rows[c.city - 1] = table->makeRow(c.city);
+    }
     if (written) *written << QFileInfo(table->m_slotPath).fileName();
     return true;
 }

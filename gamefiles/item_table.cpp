@@ -131,6 +131,14 @@ bool ItemRecord::setName(const QString& text, QString* error) {
     return true;
 }
 
+const QList<ItemField>& itemFields() {
+    static const QList<ItemField> table{
+        {"power", QStringLiteral("능력"), [](const ItemRecord& r) -> qint64 { return r.power(); },
+         [](ItemRecord* r, qint64 v) { r->bytes[ItemLayout::ItemPower] = char(quint8(v)); },
+         fields::Ranges::UnsignedByte, ItemLayout::MaxPower, ItemLayout::MaxPower}};
+    return table;
+}
+
 bool ItemRecord::setKind(int kind) {
     if (kind < 0 || kind >= ItemLayout::KindCount) return false;
     bytes[ItemLayout::ItemKind] = char(kind);

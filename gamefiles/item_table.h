@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "gamefiles/field_table.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
@@ -80,6 +81,14 @@ struct ItemRecord {
     // A row of the specialty list, 0 ... 26 (26 stores 255); false (field unchanged) for any other value.
     bool setSpecialtyRow(int row);
 };
+
+// The item's number field (gamefiles/field_table.h): the power, whose box stops at 100. Kind and specialty
+// are rows of lists, the name a text.
+using ItemField = fields::Field<ItemRecord>;
+namespace ItemFieldId {
+enum : int { Power, Count };
+}  // namespace ItemFieldId
+const QList<ItemField>& itemFields();
 
 // Reads all 255 records (one read of the whole table); false with a Korean message when the scenario file
 // is missing or too short.

@@ -36,10 +36,7 @@ ItemEdits shownEdits(const ItemRecord& record) {
 bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error) {
     ItemRecord edited = *record;
     if (!edited.setName(edits.name, error)) return false;
-    if (!edited.setPower(edits.power)) {
-        setError(error, QStringLiteral("능력은 0부터 %1까지의 숫자로 입력하세요.").arg(ItemLayout::MaxPower));
-        return false;
-    }
+    if (!itemFields()[ItemFieldId::Power].store(&edited, edits.power, error)) return false;
     if (edits.kindRow >= 0) edited.setKind(edits.kindRow);
     if (edits.specialtyRow >= 0) edited.setSpecialtyRow(edits.specialtyRow);
     *record = edited;

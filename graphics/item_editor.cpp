@@ -36,8 +36,9 @@ ItemEditor::ItemEditor(QWidget* parent) : QFrame(parent) {
     m_그래픽_아이템종류_콤보 = new QComboBox(this);
     m_그래픽_아이템종류_콤보->setObjectName(QStringLiteral("그래픽_아이템종류_콤보"));
     // Above 100 the power becomes 100; the field is an unsigned byte, so a negative power becomes 0.
-    m_그래픽_아이템파워 =
-        new NumberBox(QStringLiteral("그래픽_아이템파워"), ItemLayout::MaxPower, ItemLayout::MaxPower, this);
+    const ItemField& power = itemFields()[ItemFieldId::Power];
+    m_그래픽_아이템파워 = new NumberBox(QStringLiteral("그래픽_아이템파워"), int(power.boxLimit),
+                                        int(power.boxReplacement), this);
     m_그래픽_아이템파워->setFloor(0);
     m_그래픽_아이템파워->setAlignment(Qt::AlignLeft);
     m_그래픽_아이템파워->setToolTip(QStringLiteral("1~100"));

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "gamefiles/name_tables.h"
+#include "newofficer/newofficer_fields.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
@@ -124,7 +125,8 @@ void NewOfficerDialog::buildPerson() {
     m_성별_콤보 = new QComboBox(this);
     m_성별_콤보->setObjectName(QStringLiteral("성별_콤보"));
     connect(m_성별_콤보, &QComboBox::activated, this, [this] { mark(Action::ChooseSex); });
-    m_출생 = new NumberBox(QStringLiteral("출생"), kBirthYearMax, kBirthYearMax, this);
+    const CustomField& birth = customFields()[CustomFieldId::BirthYear];
+    m_출생 = new NumberBox(QStringLiteral("출생"), int(birth.boxLimit), int(birth.boxReplacement), this);
     m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
     m_출생->setFixedWidth(64);
     connect(m_출생, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
@@ -139,8 +141,11 @@ QWidget* NewOfficerDialog::buildAbilityTab() {
     grid->setContentsMargins(18, 16, 18, 12);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    m_abilities.emplace(page, grid, officerparts::AbilityGridPlace{0, 2, kAbilityMax, kExperienceMax},
-                        [this] { mark(Action::TypeInBox); });
+    m_abilities.emplace(
+        page, grid,
+        officerparts::AbilityGridPlace{0, 2, int(customFields()[CustomFieldId::Ability1].boxLimit),
+                                       int(customFields()[CustomFieldId::Experience1].boxLimit)},
+        [this] { mark(Action::TypeInBox); });
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(3, 1);
     return page;

@@ -7,29 +7,49 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
+#include "newofficer/newofficer_fields.h"
 
 using namespace gamefiles;
 
 namespace newofficer {
 
 namespace {
-const QString kBirthName = QStringLiteral("출생");
-
 using fieldchecks::Check;
 
-// Checks shared by both families; the birth year and the highest tactic level differ.
-bool checkValues(const Values& v, bool withExperience, int lowestBirth, int highestLevel, QString* error) {
-    QList<Check> checks;
+// The dialog's values of the number fields of each table, in the table's order.
+std::array<qint64, CustomFieldId::Count> customNumbers(const Values& v) {
+    std::array<qint64, CustomFieldId::Count> n{};
     for (int i = 0; i < kAbilityCount; ++i) {
-        checks.append({kAbilityNames[i], v.abilities[i], 0, kAbilityMax});
-        if (withExperience) checks.append({kExperienceNames[i], v.experience[i], 0, kExperienceMax});
+        n[CustomFieldId::Ability1 + i] = v.abilities[i];
+        n[CustomFieldId::Experience1 + i] = v.experience[i];
     }
-    checks.append({kBirthName, v.birthYear, lowestBirth, kBirthYearMax});
+    n[CustomFieldId::BirthYear] = v.birthYear;
+    n[CustomFieldId::Face] = v.face;
+    return n;
+}
+std::array<qint64, OriginalFieldId::Count> originalNumbers(const Values& v) {
+    std::array<qint64, OriginalFieldId::Count> n{};
+    for (int i = 0; i < kAbilityCount; ++i) n[OriginalFieldId::Ability1 + i] = v.abilities[i];
+    n[OriginalFieldId::BirthYear] = v.birthYear;
+    n[OriginalFieldId::Face] = v.face;
+    return n;
+}
+
+// Stores every number field of the table, refusing (record untouched) the first that does not fit; then
+// checks the choices both families share.
+template <class R, size_t N>
+bool storeNumbers(const QList<gamefiles::fields::Field<R>>& table, const std::array<qint64, N>& numbers,
+                  const Values& v, int highestLevel, R* record, QString* error) {
+    R r = *record;
+    for (size_t f = 0; f < N; ++f)
+        if (!table[qsizetype(f)].store(&r, numbers[f], error)) return false;
+    QList<Check> checks;
     checks.append({QStringLiteral("성별"), v.sexRow, 0, 1});
-    checks.append({QStringLiteral("얼굴 번호"), v.face, 0, kHighestFace});
     for (int k = 0; k < kTacticCount; ++k)
         checks.append({QStringLiteral("%1 전법 레벨").arg(kTacticNames[k]), v.tactics[k], 0, highestLevel});
-    return fieldchecks::checkAll(checks, error);
+    if (!fieldchecks::checkAll(checks, error)) return false;
+    *record = r;
+    return true;
 }
 
 QString separatorMessage() {
@@ -65,13 +85,17 @@ qint64 originalOffset(int officer) {
 }
 
 Values customValues(const CustomOfficerRecord& r) {
+    const QList<CustomField>& t = customFields();
     Values v;
     for (int p = 0; p < 3; ++p) v.nameParts[p] = r.namePart(p + 1);
     for (int i = 0; i < kAbilityCount; ++i) {
-        v.abilities[i] = qMin(r.ability(i), kAbilityMax);
-        v.experience[i] = qMin(r.experience(i), kExperienceMax);
+        const CustomField& a = t[CustomFieldId::Ability1 + i];
+        const CustomField& e = t[CustomFieldId::Experience1 + i];
+        v.abilities[i] = int(a.boxed(a.get(r)));
+        v.experience[i] = int(e.boxed(e.get(r)));
     }
-    v.birthYear = qMin(r.birthCode() + CustomOfficerLayout::BirthBase, kBirthYearMax);
+    const CustomField& birth = t[CustomFieldId::BirthYear];
+    v.birthYear = int(birth.boxed(birth.get(r)));
     v.sexRow = r.sex();
     v.face = r.face();
     for (int f = 0; f < kSpecialtyCount; ++f) v.specialties[f] = r.specialty(f);
@@ -80,10 +104,15 @@ Values customValues(const CustomOfficerRecord& r) {
 }
 
 Values originalValues(const OriginalOfficerRecord& r) {
+    const QList<OriginalField>& t = originalFields();
     Values v;
     for (int p = 0; p < 3; ++p) v.nameParts[p] = r.namePart(p + 1);
-    for (int i = 0; i < kAbilityCount; ++i) v.abilities[i] = qMin(r.ability(i), kAbilityMax);
-    v.birthYear = qMin(r.birthYear(), kBirthYearMax);
+    for (int i = 0; i < kAbilityCount; ++i) {
+        const OriginalField& a = t[OriginalFieldId::Ability1 + i];
+        v.abilities[i] = int(a.boxed(a.get(r)));
+    }
+    const OriginalField& birth = t[OriginalFieldId::BirthYear];
+    v.birthYear = int(birth.boxed(birth.get(r)));
     v.sexRow = r.sex();
     v.face = r.face();
     for (int f = 0; f < kSpecialtyCount; ++f) v.specialties[f] = r.specialty(f);
@@ -96,17 +125,11 @@ Values separatorValues() {
 }
 
 bool applyCustomValues(const Values& v, CustomOfficerRecord* record, QString* error) {
-    using namespace CustomOfficerLayout;
-    if (!checkValues(v, true, BirthBase, HighestLevel, error)) return false;
     CustomOfficerRecord r = *record;
-    if (!r.setNames(v.nameParts, error)) return false;
+    if (!storeNumbers(customFields(), customNumbers(v), v, CustomOfficerLayout::HighestLevel, &r, error) ||
+        !r.setNames(v.nameParts, error))
+        return false;
     r.setSex(v.sexRow);
-    for (int i = 0; i < kAbilityCount; ++i) {
-        r.setAbility(i, v.abilities[i]);
-        r.setExperience(i, v.experience[i]);
-    }
-    r.setBirthCode(v.birthYear - BirthBase);
-    r.setFace(v.face);
     r.setSpecialties(v.specialties);
     r.setTacticLevels(v.tactics);
     *record = r;
@@ -114,14 +137,12 @@ bool applyCustomValues(const Values& v, CustomOfficerRecord* record, QString* er
 }
 
 bool applyOriginalValues(const Values& v, OriginalOfficerRecord* record, QString* error) {
-    using namespace OriginalOfficerLayout;
-    if (!checkValues(v, false, 0, HighestLevel, error)) return false;
     OriginalOfficerRecord r = *record;
-    if (!r.setNames(v.nameParts, error)) return false;
-    for (int i = 0; i < kAbilityCount; ++i) r.setAbility(i, v.abilities[i]);
-    r.setBirthYear(v.birthYear);
+    if (!storeNumbers(originalFields(), originalNumbers(v), v, OriginalOfficerLayout::HighestLevel, &r,
+                      error) ||
+        !r.setNames(v.nameParts, error))
+        return false;
     r.setSex(v.sexRow);
-    r.setFace(v.face);
     r.setSpecialties(v.specialties);
     r.setTacticLevels(v.tactics);
     *record = r;

@@ -40,8 +40,8 @@ inline bool canSave(int officer) {
 }
 
 // ---- Field limits of the dialog's boxes ------------------------------------------------------------------
-// A number box replaces a text that is not a number by "0" and a number above its maximum by the maximum.
-constexpr int kAbilityMax = 100, kExperienceMax = 100, kBirthYearMax = 255;
+// A number box replaces a text that is not a number by "0" and a number above its maximum by the maximum;
+// the maxima are those of newofficer/newofficer_fields.h.
 // Bytes a name box may hold in code page 949 (each name part is a 4-byte field).
 constexpr int kNamePartBytes = gamefiles::namefields::kPartWidth;
 // The ability names (kAbilityNames, kExperienceNames, kAbilityCount) are those of gamefiles/game_tables.h.

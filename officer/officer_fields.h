@@ -1,39 +1,44 @@
 #pragma once
-// The ranges of the officer's number fields, shared by every editor of officers: what each field of the
-// records can hold (a save refuses anything outside it, so nothing is written truncated) and the upper limit
-// of the officer panel's box for it (a larger typed number is replaced). A value an editor may store lies
-// within both. Also the texts of the sex and health rows.
+// The officer's number fields, one row each (gamefiles/field_table.h): the officer panel builds its number
+// boxes from this table, the officer table its columns, the command line its keys, every save its refusals
+// and the check its limits. Also the texts of the sex and health rows.
+//
+// Not in the table: 임관 (its box limit and its code follow the current year), the affiliation (force,
+// location, status, rank: decoded and encoded together), the choices (sex, health, privilege, strategy,
+// 실행), tactics, specialties and the name parts.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "gamefiles/field_table.h"
 #include "officer/officer_record.h"
 
 namespace officer {
 
-struct FieldRange {
-    int low = 0, high = 0;
+using OfficerField = gamefiles::fields::Field<OfficerRecords>;
+
+// Rows of officerFields(), in order.
+namespace OfficerFieldId {
+enum : int {
+    Face,
+    Ability1,  // 무력 지력 정치 매력
+    Experience1 = Ability1 + gamefiles::kAbilityCount,
+    Loyalty = Experience1 + gamefiles::kAbilityCount,
+    ActionPoints,
+    Stipend,
+    Merit,
+    Fame,
+    Money,
+    BirthYear,
+    Count
 };
+}  // namespace OfficerFieldId
 
-// What the fields hold.
-namespace FieldRanges {
-constexpr FieldRange Byte{0, 255};          // abilities, experience, 충성, 행동력, 봉록
-constexpr FieldRange Word{0, 65535};        // 공적, 명성
-constexpr FieldRange Money{-32768, 32767};  // 소지금, signed 16-bit
-constexpr FieldRange Birth{OfficerNameLayout::BirthBase, OfficerNameLayout::BirthBase + 255};
-constexpr FieldRange Face{0, gamefiles::kHighestFace};
-}  // namespace FieldRanges
-
-// The upper limits of the officer panel's boxes (the replacement of a larger number is the panel's).
-namespace BoxLimits {
-constexpr int Ability = 100, Experience = 100, Loyalty = 100, Stipend = 255, ActionPoints = 200;
-constexpr int Merit = 65535, Fame = 65535, Money = 10000, Birth = 255;
-}  // namespace BoxLimits
-
-// The range a field may take in an editor that offers no box of its own (a table, a batch): the field's
-// range cut at the box's limit.
-constexpr FieldRange editableRange(FieldRange field, int boxLimit) {
-    return {field.low, boxLimit < field.high ? boxLimit : field.high};
+// Every number field of the officer's records.
+const QList<OfficerField>& officerFields();
+inline const OfficerField& officerField(int id) {
+    return officerFields()[id];
 }
 
 // Rows of the sex and health boxes.

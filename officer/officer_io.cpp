@@ -9,24 +9,11 @@
 #include "gamefiles/sections.h"
 #include "officer/item_owners.h"
 #include "officer/officer_fields.h"
+#include "officer/officer_save.h"
 
 using namespace gamefiles;
 
 namespace officer {
-
-namespace {
-qint64 officerOffset(int n) {
-    return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n;
-}
-qint64 locationOffset(int n) {
-    return SlotLayout::LocationOffset + SlotLayout::LocationSize * n;
-}
-qint64 nameOffset(int n) {
-    return SlotLayout::NameOffset + SlotLayout::NameSize * n;
-}
-
-using fieldchecks::Check;
-}  // namespace
 
 bool readOfficerRecords(const recordio::Source& slotFile, int n, OfficerRecords* records, QString* error) {
     if (n < 0 || n >= SlotLayout::OfficerCount) return false;
@@ -47,19 +34,21 @@ bool readOfficerRecords(const recordio::Source& slotFile, int n, OfficerRecords*
 OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 face) {
     using namespace OfficerLayout;
     const OfficerRecord& o = records.officer;
+    // Each number field as its box shows it: above the box's limit, the box's replacement.
+    const auto shown = [&](int id) { return int(officerField(id).boxed(officerField(id).get(records))); };
     OfficerValues v;
     for (int i = 0; i < AbilityCount; ++i) {
-        v.abilities[i] = o.byte(Abilities + i);
-        v.experience[i] = o.byte(Experience + i);
+        v.abilities[i] = shown(OfficerFieldId::Ability1 + i);
+        v.experience[i] = shown(OfficerFieldId::Experience1 + i);
     }
-    v.loyalty = o.byte(Loyalty);
-    v.actionPoints = o.byte(ActionPoints);
-    v.stipend = o.byte(Stipend);
+    v.loyalty = shown(OfficerFieldId::Loyalty);
+    v.actionPoints = shown(OfficerFieldId::ActionPoints);
+    v.stipend = shown(OfficerFieldId::Stipend);
     v.appointment = appointmentShown(o.byte(Appointment), curYear);
-    v.merit = o.word(Merit);
-    v.fame = o.word(Fame);
-    v.money = o.money();
-    v.birthYear = records.name.birthCode() + OfficerNameLayout::BirthBase;
+    v.merit = shown(OfficerFieldId::Merit);
+    v.fame = shown(OfficerFieldId::Fame);
+    v.money = shown(OfficerFieldId::Money);
+    v.birthYear = shown(OfficerFieldId::BirthYear);
     v.sexRow = records.name.sex();
     v.healthRow = healthRow(o.healthCode());
     v.privilegeRow = o.privilege();
@@ -72,26 +61,46 @@ OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 f
     return v;
 }
 
-bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
-    using namespace OfficerLayout;
-    QList<Check> checks;
-    using namespace officer::FieldRanges;
-    const auto check = [&](const QString& field, int value, officer::FieldRange range) {
-        checks.append({field, value, range.low, range.high});
-    };
-    for (int i = 0; i < AbilityCount; ++i) {
-        check(kAbilityNames[i], v.abilities[i], Byte);
-        check(kExperienceNames[i], v.experience[i], Byte);
+namespace {
+// The member of OfficerValues that holds field id of officerFields().
+int* valueOf(OfficerValues* v, int id) {
+    using namespace OfficerFieldId;
+    if (id >= Ability1 && id < Experience1) return &v->abilities[id - Ability1];
+    if (id >= Experience1 && id < Loyalty) return &v->experience[id - Experience1];
+    switch (id) {
+        case Loyalty:
+            return &v->loyalty;
+        case ActionPoints:
+            return &v->actionPoints;
+        case Stipend:
+            return &v->stipend;
+        case Merit:
+            return &v->merit;
+        case Fame:
+            return &v->fame;
+        case Money:
+            return &v->money;
+        case BirthYear:
+            return &v->birthYear;
     }
-    check(QStringLiteral("충성"), v.loyalty, Byte);
-    check(QStringLiteral("행동력"), v.actionPoints, Byte);
-    check(QStringLiteral("봉록"), v.stipend, Byte);
-    check(QStringLiteral("공적"), v.merit, Word);
-    check(QStringLiteral("명성"), v.fame, Word);
-    check(QStringLiteral("소지금"), v.money, officer::FieldRanges::Money);
-    check(QStringLiteral("출생"), v.birthYear, Birth);
-    check(QStringLiteral("얼굴 번호"), v.face, Face);
-    if (!fieldchecks::checkAll(checks, error)) return false;
+    return nullptr;
+}
+}  // namespace
+
+qint64 fieldValue(const OfficerValues& values, int id) {
+    if (id == OfficerFieldId::Face) return values.face;
+    return *valueOf(const_cast<OfficerValues*>(&values), id);
+}
+
+void setFieldValue(OfficerValues* values, int id, qint64 value) {
+    if (id == OfficerFieldId::Face)
+        values->face = qint16(value);
+    else
+        *valueOf(values, id) = int(value);
+}
+
+bool applyPanelSaveRules(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
+    using namespace OfficerLayout;
     const int appointment = appointmentCode(v.appointment, curYear);
     if (appointment < 0 || appointment > 255) {
         if (error)
@@ -100,35 +109,30 @@ bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* rec
                     .arg(curYear);
         return false;
     }
-
     OfficerRecords r = *records;
     OfficerRecord& o = r.officer;
     o.setByte(Appointment, appointment);
-    for (int i = 0; i < AbilityCount; ++i) {
-        o.setByte(Abilities + i, v.abilities[i]);
-        o.setByte(Experience + i, v.experience[i]);
-    }
-    o.setByte(Loyalty, v.loyalty);
-    o.setByte(ActionPoints, v.actionPoints);
-    o.setByte(Stipend, v.stipend);
-    o.setWord(Merit, quint16(v.merit));
-    o.setWord(Fame, quint16(v.fame));
     o.set실행(v.실행);
     o.setHealthCode(healthCodeOfRow(v.healthRow));
     o.setPrivilege(v.privilegeRow);
     o.setStrategy(v.strategyRow);
     o.setSpecialties(v.specialties);
     o.setTacticLevels(v.tactics);
-    o.setMoney(qint16(v.money));
-
     r.location.clearLastByte();
-    r.name.setBirthCode(v.birthYear - OfficerNameLayout::BirthBase);
-    r.name.setFace(v.face);
     r.name.setSex(v.sexRow);
     // A name left as loaded keeps its bytes, also bytes the code page cannot decode.
     if (!namefields::storeNames(&r.name.bytes, OfficerNameLayout::Parts, OfficerNameLayout::FullName,
                                 v.nameParts, error))
         return false;
+    *records = r;
+    return true;
+}
+
+bool applyOfficerValues(const OfficerValues& v, int curYear, OfficerRecords* records, QString* error) {
+    OfficerRecords r = *records;
+    for (int f = 0; f < OfficerFieldId::Count; ++f)
+        if (!storeField(officerField(f), fieldValue(v, f), &r, error)) return false;
+    if (!applyPanelSaveRules(v, curYear, &r, error)) return false;
     *records = r;
     return true;
 }
@@ -164,34 +168,34 @@ bool composeOfficerSave(const QString& slotPath, const OfficerSaveRequest& reque
                         QString* error) {
     const int n = request.officer;
     *activeTableFull = false;
-    if (n < 0 || n >= SlotLayout::OfficerCount) {
-        if (error)
-            *error = QStringLiteral("장수 번호 %1은(는) 없는 번호입니다.\n저장하지 않았습니다.").arg(n);
+    const QString refused = officerSaveRefusal(n);
+    if (!refused.isEmpty()) {
+        if (error) *error = refused;
         return false;
     }
-    if (n == kFirstSeparator || n == kSecondSeparator) {
-        // The separators are list entries, not officers: a save would write a name and face 0 over them.
-        if (error) *error = QStringLiteral("구분선(=========)은 장수가 아니므로 저장할 수 없습니다.");
-        return false;
-    }
-    OfficerRecords records = request.read;
-    if (!applyOfficerValues(request.values, curYear, &records, error)) return false;
-    request.affiliation.encode(request.forceCodes, &records.officer, &records.location);
-
-    QList<recordio::Patch> result = officerPatches(n, records, &request.read);
-    if (request.itemOwners.size() == size_t(SlotLayout::ItemCount))
-        result += itemOwnerPatches(request.itemOwners, request.itemOwnersRead);
+    OfficerChange change;
+    change.officer = n;
+    change.read = request.read;
+    change.records = request.read;
+    if (!applyOfficerValues(request.values, curYear, &change.records, error)) return false;
+    request.affiliation.encode(request.forceCodes, &change.records.officer, &change.records.location);
     const AffiliationEditor& a = request.affiliation;
-    const bool listed =
-        a.kind() == officer::AffiliationKind::Force ||
-        (a.kind() == officer::AffiliationKind::NoForce && a.statusRow() >= 0 && a.statusRow() < 3);
-    if (listed) {
-        std::optional<recordio::Patch> active;
-        if (!activeOfficerPatch(slotPath, n, &active, activeTableFull, error)) return false;
-        if (active) result.append(*active);
+    change.listed = belongsInActiveTable(a.kind(), a.statusRow());
+
+    ActiveOfficerTable active;
+    if (change.listed && !active.read(slotPath, error)) return false;
+    ComposedSave save;
+    if (!composeOfficerChanges({change}, RecordChoice::AllThree, active, &save, error)) return false;
+    QList<recordio::Patch> result = save.patches;
+    // The item owners go between the records and the active-officer entry, as the panel's save writes them.
+    if (request.itemOwners.size() == size_t(SlotLayout::ItemCount)) {
+        const qsizetype at = save.activeEntries.isEmpty() ? result.size() : result.size() - 1;
+        const QList<recordio::Patch> owners = itemOwnerPatches(request.itemOwners, request.itemOwnersRead);
+        for (qsizetype i = 0; i < owners.size(); ++i) result.insert(at + i, owners[i]);
     }
+    *activeTableFull = save.activeTableFull;
     *patches = result;
-    if (saved) *saved = records;
+    if (saved) *saved = change.records;
     return true;
 }
 

@@ -18,12 +18,6 @@
 
 namespace officer {
 
-struct OfficerRecords {
-    OfficerRecord officer;
-    OfficerLocationRecord location;
-    OfficerNameRecord name;
-};
-
 // Reads the three records of officer n (0..823) of a slot file.
 bool readOfficerRecords(const gamefiles::recordio::Source& slotFile, int n, OfficerRecords* records,
                         QString* error);
@@ -44,13 +38,26 @@ struct OfficerValues {
     qint16 face = 0;
 };
 
-// The values a load shows for these records (before the panel's box limits).
+// The panel's value of field id of officerFields() (OfficerFieldId), and its change.
+qint64 fieldValue(const OfficerValues& values, int id);
+void setFieldValue(OfficerValues* values, int id, qint64 value);
+
+// The values a load shows for these records: each number field as its panel box shows it (a value above
+// the box's limit as the box's replacement, so an unchanged panel save writes the replacement).
 OfficerValues officerValues(const OfficerRecords& records, int curYear, qint16 face);
 
-// Patches the panel's values into the records (the affiliation is patched separately). Returns false with
-// a Korean message naming the field when a value does not fit its field (a negative number, a birth year
-// below 100, an appointment beyond what the byte holds) or a name holds a character that code page 949
-// cannot store; the records are then left as they were.
+// The officer panel's save rules, the step only a panel save takes: the appointment code from the years
+// shown (a shown 0 stores CurYear - 99), 실행, the health code rewritten as 3 x row (a code of 1..4 becomes
+// 3, 5..7 becomes 6), privilege, strategy, the four specialty bytes rewritten from the flags (the six low
+// bits of byte 56 become 0), the eight tactic bytes rewritten from the levels (a nibble of a level-0 tactic
+// and the high nibble of byte 67 become 0), byte 3 of the location record cleared, the sex bit, and the name
+// parts by the name-part rule with the full name rebuilt when 성 or 이름 changed. Refuses, the records left
+// as they were, an appointment beyond what its byte holds in curYear and a name the code page cannot hold.
+bool applyPanelSaveRules(const OfficerValues& values, int curYear, OfficerRecords* records, QString* error);
+
+// Patches the panel's values into the records (the affiliation is patched separately): every number field
+// through the officer field table (refusing, with the field's text, a value outside what an edit may
+// store), then applyPanelSaveRules. On a refusal the records are left as they were.
 bool applyOfficerValues(const OfficerValues& values, int curYear, OfficerRecords* records, QString* error);
 
 // The active-officer entry to write for officer n: none when n is already listed before the first empty

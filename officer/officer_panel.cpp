@@ -22,6 +22,7 @@
 #include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
+#include "officer/officer_fields.h"
 #include "officer/officer_items_tab.h"
 #include "officer/officer_table_window.h"
 #include "widgets/edit_boxes.h"
@@ -149,9 +150,13 @@ QWidget* OfficerPanel::buildAbilityTab() {
         grid->addWidget(caption(officerparts::namePartCaptions()[i], page), 0, i * 2);
         grid->addWidget(m_바꿀이름[i], 0, i * 2 + 1);
     }
-    m_abilities.emplace(page, grid, officerparts::AbilityGridPlace{1, 3, 100, 100},
-                        [this] { mark(Action::TypeInBox); });
-    m_출생 = new NumberBox(QStringLiteral("출생"), 255, 255, page);
+    m_abilities.emplace(
+        page, grid,
+        officerparts::AbilityGridPlace{1, 3, int(officerField(OfficerFieldId::Ability1).boxLimit),
+                                       int(officerField(OfficerFieldId::Experience1).boxLimit)},
+        [this] { mark(Action::TypeInBox); });
+    const OfficerField& birth = officerField(OfficerFieldId::BirthYear);
+    m_출생 = new NumberBox(QStringLiteral("출생"), int(birth.boxLimit), int(birth.boxReplacement), page);
     m_출생->setToolTip(QStringLiteral("출생년도를 바꿉니다."));
     m_출생->setFixedWidth(70);
     connect(m_출생, &EditBox::keyTyped, this, [this] { mark(Action::TypeInBox); });
@@ -182,14 +187,20 @@ QWidget* OfficerPanel::buildInfoTab() {
     };
     const auto fixed = [](int v) { return [v] { return double(v); }; };
     const auto same = [](int v) { return [v](double) { return v; }; };
-    number(m_충성_값, QStringLiteral("충성_값"), fixed(100), same(100));
-    number(m_봉록_값, QStringLiteral("봉록_값"), fixed(255), same(255));
+    // The boxes of fields of the officer field table take its limit and replacement; 임관's limit follows the
+    // current year.
+    const auto field = [&](NumberBox*& box, const QString& name, int id) {
+        const OfficerField& f = officerField(id);
+        number(box, name, fixed(int(f.boxLimit)), same(int(f.boxReplacement)));
+    };
+    field(m_충성_값, QStringLiteral("충성_값"), OfficerFieldId::Loyalty);
+    field(m_봉록_값, QStringLiteral("봉록_값"), OfficerFieldId::Stipend);
     number(
         m_임관_값, QStringLiteral("임관_값"), [this] { return double(m_host.currentYear() - 100); }, same(0));
-    number(m_공적_값, QStringLiteral("공적_값"), fixed(65535), same(65535));
-    number(m_행동력_값, QStringLiteral("행동력_값"), fixed(200), same(200));
-    number(m_소지금_값, QStringLiteral("소지금_값"), fixed(10000), same(9999));
-    number(m_명성_값, QStringLiteral("명성_값"), fixed(65535), same(65535));
+    field(m_공적_값, QStringLiteral("공적_값"), OfficerFieldId::Merit);
+    field(m_행동력_값, QStringLiteral("행동력_값"), OfficerFieldId::ActionPoints);
+    field(m_소지금_값, QStringLiteral("소지금_값"), OfficerFieldId::Money);
+    field(m_명성_값, QStringLiteral("명성_값"), OfficerFieldId::Fame);
 
     m_세력_콤보 = combo(QStringLiteral("세력_콤보"), page);
     m_세력군주_라벨 = new QLabel(page);

@@ -102,6 +102,13 @@ struct OfficerNameRecord {
     void setSex(int row);
 };
 
+// The three records of one officer.
+struct OfficerRecords {
+    OfficerRecord officer;
+    OfficerLocationRecord location;
+    OfficerNameRecord name;
+};
+
 // The display name after a save: family name, given name, one space and the courtesy name (each trimmed);
 // it ends with the space when the courtesy name is empty.
 QString officerDisplayName(const QString& family, const QString& given, const QString& courtesy);

@@ -4,13 +4,14 @@
 #include <QSet>
 #include <QtEndian>
 
-#include "gamefiles/field_checks.h"
+#include "gamefiles/active_officers.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/journal.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/affiliation.h"
 #include "officer/officer_fields.h"
+#include "officer/officer_save.h"
 
 using namespace gamefiles;
 
@@ -25,29 +26,36 @@ Column textColumn(const char* key, const QString& header) {
 Column shownNumber(const char* key, const QString& header) {
     return Column{QString::fromLatin1(key), header, true, false};
 }
-Column editable(const char* key, const QString& header, FieldRange range) {
-    return Column{QString::fromLatin1(key), header, true, true, range.low, range.high};
+
+// The field of officerFields() behind each column; -1 for a column that is no field of the table.
+const std::array<int, OfficerColumn::Count>& fieldOfColumn() {
+    static const std::array<int, OfficerColumn::Count> map = [] {
+        std::array<int, OfficerColumn::Count> m;
+        m.fill(-1);
+        m[OfficerColumn::Face] = OfficerFieldId::Face;
+        for (int i = 0; i < kAbilityCount; ++i) {
+            m[OfficerColumn::Ability1 + i] = OfficerFieldId::Ability1 + i;
+            m[OfficerColumn::Experience1 + i] = OfficerFieldId::Experience1 + i;
+        }
+        m[OfficerColumn::Loyalty] = OfficerFieldId::Loyalty;
+        m[OfficerColumn::Merit] = OfficerFieldId::Merit;
+        m[OfficerColumn::Fame] = OfficerFieldId::Fame;
+        m[OfficerColumn::Money] = OfficerFieldId::Money;
+        m[OfficerColumn::BirthYear] = OfficerFieldId::BirthYear;
+        return m;
+    }();
+    return map;
 }
 
 QList<Column> makeColumns() {
-    using namespace FieldRanges;
     QList<Column> c;
-    c << shownNumber("number", QStringLiteral("번호")) << textColumn("name", QStringLiteral("이름"))
-      << editable("face", QStringLiteral("얼굴"), Face) << shownNumber("force", QStringLiteral("세력"))
-      << textColumn("location", QStringLiteral("소재")) << textColumn("status", QStringLiteral("신분"));
-    const char* abilityKeys[kAbilityCount] = {"strength", "intelligence", "politics", "charm"};
-    const char* experienceKeys[kAbilityCount] = {"strength_exp", "intelligence_exp", "politics_exp",
-                                                 "charm_exp"};
-    for (int i = 0; i < kAbilityCount; ++i)
-        c << editable(abilityKeys[i], kAbilityCaptions[i], editableRange(Byte, BoxLimits::Ability));
-    for (int i = 0; i < kAbilityCount; ++i)
-        c << editable(experienceKeys[i], kExperienceNames[i], editableRange(Byte, BoxLimits::Experience));
-    c << editable("loyalty", QStringLiteral("충성"), editableRange(Byte, BoxLimits::Loyalty))
-      << editable("merit", QStringLiteral("공적"), editableRange(Word, BoxLimits::Merit))
-      << editable("fame", QStringLiteral("명성"), editableRange(Word, BoxLimits::Fame))
-      << editable("money", QStringLiteral("소지금"), editableRange(FieldRanges::Money, BoxLimits::Money))
-      << editable("birth_year", QStringLiteral("출생"), editableRange(Birth, BoxLimits::Birth))
-      << shownNumber("age", QStringLiteral("나이")) << textColumn("sex", QStringLiteral("성별"))
+    const auto field = [&](int column) { c << fields::column(officerField(fieldOfColumn()[column])); };
+    c << shownNumber("number", QStringLiteral("번호")) << textColumn("name", QStringLiteral("이름"));
+    field(OfficerColumn::Face);
+    c << shownNumber("force", QStringLiteral("세력")) << textColumn("location", QStringLiteral("소재"))
+      << textColumn("status", QStringLiteral("신분"));
+    for (int column = OfficerColumn::Ability1; column <= OfficerColumn::BirthYear; ++column) field(column);
+    c << shownNumber("age", QStringLiteral("나이")) << textColumn("sex", QStringLiteral("성별"))
       << textColumn("health", QStringLiteral("건강"));
     Q_ASSERT(c.size() == OfficerColumn::Count);
     return c;
@@ -61,57 +69,18 @@ bool isSeparator(int n) {
 QList<int> recordValues(const OfficerRecords& r, int n, int curYear, const OfficerAffiliation& a) {
     using namespace OfficerColumn;
     QList<int> v(Count, 0);
+    for (int c = 0; c < Count; ++c)
+        if (fieldOfColumn()[c] >= 0) v[c] = int(officerField(fieldOfColumn()[c]).get(r));
     v[Number] = n;
-    v[Face] = r.name.face();
     v[Force] = r.officer.byte(OfficerLayout::ForceCode);
     v[Location] = r.location.place();
     v[Status] = a.AffiliationKind * 100 + a.StatusRow;
-    for (int i = 0; i < kAbilityCount; ++i) {
-        v[Ability1 + i] = r.officer.byte(OfficerLayout::Abilities + i);
-        v[Experience1 + i] = r.officer.byte(OfficerLayout::Experience + i);
-    }
-    v[Loyalty] = r.officer.byte(OfficerLayout::Loyalty);
-    v[Merit] = r.officer.word(OfficerLayout::Merit);
-    v[Fame] = r.officer.word(OfficerLayout::Fame);
-    v[OfficerColumn::Money] = r.officer.money();
-    v[BirthYear] = r.name.birthCode() + OfficerNameLayout::BirthBase;
     v[Age] = curYear - v[BirthYear];
     v[Sex] = r.name.sex();
     v[Health] = healthRow(r.officer.healthCode());
     return v;
 }
 
-// Patches one changed column into officer records; false for a column a batch may not change.
-bool patchColumn(int column, int value, OfficerRecords* r) {
-    using namespace OfficerColumn;
-    if (column >= Ability1 && column < Ability1 + kAbilityCount) {
-        r->officer.setByte(OfficerLayout::Abilities + column - Ability1, value);
-    } else if (column >= Experience1 && column < Experience1 + kAbilityCount) {
-        r->officer.setByte(OfficerLayout::Experience + column - Experience1, value);
-    } else if (column == Loyalty) {
-        r->officer.setByte(OfficerLayout::Loyalty, value);
-    } else if (column == Merit) {
-        r->officer.setWord(OfficerLayout::Merit, quint16(value));
-    } else if (column == Fame) {
-        r->officer.setWord(OfficerLayout::Fame, quint16(value));
-    } else if (column == OfficerColumn::Money) {
-        r->officer.setMoney(qint16(value));
-    } else if (column == BirthYear) {
-        r->name.setBirthCode(value - OfficerNameLayout::BirthBase);
-    } else if (column == Face) {
-        r->name.setFace(qint16(value));
-    } else {
-        return false;
-    }
-    return true;
-}
-
-qint64 officerOffset(int n) {
-    return SlotLayout::OfficerOffset + SlotLayout::OfficerSize * n;
-}
-qint64 nameOffset(int n) {
-    return SlotLayout::NameOffset + SlotLayout::NameSize * n;
-}
 }  // namespace
 
 const QList<batch::Column>& officerColumns() {
@@ -221,9 +190,8 @@ bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStr
     }
     const QList<Column>& columns = officerColumns();
     // Officers in the order of their first change, each with his records as they will be written.
-    QList<int> order;
-    QHash<int, OfficerRecords> changed;
-    QHash<int, bool> nameChanged;
+    QList<OfficerChange> changes;
+    QHash<int, qsizetype> changeOf;
     for (const batch::Change& change : preview.changes) {
         const int n = change.entry;
         const bool known = isOfficerNumber(n) && (table->rowOf(n) >= 0 || isSeparator(n));
@@ -237,67 +205,45 @@ bool applyOfficerValues(OfficerTable* table, const batch::Preview& preview, QStr
             *error = QStringLiteral("바꿀 수 없는 열입니다.\n저장하지 않았습니다.");
             return false;
         }
-        const Column& column = columns[change.column];
-        if (change.newValue < column.min || change.newValue > column.max) {
-            *error = fieldchecks::outOfRangeMessage(column.header, column.min, column.max);
+        if (!changeOf.contains(n)) {
+            changeOf.insert(n, changes.size());
+            OfficerChange c;
+            c.officer = n;
+            c.read = table->m_records[n];
+            c.records = c.read;
+            changes << c;
+        }
+        OfficerChange& c = changes[changeOf[n]];
+        if (!storeField(officerField(fieldOfColumn()[change.column]), change.newValue, &c.records, error))
             return false;
-        }
-        if (!changed.contains(n)) {
-            order << n;
-            changed.insert(n, table->m_records[n]);
-        }
-        patchColumn(change.column, change.newValue, &changed[n]);
-        if (change.column == OfficerColumn::Face || change.column == OfficerColumn::BirthYear)
-            nameChanged[n] = true;
     }
+    // A batch never changes the affiliation: the active-officer rule only mends a table that missed him.
+    for (OfficerChange& c : changes) {
+        const OfficerAffiliation a =
+            decodeAffiliation(table->m_forceCodes, c.records.officer, c.records.location);
+        c.listed = belongsInActiveTable(a.AffiliationKind, a.StatusRow);
+    }
+    ComposedSave save;
+    if (!composeOfficerChanges(changes, RecordChoice::Changed,
+                               ActiveOfficerTable::fromBytes(table->m_activeTable), &save, error))
+        return false;
+    *activeTableFull = save.activeTableFull;
+    const journal::SaveLabel label(changes.size() == 1
+                                       ? QStringLiteral("장수 %1").arg(changes.first().officer)
+                                       : QStringLiteral("장수 %1명").arg(changes.size()));
+    if (!recordio::writeRecords(table->m_slotPath, save.patches, error, failure)) return false;
 
-    QList<recordio::Patch> patches;
-    QByteArray active = table->m_activeTable;
-    for (const int n : order) {
-        // Each record is written only while the file still holds it as the table read it.
-        const OfficerRecords& r = changed[n];
-        const OfficerRecords& read = table->m_records[n];
-        patches.append({officerOffset(n), r.officer.bytes, read.officer.bytes});
-        if (nameChanged.value(n)) patches.append({nameOffset(n), r.name.bytes, read.name.bytes});
-        // The active-officer rule of every officer save: one who serves a force, or a wanderer of the first
-        // three status rows, is listed; a batch never changes the affiliation, so this only mends a table
-        // that missed him.
-        const OfficerAffiliation a = decodeAffiliation(table->m_forceCodes, r.officer, r.location);
-        const bool listed =
-            a.AffiliationKind == AffiliationKind::Force ||
-            (a.AffiliationKind == AffiliationKind::NoForce && a.StatusRow >= 0 && a.StatusRow < 3);
-        if (!listed) continue;
-        int empty = -1;
-        bool found = false;
-        for (int i = 0; i < SlotLayout::OfficerCount && !found && empty < 0; ++i) {
-            const qint16 entry =
-                qFromLittleEndian<qint16>(active.constData() + SlotLayout::ActiveOfficerSize * i);
-            if (entry == n)
-                found = true;
-            else if (entry == NoOfficer)
-                empty = i;
-        }
-        if (found) continue;
-        if (empty < 0) {
-            *activeTableFull = true;
-            continue;
-        }
+    for (const auto& [entry, officer] : save.activeEntries) {
         QByteArray bytes(SlotLayout::ActiveOfficerSize, '\0');
-        qToLittleEndian<qint16>(qint16(n), bytes.data());
-        active.replace(SlotLayout::ActiveOfficerSize * empty, SlotLayout::ActiveOfficerSize, bytes);
-        patches.append(
-            {SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * empty, bytes,
-             table->m_activeTable.mid(SlotLayout::ActiveOfficerSize * empty, SlotLayout::ActiveOfficerSize)});
+        qToLittleEndian<qint16>(qint16(officer), bytes.data());
+        table->m_activeTable.replace(SlotLayout::ActiveOfficerSize * entry, SlotLayout::ActiveOfficerSize,
+                                     bytes);
     }
-    const journal::SaveLabel label(order.size() == 1 ? QStringLiteral("장수 %1").arg(order.first())
-                                                     : QStringLiteral("장수 %1명").arg(order.size()));
-    if (!recordio::writeRecords(table->m_slotPath, patches, error, failure)) return false;
-
-    table->m_activeTable = active;
-    for (const int n : order) {
-        table->m_records[n] = changed[n];
-        const int row = table->rowOf(n);
-        if (row >= 0) table->m_rows[row] = table->makeRow(n, table->m_rows[row].texts[OfficerColumn::Name]);
+    for (const OfficerChange& c : changes) {
+        table->m_records[c.officer] = c.records;
+        const int row = table->rowOf(c.officer);
+        if (row >= 0)
+            table->m_rows[row] = table->makeRow(c.officer, table->m_rows[row].texts[OfficerColumn::Name]);
     }
     if (written) *written << QFileInfo(table->m_slotPath).fileName();
     return true;

@@ -1,6 +1,7 @@
 #include "relations/children.h"
 
 #include <QtEndian>
+#include <utility>
 
 #include "gamefiles/bits.h"
 #include "gamefiles/name_tables.h"
@@ -50,13 +51,26 @@ const std::array<QString, kChildAbilityCount> kChildAbilityNames{
     QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"), QStringLiteral("매력")};
 
 namespace {
-QString outOfRange(const QString& field, int low, int high) {
-    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
-        .arg(field)
-        .arg(low)
-        .arg(high);
+template <int I>
+qint64 ability(const ChildRecord& r) {
+    return r.ability(I);
+}
+template <int I>
+void setAbility(ChildRecord* r, qint64 v) {
+    r->setAbility(I, int(v));
+}
+template <int... I>
+QList<ChildField> makeFields(std::integer_sequence<int, I...>) {
+    const char* keys[kChildAbilityCount] = {"strength", "intelligence", "politics", "charm"};
+    return {ChildField{keys[I], kChildAbilityNames[I], ability<I>, setAbility<I>,
+                       fields::Ranges::UnsignedByte, kChildAbilityMax, kChildAbilityMax}...};
 }
 }  // namespace
+
+const QList<ChildField>& childFields() {
+    static const QList<ChildField> table = makeFields(std::make_integer_sequence<int, kChildAbilityCount>());
+    return table;
+}
 
 bool readChildren(const recordio::Source& slotFile, Children* children, QString* error) {
     QList<QByteArray> records, descriptions;
@@ -88,7 +102,8 @@ ChildValues childValues(const Children& children, int record, int curYear) {
     for (int p = 0; p < 3; ++p) v.nameParts[p] = r.namePart(p + 1);
     v.age = childAge(r.birthCode(), curYear);
     v.male = r.male();
-    for (int i = 0; i < kChildAbilityCount; ++i) v.abilities[i] = qMin(r.ability(i), kChildAbilityMax);
+    for (int i = 0; i < kChildAbilityCount; ++i)
+        v.abilities[i] = int(childFields()[i].boxed(childFields()[i].get(r)));
     v.description = children.descriptions[record].text();
     v.readOnly = childIsReadOnly(v.age);
     v.face = r.face();
@@ -102,7 +117,7 @@ bool applyChildValues(const ChildValues& v, int curYear, int record, Children* c
     if (childIsReadOnly(childAge(r.birthCode(), curYear))) return true;
 
     if (v.age < 0 || v.age > kChildAgeMax) {
-        if (error) *error = outOfRange(QStringLiteral("나이"), 0, kChildAgeMax);
+        if (error) *error = fieldchecks::outOfRangeMessage(QStringLiteral("나이"), 0, kChildAgeMax);
         return false;
     }
     const int birth = childBirthCode(v.age, curYear);
@@ -114,12 +129,8 @@ bool applyChildValues(const ChildValues& v, int curYear, int record, Children* c
                          .arg(v.age);
         return false;
     }
-    for (int i = 0; i < kChildAbilityCount; ++i) {
-        if (v.abilities[i] < 0 || v.abilities[i] > kChildAbilityMax) {
-            if (error) *error = outOfRange(kChildAbilityNames[i], 0, kChildAbilityMax);
-            return false;
-        }
-    }
+    for (int i = 0; i < kChildAbilityCount; ++i)
+        if (!childFields()[i].store(&r, v.abilities[i], error)) return false;
     QString refused;
     if (!r.setNames(v.nameParts, &refused)) {
         if (error) *error = namefields::unstorableTextMessage(QStringLiteral("이름"), refused);
@@ -131,7 +142,6 @@ bool applyChildValues(const ChildValues& v, int curYear, int record, Children* c
         return false;
     }
 
-    for (int i = 0; i < kChildAbilityCount; ++i) r.setAbility(i, v.abilities[i]);
     r.setBirthCode(birth);
     r.setMale(v.male);
     children->records[record] = r;

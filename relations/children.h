@@ -18,6 +18,7 @@
 #include <QString>
 #include <array>
 
+#include "gamefiles/field_table.h"
 #include "gamefiles/name_fields.h"
 #include "gamefiles/record_io.h"
 
@@ -70,6 +71,11 @@ constexpr int kChildNamePartBytes = gamefiles::namefields::kPartWidth;
 constexpr int kChildDescriptionBytes = ChildLayout::DescriptionSize;
 constexpr int kChildAbilityCount = 4;
 extern const std::array<QString, kChildAbilityCount> kChildAbilityNames;  // "무력" "지력" "정치력" "매력"
+
+// The child's number fields (gamefiles/field_table.h): the four abilities, whose boxes stop at 100. The age
+// follows the current year and is checked by applyChildValues.
+using ChildField = gamefiles::fields::Field<ChildRecord>;
+const QList<ChildField>& childFields();  // ability i at row i
 
 // Age shown for birth byte b in year curYear: curYear - (b + 100) + 1 (the year of birth counts as age 1).
 constexpr int childAge(int birthCode, int curYear) {

@@ -75,9 +75,10 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     connect(m_육아_성별, &QCheckBox::clicked, this, &ChildrenTab::markChanged);
 
     for (int i = 0; i < kChildAbilityCount; ++i) {
-        auto* box =
-            new NumberBox(indexedName(u"육아_능력치", i + 1), kChildAbilityMax, kChildAbilityMax, this);
-        box->setToolTip(kChildAbilityNames[i]);
+        const ChildField& field = childFields()[i];
+        auto* box = new NumberBox(indexedName(u"육아_능력치", i + 1), int(field.boxLimit),
+                                  int(field.boxReplacement), this);
+        box->setToolTip(field.header);
         box->setFixedWidth(56);
         connect(box, &EditBox::keyTyped, this, &ChildrenTab::markChanged);
         m_육아_능력치[i] = box;

@@ -349,8 +349,7 @@ void TstCityPanel::raisedSupportThenCity7Saved() {
     const int row = list.rowOfEntry(expected.forceEntry());
     if (row >= 0) expected.setForceEntry(list.entryOfRow(row));
     for (int field : {CityField::Gold, CityField::Food, CityField::Soldiers})
-        if (expected.dword(cityFieldInfo(field).offset) > 9999999)
-            expected.setDword(cityFieldInfo(field).offset, 9999999);
+        if (cityFieldInfo(field).get(expected) > 9999999) cityFieldInfo(field).set(&expected, 9999999);
     QCOMPARE(raised.mid(cityOffset(7), CityLayout::Size).toHex(), expected.bytes.toHex());
 
     // "민심복구" and another save put back the bytes read when the save was opened.
@@ -526,8 +525,7 @@ void TstCityPanel::findByWholeNameAsksOnce() {
     expected.setForceEntry(forces().entryOfRow(newRow));
     expected.setDword(CityLayout::Gold, 4321);
     for (int field : {CityField::Food, CityField::Soldiers})
-        if (expected.dword(cityFieldInfo(field).offset) > 9999999)
-            expected.setDword(cityFieldInfo(field).offset, 9999999);
+        if (cityFieldInfo(field).get(expected) > 9999999) cityFieldInfo(field).set(&expected, 9999999);
     QCOMPARE(after.mid(cityOffset(7), CityLayout::Size).toHex(), expected.bytes.toHex());
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
     QVERIFY(child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("svd_00.sav")));

@@ -144,7 +144,7 @@ void TstCityRecord::boxLimits() {
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    QCOMPARE(cityFieldInfo(field).name, name);
+    QCOMPARE(cityFieldInfo(field).header, name);
     QCOMPARE(limitedCityText(field, typed), shown);
     QCOMPARE(limitedCityText(field, shown), shown);  // the replaced text passes the rule unchanged
 }

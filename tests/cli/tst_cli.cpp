@@ -497,13 +497,25 @@ void TstCli::checkFindsExactlyTheDamage_data() {
     QTest::newRow("item power above 100")
         << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 17 << QByteArray("65")
         << "아이템 3"
-        << "파워 101";
-    QTest::newRow("original officer born before 100")
+        << "능력 101: 0~100";
+    // The dialog's birth box stops at 255, and a save refuses what lies above it.
+    QTest::newRow("original officer born after 255")
         << "D_sce.t8"
         << ScenarioLayout::OriginalOfficerOffset + ScenarioLayout::OriginalOfficerSize * 0 +
                OriginalOfficerLayout::Birth
-        << QByteArray("6300") << "장수 0 ("
-        << "출생 99";
+        << QByteArray("2c01") << "장수 0 ("
+        << "출생 300: 0~255";
+    // Values the game stores, but beyond what an edit may store: `set` refuses them, so the check lists them.
+    QTest::newRow("money above the box")
+        << "svd_00.sav" << officerAt(5, OfficerLayout::Money) << QByteArray("204e") << "장수 5 ("
+        << "소지금 20000: -32768~10000";
+    QTest::newRow("birth year above the box")
+        << "svd_00.sav" << nameAt(5, OfficerNameLayout::Birth) << QByteArray("c8") << "장수 5 ("
+        << "출생 300: 100~255";
+    QTest::newRow("city soldiers above the box")
+        << "svd_00.sav" << SlotLayout::CityOffset + SlotLayout::CitySize * 2 + 44 << QByteArray("47d15d71")
+        << "도시 3"
+        << "병사 1901973831: 0~9999999";
     QTest::newRow("custom officer experience above 100")
         << "svd_sys.sav"
         << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <string_view>
 
 #include "common/fail_device.h"
 #include "common/test_util.h"
@@ -8,6 +9,7 @@
 #include "gamefiles/sections.h"
 #include "officer/affiliation.h"
 #include "officer/officer_editor.h"
+#include "officer/officer_fields.h"
 #include "officer/officer_io.h"
 
 using namespace gamefiles;
@@ -185,11 +187,16 @@ void TstOfficerRecord::unchangedSaveRewritesOnlyTheDocumentedBits() {
     const OfficerRecords before = sampleRecords();
     OfficerRecords after = before;
     const OfficerValues values = officerValues(before, 300, 77);
-    // The pattern holds values above the panel's limits; an unchanged load/save here takes them as read.
+    // The pattern holds values above the panel's limits: the load shows them as their boxes replace them,
+    // and the unchanged save writes the replacements.
     QString error;
     QVERIFY2(applyOfficerValues(values, 300, &after, &error), qPrintable(error));
 
-    OfficerRecord expected = before.officer;
+    OfficerRecords boxed = before;
+    for (const OfficerField& f : officerFields())
+        if (f.key != std::string_view("face")) f.set(&boxed, f.boxed(f.get(before)));
+    QVERIFY(boxed.officer.bytes != before.officer.bytes);  // the pattern does reach above some limits
+    OfficerRecord expected = boxed.officer;
     expected.setSpecialties([&] {
         std::array<bool, 26> f{};
         for (int b = 1; b <= 26; ++b) f[b - 1] = before.officer.specialty(b);
@@ -206,8 +213,8 @@ void TstOfficerRecord::unchangedSaveRewritesOnlyTheDocumentedBits() {
     QCOMPARE(after.location.bytes.at(3), '\0');
 
     // Name record: the names were left as loaded, so they keep their bytes (padding and all); only the
-    // face changes.
-    const auto ranges = testutil::diffRanges(before.name.bytes, after.name.bytes);
+    // face and the birth year as its box limits it change.
+    const auto ranges = testutil::diffRanges(boxed.name.bytes, after.name.bytes);
     for (const auto& range : ranges)
         QVERIFY2(range.first >= 48 && range.second <= 49,
                  qPrintable(QStringLiteral("byte %1..%2").arg(range.first).arg(range.second)));
@@ -219,12 +226,9 @@ void TstOfficerRecord::valuesThatDoNotFitAreRefused_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("curYear");
-    QTest::newRow("negative strength") << "무력" << -1 << 200;
-    QTest::newRow("birth year below 100") << "출생" << 99 << 200;
-    QTest::newRow("merit too large") << "공적" << 65536 << 200;
-    QTest::newRow("money below range") << "소지금" << -40000 << 200;
+    // The number fields' own rows (a value one beyond either end of each) are in tst_field_tables.
+    QTest::newRow("money far below range") << "소지금" << -40000 << 200;
     QTest::newRow("appointment beyond the byte") << "임관" << 0 << 400;
-    QTest::newRow("face beyond the last") << "얼굴" << 846 << 200;
 }
 
 void TstOfficerRecord::valuesThatDoNotFitAreRefused() {
@@ -234,11 +238,7 @@ void TstOfficerRecord::valuesThatDoNotFitAreRefused() {
     OfficerRecords records = sampleRecords();
     const OfficerRecords before = records;
     OfficerValues v = officerValues(records, 200, 1);
-    if (field == QStringLiteral("무력")) v.abilities[0] = value;
-    if (field == QStringLiteral("출생")) v.birthYear = value;
-    if (field == QStringLiteral("공적")) v.merit = value;
     if (field == QStringLiteral("소지금")) v.money = value;
-    if (field == QStringLiteral("얼굴")) v.face = qint16(value);
     if (field == QStringLiteral("임관")) v.appointment = value;
     QString error;
     QVERIFY(!applyOfficerValues(v, curYear, &records, &error));
