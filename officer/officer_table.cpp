@@ -33,8 +33,9 @@ QList<Column> makeColumns() {
     using namespace FieldRanges;
     QList<Column> c;
     c << shownNumber("number", QStringLiteral("번호")) << textColumn("name", QStringLiteral("이름"))
-      << editable("face", QStringLiteral("얼굴"), Face) << shownNumber("force", QStringLiteral("세력"))
-      << textColumn("location", QStringLiteral("소재")) << textColumn("status", QStringLiteral("신분"));
+      << editable("face", QStringLiteral("얼굴"), Face) << shownNumber("force", QStringLiteral("세력 번호"))
+      << textColumn("force_name", QStringLiteral("세력")) << textColumn("location", QStringLiteral("소재"))
+      << textColumn("status", QStringLiteral("신분"));
     const char* abilityKeys[kAbilityCount] = {"strength", "intelligence", "politics", "charm"};
     const char* experienceKeys[kAbilityCount] = {"strength_exp", "intelligence_exp", "politics_exp",
                                                  "charm_exp"};
@@ -63,7 +64,7 @@ QList<int> recordValues(const OfficerRecords& r, int n, int curYear, const Offic
     QList<int> v(Count, 0);
     v[Number] = n;
     v[Face] = r.name.face();
-    v[Force] = r.officer.byte(OfficerLayout::ForceCode);
+    v[Force] = v[ForceName] = r.officer.byte(OfficerLayout::ForceCode);
     v[Location] = r.location.place();
     v[Status] = a.AffiliationKind * 100 + a.StatusRow;
     for (int i = 0; i < kAbilityCount; ++i) {
@@ -171,7 +172,8 @@ OfficerRow OfficerTable::makeRow(int n, const QString& name) const {
     for (int c = 0; c < Count; ++c) row.texts << QString::number(row.values[c]);
     row.texts[Name] = name;
     const int force = row.values[Force];
-    row.texts[Force] =
+    if (force == OfficerLayout::NoForce) row.texts[Force].clear();
+    row.texts[ForceName] =
         force == OfficerLayout::NoForce ? QStringLiteral("없음") : forceRowText(force).trimmed();
     const int place = row.values[Location];
     row.texts[Location] = place < kCityCount ? m_cityNames[place] : QString::number(place);
@@ -195,13 +197,17 @@ batch::Entries OfficerTable::entries() const {
         return std::nullopt;
     };
     e.refusal = officerRefusal;
+    e.texts = [this](int n) -> std::optional<QStringList> {
+        const int row = rowOf(n);
+        if (row < 0) return std::nullopt;
+        return m_rows[row].texts;
+    };
     return e;
 }
 
 QVariant OfficerTable::exportValue(const OfficerRow& row, int column) const {
     const Column& c = officerColumns()[column];
-    if (column == OfficerColumn::Force && row.values[column] == OfficerLayout::NoForce)
-        return row.texts[column];
+    if (column == OfficerColumn::Force && row.values[column] == OfficerLayout::NoForce) return {};
     return c.number ? QVariant(row.values[column]) : QVariant(row.texts[column]);
 }
 

@@ -29,6 +29,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTableView;
 
@@ -160,6 +161,8 @@ private:
                          bool allowRefusals);
     // The preview list in a dialog; with offerApply it has 적용 and 취소, and true means 적용.
     bool showPreview(const gamefiles::batch::Preview& preview, bool offerApply, const QString& note);
+    // The cells of an import that are shown but never changed and differ from the entry ("바꾸지 않는 칸").
+    void addKeptCells(QListWidget* list, const gamefiles::batch::Preview& preview) const;
     QString entryLabel(int entry) const;
     void selectEntries(const QList<int>& entries);
     QString fileFolder() const;
