@@ -8,7 +8,8 @@
 // Below the table: batch edits (chosen rows, an editable field, an operation and a value; 미리보기 lists
 // every change and refusal, 적용 shows the same list and writes after the player's confirmation), 내보내기
 // (all rows or the chosen ones, CSV or JSON by the file's suffix) and 가져오기 (a CSV or JSON file previewed
-// like a batch; a file with any refused row writes nothing). The window of a table says how its entries are
+// like a batch; a file with any refused row writes nothing; the cells of columns never imported that differ
+// from the table are listed as "바꾸지 않는 칸"). The window of a table says how its entries are
 // compared and written; the write is one save of the slot file, all or nothing.
 
 #include <QAbstractTableModel>
