@@ -28,7 +28,8 @@ static_assert(columnOfField(CityField::Population) == CityColumn::Population &&
 QList<Column> makeColumns() {
     QList<Column> c{{QStringLiteral("number"), QStringLiteral("번호"), true, false},
                     {QStringLiteral("name"), QStringLiteral("이름"), false, false},
-                    {QStringLiteral("force"), QStringLiteral("세력"), true, false}};
+                    {QStringLiteral("force"), QStringLiteral("세력 번호"), true, false},
+                    {QStringLiteral("force_name"), QStringLiteral("세력"), false, false}};
     for (const CityFieldInfo& f : cityFields()) c << fields::column(f);
     return c;
 }
@@ -67,13 +68,16 @@ CityRow CityTable::makeRow(int city) const {
     row.city = city;
     row.values = QList<int>(CityColumn::Count, 0);
     row.values[CityColumn::Number] = city;
-    row.values[CityColumn::Force] = m_forces.codeOfEntry(r.forceEntry());
+    row.values[CityColumn::Force] = row.values[CityColumn::ForceName] = m_forces.codeOfEntry(r.forceEntry());
     for (int f = 0; f < CityField::Count; ++f)
         row.values[columnOfField(f)] = int(qBound(qint64(INT_MIN), cityFieldInfo(f).get(r), qint64(INT_MAX)));
     for (int c = 0; c < CityColumn::Count; ++c) row.texts << QString::number(row.values[c]);
     row.texts[CityColumn::Name] = m_names[city - 1];
     const int code = row.values[CityColumn::Force];
-    if (code == kNeutral) row.texts[CityColumn::Force] = kNeutralRowText;
+    if (code == kNeutral) {
+        row.texts[CityColumn::Force].clear();
+        row.texts[CityColumn::ForceName] = kNeutralRowText;
+    }
     return row;
 }
 
@@ -85,11 +89,15 @@ batch::Entries CityTable::entries() const {
         if (c < 1 || c > kCityCount) return std::nullopt;
         return m_rows[c - 1].values;
     };
+    e.texts = [this](int c) -> std::optional<QStringList> {
+        if (c < 1 || c > kCityCount) return std::nullopt;
+        return m_rows[c - 1].texts;
+    };
     return e;
 }
 
 QVariant CityTable::exportValue(const CityRow& row, int column) const {
-    if (column == CityColumn::Force && row.values[column] == kNeutral) return row.texts[column];
+    if (column == CityColumn::Force && row.values[column] == kNeutral) return {};
     return cityColumns()[column].number ? QVariant(row.values[column]) : QVariant(row.texts[column]);
 }
 

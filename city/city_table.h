@@ -23,7 +23,19 @@
 namespace city {
 
 namespace CityColumn {
-enum : int { Number, Name, Force, Gold, Food, Soldiers, Population, Development1, Count = Development1 + 5 };
+// Force: the force code, null in an export for a neutral city; ForceName: the force as shown.
+enum : int {
+    Number,
+    Name,
+    Force,
+    ForceName,
+    Gold,
+    Food,
+    Soldiers,
+    Population,
+    Development1,
+    Count = Development1 + 5
+};
 }  // namespace CityColumn
 
 // The columns: keys, headers, and the value fields with the city panel's limits (the population in people,
@@ -32,7 +44,7 @@ const QList<gamefiles::batch::Column>& cityColumns();
 
 struct CityRow {
     int city = 0;       // 1..50
-    QList<int> values;  // by column; for the force the code (68 neutral, -1 a damaged entry)
+    QList<int> values;  // by column; for the force (and its name) the code (68 neutral, -1 a damaged entry)
     QStringList texts;  // by column, as shown
 };
 
@@ -47,6 +59,8 @@ public:
     const QList<CityRow>& rows() const { return m_rows; }
     const CityRecord& record(int city) const { return m_records[city - 1]; }
     gamefiles::batch::Entries entries() const override;
+    // A cell as exported: numbers as numbers, texts as texts, no value (null) for the force code of a
+    // neutral city. Its text, as a CSV holds it, is the row's text of the column.
     QVariant exportValue(const CityRow& row, int column) const;
 
     // The table as an EditableTable, through the functions below.

@@ -17,7 +17,7 @@ CityTableWindow::CityTableWindow(EditorHost& host, QWidget* parent)
     TableSource source;
     source.columns = cityColumns();
     source.nameColumn = CityColumn::Name;
-    source.filterColumns = {CityColumn::Force};
+    source.filterColumns = {CityColumn::ForceName};
     source.rowCount = [this] { return int(m_table.rows().size()); };
     source.entry = [this](int row) { return m_table.rows()[row].city; };
     source.value = [this](int row, int column) { return m_table.rows()[row].values[column]; };

@@ -75,11 +75,25 @@ void printPreview(Context& context, const batch::EditableTable& table, const bat
                     << refusal.reason << u'\n';
 }
 
+// The cells of an import that are shown but never changed and differ from the save ("바꾸지 않는 칸"): one
+// line each on the error stream, so that nothing typed vanishes without a word. They refuse nothing.
+void printKeptCells(Context& context, const QList<batch::Column>& columns, const batch::Preview& preview) {
+    if (preview.kept.isEmpty()) return;
+    context.err
+        << QStringLiteral("바꾸지 않는 칸 %1개 (이 열은 가져오지 않습니다):\n").arg(preview.kept.size());
+    for (const batch::KeptCell& kept : preview.kept)
+        context.err << QStringLiteral("%1번째 줄: %2 %3: \"%4\" (그대로 \"%5\")\n")
+                           .arg(kept.line)
+                           .arg(kept.entry)
+                           .arg(columns.value(kept.column).key, kept.text, kept.shown);
+}
+
 }  // namespace
 
 int applyPreview(Context& context, batch::EditableTable& table, const batch::Preview& preview, bool dryRun,
                  recordio::WriteFailure* failure) {
     printPreview(context, table, preview);
+    printKeptCells(context, table.columns(), preview);
     if (!preview.refusals.isEmpty()) {
         context.err << QStringLiteral("거부된 항목이 있어 아무것도 쓰지 않았습니다.\n");
         return kFailed;

@@ -45,10 +45,10 @@ QList<QVariantList> itemRows(const std::vector<ItemRecord>& table, const QList<I
             << int(r.picture());
         if (r.position >= 0 && r.position < owners.size()) {
             const ItemOwner& owner = owners[r.position];
-            row << (owner.officer >= 0 ? QVariant(owner.officer) : QVariant(QString()))
+            row << (owner.officer >= 0 ? QVariant(owner.officer) : QVariant())
                 << (owner.officer >= 0 ? owner.name : QStringLiteral("상인"));
         } else {
-            row << QString() << QString();
+            row << QVariant() << QVariant();
         }
         rows << row;
     }

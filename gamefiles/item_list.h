@@ -43,8 +43,9 @@ struct ItemOwner {
     QString name;
 };
 
-// One row per record, by column: numbers as numbers, texts as texts. owners (by place in the table) may be
-// empty, when no save is named: the owner cells are then empty.
+// One row per record, by column: numbers as numbers, texts as texts. The owner is no value (null) when no
+// officer holds the item, and its name then "상인". owners (by place in the table) may be empty, when no save
+// is named: both owner cells are then no value.
 QList<QVariantList> itemRows(const std::vector<ItemRecord>& table, const QList<ItemOwner>& owners);
 
 // The rows as a CSV or JSON file, like the officer and city tables' exports.

@@ -180,7 +180,7 @@ bool readJson(const QByteArray& bytes, Table* out, QString* error, int* errorLin
                 row.cells << (whole ? QString::number(qint64(number)) : QString::number(number, 'g', 17));
             } else if (value.isString()) {
                 row.cells << value.toString();
-            } else if (value.isUndefined()) {
+            } else if (value.isUndefined() || value.isNull()) {
                 row.cells << QString();
             } else {
                 row.cells << QString::fromUtf8(
@@ -318,7 +318,9 @@ QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows) {
             for (qsizetype k = 0; k < columns.size(); ++k) {
                 const QVariant& cell = row[columns[k]];
                 out.append(keyTexts[columns[k]]);
-                if (cell.typeId() == QMetaType::Int) {
+                if (!cell.isValid()) {
+                    out.append("null");
+                } else if (cell.typeId() == QMetaType::Int) {
                     char digits[16];
                     const auto end = std::to_chars(digits, digits + sizeof digits, cell.toInt()).ptr;
                     out.append(digits, end - digits);

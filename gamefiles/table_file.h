@@ -7,7 +7,8 @@
 // quote or a line break, "" for a quote inside quotes, lines ended by CRLF or LF. Written as UTF-8 with a
 // byte-order mark (so a spreadsheet opens Korean text correctly) and CRLF; read as UTF-8 with or without the
 // mark, or as code page 949 when the bytes are not UTF-8 (what a Korean spreadsheet saves as "CSV").
-// JSON: an array of objects, one per row, keyed by the columns' stable English names; numbers as numbers.
+// JSON: an array of objects, one per row, keyed by the columns' stable English names; numbers as numbers,
+// a cell with no value as null (read back, like a missing key, as an empty cell).
 
 #include <QByteArray>
 #include <QList>
@@ -45,8 +46,9 @@ bool read(const QByteArray& bytes, Table* out, QString* error, int* errorLine = 
 bool readCsv(const QByteArray& bytes, Table* out, QString* error, int* errorLine = nullptr);
 bool readJson(const QByteArray& bytes, Table* out, QString* error, int* errorLine = nullptr);
 
-// Writes rows under a header. CSV: the header texts, UTF-8 with its mark, CRLF. JSON: objects keyed by
-// keys; a cell holding an int is written as a number, anything else as text.
+// Writes rows under a header. CSV: the header texts, UTF-8 with its mark, CRLF; an invalid QVariant (no
+// value) is an empty field. JSON: objects keyed by keys; a cell holding an int is written as a number, an
+// invalid QVariant as null, anything else as text.
 QByteArray writeCsv(const QStringList& header, const QList<QVariantList>& rows);
 QByteArray writeJson(const QStringList& keys, const QList<QVariantList>& rows);
 

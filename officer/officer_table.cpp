@@ -52,8 +52,8 @@ QList<Column> makeColumns() {
     const auto field = [&](int column) { c << fields::column(officerField(fieldOfColumn()[column])); };
     c << shownNumber("number", QStringLiteral("번호")) << textColumn("name", QStringLiteral("이름"));
     field(OfficerColumn::Face);
-    c << shownNumber("force", QStringLiteral("세력")) << textColumn("location", QStringLiteral("소재"))
-      << textColumn("status", QStringLiteral("신분"));
+    c << shownNumber("force", QStringLiteral("세력 번호")) << textColumn("force_name", QStringLiteral("세력"))
+      << textColumn("location", QStringLiteral("소재")) << textColumn("status", QStringLiteral("신분"));
     for (int column = OfficerColumn::Ability1; column <= OfficerColumn::BirthYear; ++column) field(column);
     c << shownNumber("age", QStringLiteral("나이")) << textColumn("sex", QStringLiteral("성별"))
       << textColumn("health", QStringLiteral("건강"));
@@ -72,7 +72,7 @@ QList<int> recordValues(const OfficerRecords& r, int n, int curYear, const Offic
     for (int c = 0; c < Count; ++c)
         if (fieldOfColumn()[c] >= 0) v[c] = int(officerField(fieldOfColumn()[c]).get(r));
     v[Number] = n;
-    v[Force] = r.officer.byte(OfficerLayout::ForceCode);
+    v[Force] = v[ForceName] = r.officer.byte(OfficerLayout::ForceCode);
     v[Location] = r.location.place();
     v[Status] = a.AffiliationKind * 100 + a.StatusRow;
     v[Age] = curYear - v[BirthYear];
@@ -145,7 +145,8 @@ OfficerRow OfficerTable::makeRow(int n, const QString& name) const {
     for (int c = 0; c < Count; ++c) row.texts << QString::number(row.values[c]);
     row.texts[Name] = name;
     const int force = row.values[Force];
-    row.texts[Force] =
+    if (force == OfficerLayout::NoForce) row.texts[Force].clear();
+    row.texts[ForceName] =
         force == OfficerLayout::NoForce ? QStringLiteral("없음") : forceRowText(force).trimmed();
     const int place = row.values[Location];
     row.texts[Location] = place < kCityCount ? m_cityNames[place] : QString::number(place);
@@ -169,13 +170,17 @@ batch::Entries OfficerTable::entries() const {
         return std::nullopt;
     };
     e.refusal = officerRefusal;
+    e.texts = [this](int n) -> std::optional<QStringList> {
+        const int row = rowOf(n);
+        if (row < 0) return std::nullopt;
+        return m_rows[row].texts;
+    };
     return e;
 }
 
 QVariant OfficerTable::exportValue(const OfficerRow& row, int column) const {
     const Column& c = officerColumns()[column];
-    if (column == OfficerColumn::Force && row.values[column] == OfficerLayout::NoForce)
-        return row.texts[column];
+    if (column == OfficerColumn::Force && row.values[column] == OfficerLayout::NoForce) return {};
     return c.number ? QVariant(row.values[column]) : QVariant(row.texts[column]);
 }
 

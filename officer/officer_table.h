@@ -28,7 +28,8 @@ enum : int {
     Number,
     Name,
     Face,
-    Force,
+    Force,      // the force code; null in an export for no force
+    ForceName,  // the force as shown
     Location,
     Status,
     Ability1,  // 무력 지력 정치 매력
@@ -79,7 +80,8 @@ public:
     // values and are refused; unnamed officers and other numbers are no entries.
     gamefiles::batch::Entries entries() const override;
 
-    // A cell as exported: numbers as numbers, texts as texts ("없음" for no force).
+    // A cell as exported: numbers as numbers, texts as texts, no value (null) for the force code of no
+    // force. Its text, as a CSV holds it, is the row's text of the column.
     QVariant exportValue(const OfficerRow& row, int column) const;
 
     // The table as an EditableTable, through the functions below.

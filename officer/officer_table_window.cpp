@@ -26,7 +26,7 @@ OfficerTableWindow::OfficerTableWindow(EditorHost& host, QWidget* parent)
     TableSource source;
     source.columns = officerColumns();
     source.nameColumn = OfficerColumn::Name;
-    source.filterColumns = {OfficerColumn::Force, OfficerColumn::Location, OfficerColumn::Status};
+    source.filterColumns = {OfficerColumn::ForceName, OfficerColumn::Location, OfficerColumn::Status};
     source.rowCount = [this] { return int(m_table.rows().size()); };
     source.entry = [this](int row) { return m_table.rows()[row].officer; };
     source.value = [this](int row, int column) { return m_table.rows()[row].values[column]; };

@@ -357,7 +357,7 @@ bool TableWindow::confirmAndWrite(const std::function<std::optional<batch::Previ
         if (!preview) return false;
     }
     if (preview->isEmpty()) {
-        if (preview->refusals.isEmpty())
+        if (preview->refusals.isEmpty() && preview->kept.isEmpty())
             showInformation(this, QStringLiteral("바뀐 값이 없습니다. 저장하지 않았습니다."));
         else
             showPreview(*preview, false, QStringLiteral("바꿀 값이 없습니다. 저장하지 않았습니다."));
@@ -402,6 +402,7 @@ bool TableWindow::showPreview(const batch::Preview& preview, bool offerApply, co
     summary->setObjectName(m_name + QStringLiteral("_미리보기_요약"));
     QString text =
         QStringLiteral("바뀔 값 %1개, 거부 %2건").arg(preview.changes.size()).arg(preview.refusals.size());
+    if (!preview.kept.isEmpty()) text += QStringLiteral(", 바꾸지 않는 칸 %1개").arg(preview.kept.size());
     if (!note.isEmpty()) text += u'\n' + note;
     summary->setText(text);
     summary->setWordWrap(true);
@@ -420,6 +421,7 @@ bool TableWindow::showPreview(const batch::Preview& preview, bool offerApply, co
         auto* item = new QListWidgetItem(line + refusal.reason, list);
         item->setForeground(QColor(170, 30, 30));
     }
+    addKeptCells(list, preview);
     layout->addWidget(list, 1);
     auto* buttons = new QDialogButtonBox(&dialog);
     if (offerApply) {
@@ -437,6 +439,18 @@ bool TableWindow::showPreview(const batch::Preview& preview, bool offerApply, co
     layout->addWidget(buttons);
     dialog.resize(520, 420);
     return dialog.exec() == QDialog::Accepted && offerApply;
+}
+
+void TableWindow::addKeptCells(QListWidget* list, const batch::Preview& preview) const {
+    for (const batch::KeptCell& kept : preview.kept) {
+        auto* item =
+            new QListWidgetItem(QStringLiteral("바꾸지 않는 칸 · %1번째 줄 · %2 · %3: \"%4\" (그대로 \"%5\")")
+                                    .arg(kept.line)
+                                    .arg(entryLabel(kept.entry), m_source.columns.value(kept.column).header,
+                                         kept.text, kept.shown),
+                                list);
+        item->setForeground(QColor(110, 110, 110));
+    }
 }
 
 QString TableWindow::fileFolder() const {

@@ -8,7 +8,8 @@
 // Below the table: batch edits (chosen rows, an editable field, an operation and a value; 미리보기 lists
 // every change and refusal, 적용 shows the same list and writes after the player's confirmation), 내보내기
 // (all rows or the chosen ones, CSV or JSON by the file's suffix) and 가져오기 (a CSV or JSON file previewed
-// like a batch; a file with any refused row writes nothing). The window of a table says how its entries are
+// like a batch; a file with any refused row writes nothing; the cells of columns never imported that differ
+// from the table are listed as "바꾸지 않는 칸"). The window of a table says how its entries are
 // compared and written; the write is one save of the slot file, all or nothing.
 
 #include <QAbstractTableModel>
@@ -29,6 +30,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTableView;
 
@@ -160,6 +162,8 @@ private:
                          bool allowRefusals);
     // The preview list in a dialog; with offerApply it has 적용 and 취소, and true means 적용.
     bool showPreview(const gamefiles::batch::Preview& preview, bool offerApply, const QString& note);
+    // The cells of an import that are shown but never changed and differ from the entry ("바꾸지 않는 칸").
+    void addKeptCells(QListWidget* list, const gamefiles::batch::Preview& preview) const;
     QString entryLabel(int entry) const;
     void selectEntries(const QList<int>& entries);
     QString fileFolder() const;

@@ -119,10 +119,10 @@ void TstCityTableWindow::fiftyCitiesSortedFoundAndFiltered() {
     chooseRow(force, 1);
     int expected = 0;
     for (const CityRow& row : window->table().rows())
-        expected += row.texts[CityColumn::Force] == force->currentText();
+        expected += row.texts[CityColumn::ForceName] == force->currentText();
     QVERIFY(expected > 0);
     QCOMPARE(view->model()->rowCount(), expected);
-    for (const QString& f : shownColumn(view, CityColumn::Force)) QCOMPARE(f, force->currentText());
+    for (const QString& f : shownColumn(view, CityColumn::ForceName)) QCOMPARE(f, force->currentText());
 }
 
 void TstCityTableWindow::doubleClickShowsTheCity_data() {

@@ -152,6 +152,10 @@ void TstTableFile::json() {
     QVERIFY(read("[{\"no\": 1, \"mu\": true, \"x\": 1.5}]", &table, &error));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("mu"))], QStringLiteral("true"));
     QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("x"))], QStringLiteral("1.5"));
+    // null, what an export writes for no force or no owner, reads as an empty cell, like a missing key.
+    QVERIFY(read("[{\"no\": 1, \"force\": null}, {\"no\": 2}]", &table, &error));
+    QCOMPARE(table.rows[0].cells[table.header.indexOf(QStringLiteral("force"))], QString());
+    QCOMPARE(table.rows[1].cells[table.header.indexOf(QStringLiteral("force"))], QString());
     // Numbers beyond what a 64-bit integer holds (found by fuzzing: converting them was undefined) keep
     // their exact form and are no whole number; the largest whole numbers still read as digits.
     QVERIFY(read("[{\"no\": 4.26e40, \"mu\": -4.96667e110, \"x\": 1000000000000000000}]", &table, &error));
@@ -182,7 +186,8 @@ void TstTableFile::jsonAsQtWritesIt_data() {
     QTest::newRow("short and empty rows") << keys << QList<QVariantList>{{1, QStringLiteral("x")}, {}};
     QTest::newRow("repeated key") << QStringList{QStringLiteral("a"), QStringLiteral("a")}
                                   << QList<QVariantList>{{1, 2}};
-    QTest::newRow("other types as text") << keys << QList<QVariantList>{{qint64(5), 1.5, QVariant(), true}};
+    QTest::newRow("other types as text, no value as null")
+        << keys << QList<QVariantList>{{qint64(5), 1.5, QVariant(), true}};
 }
 
 // The writer's bytes are exactly those of QJsonDocument, which the table windows wrote before.
@@ -193,8 +198,9 @@ void TstTableFile::jsonAsQtWritesIt() {
     for (const QVariantList& row : rows) {
         QJsonObject object;
         for (qsizetype c = 0; c < keys.size() && c < row.size(); ++c)
-            object.insert(keys[c], row[c].typeId() == QMetaType::Int ? QJsonValue(row[c].toInt())
-                                                                     : QJsonValue(row[c].toString()));
+            object.insert(keys[c], !row[c].isValid()                   ? QJsonValue(QJsonValue::Null)
+                                   : row[c].typeId() == QMetaType::Int ? QJsonValue(row[c].toInt())
+                                                                       : QJsonValue(row[c].toString()));
         array.append(object);
     }
     QCOMPARE(writeJson(keys, rows), QJsonDocument(array).toJson(QJsonDocument::Indented));

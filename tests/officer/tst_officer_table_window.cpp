@@ -185,8 +185,8 @@ void TstOfficerTableWindow::findAndForceFilter() {
     const QString chosen = force->currentText();
     int expected = 0;
     for (const OfficerRow& row : window->table().rows())
-        expected += row.texts[OfficerColumn::Force] == chosen;
-    const QStringList forces = shownColumn(view, OfficerColumn::Force);
+        expected += row.texts[OfficerColumn::ForceName] == chosen;
+    const QStringList forces = shownColumn(view, OfficerColumn::ForceName);
     QCOMPARE(forces.size(), expected);
     QVERIFY(expected > 0);
     for (const QString& f : forces) QCOMPARE(f, chosen);
