@@ -165,13 +165,4 @@ QList<recordio::Patch> childrenPatches(const Children& children, const Children*
     return patches;
 }
 
-bool saveChild(const QString& slotPath, const ChildValues& values, int curYear, int record,
-               Children* children, QString* error) {
-    Children changed = *children;
-    if (!applyChildValues(values, curYear, record, &changed, error)) return false;
-    if (!recordio::writeRecords(slotPath, childrenPatches(changed, children), error)) return false;
-    *children = changed;
-    return true;
-}
-
 }  // namespace relations

@@ -292,7 +292,7 @@ QWidget* RelationsPanel::buildPlayerTab() {
 
 QWidget* RelationsPanel::makeChildrenTab() {
     // The children editor is its own widget, with 이미지_사진 item 10.
-    m_childrenTab = new ChildrenTab(m_host, this);
+    m_childrenTab = new ChildrenTab(m_host, m_childrenEditor, this);
     return m_childrenTab;
 }
 
@@ -556,7 +556,7 @@ void RelationsPanel::showFace(int item, int officer) {
     }
     QString error;
     PictureConverter& pictures = m_host.pictures();
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.face(officer), 80, &error) &&
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.face(officer), kFacePalette, &error) &&
         !m_faceErrorShown) {
         m_faceErrorShown = true;  // once per opening: every face would show the same message
         showError(this, error);
@@ -622,27 +622,30 @@ void RelationsPanel::reportSaved() {
 }
 
 bool RelationsPanel::saveSections() {
-    // The children as they are to be written; a refused value has been shown and nothing is written.
+    // The children as they are to be written; a refused value is shown and nothing is written.
     const bool children = childrenChanged();
+    QString error;
     relations::Children childrenToWrite;
-    if (children && !m_childrenTab->composeSave(&childrenToWrite)) return false;
+    if (children && !m_childrenEditor.compose(m_childrenTab->boxValues(), &childrenToWrite, &error)) {
+        showError(this, error);
+        return false;
+    }
     const bool anything = children || m_editor.anyChanged();
     const bool players = m_editor.playerOfficersChanged();
     // Every changed section in one write: the relationships and the intimacy, the player list, the children.
-    QString error;
     recordio::WriteFailure failure = recordio::WriteFailure::None;
-    const bool ok =
-        m_editor.save(&error,
-                      children ? relations::childrenPatches(childrenToWrite, &m_childrenTab->children())
-                               : QList<recordio::Patch>{},
-                      &failure);
+    const bool ok = m_editor.save(
+        &error, children ? m_childrenEditor.patches(childrenToWrite) : QList<recordio::Patch>{}, &failure);
     if (failure == recordio::WriteFailure::Changed) {
         // The game changed a section since it was read: nothing was written. 다시 읽기 shows every tab as
         // the file holds it now (all edits on the panel are lost); 취소 keeps them on show, unsaved.
         if (askFileChanged(this, error) == ChangedAnswer::Reload) reopen();
         return false;
     }
-    if (ok && children) m_childrenTab->saved(childrenToWrite);
+    if (ok && children) {
+        m_childrenEditor.saved(childrenToWrite);
+        m_childrenTab->showSaved();
+    }
     // A written player list is read again with its first player chosen: the lists show the file now.
     fillPlayerLists();
     const bool reread = ok && players;
@@ -654,7 +657,7 @@ bool RelationsPanel::saveSections() {
 }
 
 bool RelationsPanel::childrenChanged() const {
-    return m_childrenTab->isChanged();
+    return m_childrenEditor.modified();
 }
 
 void RelationsPanel::discardChildren() {
