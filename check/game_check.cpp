@@ -8,6 +8,7 @@
 
 #include "gamefiles/active_officers.h"
 #include "gamefiles/cp949.h"
+#include "gamefiles/field_checks.h"
 #include "gamefiles/force_rulers.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/game_tables.h"
@@ -56,13 +57,12 @@ public:
                             .arg(field, QString::fromLatin1(text.toByteArray().toHex(' '))));
     }
     void atMost(const QString& record, const QString& field, int value, int high) {
-        if (value > high)
-            add(record, QStringLiteral("%1 %2: 0~%3이어야 합니다").arg(field).arg(value).arg(high));
+        if (value > high) add(record, fieldchecks::outOfRangeReason(field, value, 0, high));
     }
     void face(const QString& record, int value) {
         if (value < kFaces.low || value > kFaces.high)
             add(record,
-                QStringLiteral("얼굴 %1: %2~%3이어야 합니다").arg(value).arg(kFaces.low).arg(kFaces.high));
+                fieldchecks::outOfRangeReason(QStringLiteral("얼굴"), value, kFaces.low, kFaces.high));
     }
 
 private:
@@ -127,9 +127,8 @@ void checkScenario(const QString& folder, QList<Finding>* findings) {
         check.name(label, QStringLiteral("이름"),
                    QByteArrayView(r.bytes).sliced(ItemLayout::ItemName, ItemLayout::NameWidth));
         if (!r.hasKindName())
-            check.add(
-                label,
-                QStringLiteral("종류 %1: 0~%2이어야 합니다").arg(r.kind()).arg(ItemLayout::KindCount - 1));
+            check.add(label, fieldchecks::outOfRangeReason(QStringLiteral("종류"), r.kind(), 0,
+                                                           ItemLayout::KindCount - 1));
         check.atMost(label, QStringLiteral("파워"), r.power(), ItemLayout::MaxPower);
         if (!r.hasSpecialty() && r.specialty() != ItemLayout::NoSpecialty)
             check.add(label, QStringLiteral("특기 %1: 0~%2 또는 %3(없음)이어야 합니다")

@@ -1,5 +1,7 @@
 #include "city/city_io.h"
 
+#include "gamefiles/field_checks.h"
+
 using namespace gamefiles;
 
 namespace city {
@@ -9,12 +11,6 @@ constexpr quint8 kHighestSupport = 255;
 
 QString notANumber(const QString& field) {
     return QStringLiteral("%1 값이 숫자가 아닙니다.\n저장하지 않았습니다.").arg(field);
-}
-
-QString outOfRange(const QString& field, qint64 high) {
-    return QStringLiteral("%1 값은 0부터 %2까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
-        .arg(field)
-        .arg(high);
 }
 
 QString noSuchCity(int city) {
@@ -85,7 +81,7 @@ bool applyCityValues(const CityValues& values, const ForceList& forces, CityReco
             return false;
         }
         if (typed < 0 || typed > double(info.largest)) {
-            if (error) *error = outOfRange(info.name, info.largest);
+            if (error) *error = fieldchecks::outOfRangeMessage(info.name, 0, info.largest);
             return false;
         }
         stored[f] = roundHalfEven(typed / info.unit);

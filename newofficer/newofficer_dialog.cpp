@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gamefiles/name_tables.h"
+#include "widgets/captions.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
@@ -30,8 +31,6 @@ using namespace gamefiles;
 using namespace widgets;
 
 namespace newofficer {
-
-using officerparts::caption;
 
 NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     : QDialog(parent),

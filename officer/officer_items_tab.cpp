@@ -13,6 +13,7 @@
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
 #include "officer/officer_editor.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
@@ -25,14 +26,6 @@ using namespace gamefiles;
 using namespace widgets;
 
 namespace officer {
-
-namespace {
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-}  // namespace
 
 OfficerItemsTab::OfficerItemsTab(EditorHost& host, OfficerEditor& editor,
                                  std::function<QPixmap(int)> specialtyPicture, QWidget* parent)

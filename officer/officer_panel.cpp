@@ -24,6 +24,7 @@
 #include "gamefiles/sections.h"
 #include "officer/officer_items_tab.h"
 #include "officer/officer_table_window.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/face_display.h"
@@ -44,8 +45,6 @@ namespace officer {
 
 using officer::Action;
 using officer::AffiliationBox;
-
-using officerparts::caption;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include "gamefiles/bits.h"
+#include "gamefiles/field_checks.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 
@@ -49,15 +50,6 @@ bool ChildDescription::setText(const QString& text) {
 const std::array<QString, kChildAbilityCount> kChildAbilityNames{
     QStringLiteral("무력"), QStringLiteral("지력"), QStringLiteral("정치력"), QStringLiteral("매력")};
 
-namespace {
-QString outOfRange(const QString& field, int low, int high) {
-    return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
-        .arg(field)
-        .arg(low)
-        .arg(high);
-}
-}  // namespace
-
 bool readChildren(const recordio::Source& slotFile, Children* children, QString* error) {
     QList<QByteArray> records, descriptions;
     if (!recordio::readRecords(slotFile, SlotLayout::ChildOffset, SlotLayout::ChildSize, Count, &records,
@@ -102,7 +94,7 @@ bool applyChildValues(const ChildValues& v, int curYear, int record, Children* c
     if (childIsReadOnly(childAge(r.birthCode(), curYear))) return true;
 
     if (v.age < 0 || v.age > kChildAgeMax) {
-        if (error) *error = outOfRange(QStringLiteral("나이"), 0, kChildAgeMax);
+        if (error) *error = fieldchecks::outOfRangeMessage(QStringLiteral("나이"), 0, kChildAgeMax);
         return false;
     }
     const int birth = childBirthCode(v.age, curYear);
@@ -116,7 +108,7 @@ bool applyChildValues(const ChildValues& v, int curYear, int record, Children* c
     }
     for (int i = 0; i < kChildAbilityCount; ++i) {
         if (v.abilities[i] < 0 || v.abilities[i] > kChildAbilityMax) {
-            if (error) *error = outOfRange(kChildAbilityNames[i], 0, kChildAbilityMax);
+            if (error) *error = fieldchecks::outOfRangeMessage(kChildAbilityNames[i], 0, kChildAbilityMax);
             return false;
         }
     }

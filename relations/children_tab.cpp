@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gamefiles/picture_store.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
@@ -24,14 +25,6 @@ using namespace gamefiles;
 using namespace widgets;
 
 namespace relations {
-
-namespace {
-QLabel* fieldCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-}  // namespace
 
 ChildrenTab::ChildrenTab(EditorHost& host, ChildrenEditor& editor, QWidget* parent)
     : QWidget(parent), m_host(host), m_editor(editor) {
@@ -105,10 +98,10 @@ ChildrenTab::ChildrenTab(EditorHost& host, ChildrenEditor& editor, QWidget* pare
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(8);
     for (int i = 0; i < 3; ++i) {
-        fields->addWidget(fieldCaption(nameLabels[i], this), 0, i * 2);
+        fields->addWidget(caption(nameLabels[i], this), 0, i * 2);
         fields->addWidget(m_육아_바꿀육아이름[i], 0, i * 2 + 1);
     }
-    fields->addWidget(fieldCaption(QStringLiteral("나이"), this), 1, 0);
+    fields->addWidget(caption(QStringLiteral("나이"), this), 1, 0);
     auto* ages = new QHBoxLayout;
     ages->setSpacing(6);
     ages->addWidget(m_육아_나이);
@@ -121,7 +114,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, ChildrenEditor& editor, QWidget* pare
                                     QStringLiteral("매력")};
     for (int i = 0; i < kChildAbilityCount; ++i) {
         const int row = 2 + i / 2, column = (i % 2) * 2;
-        fields->addWidget(fieldCaption(abilityLabels[i], this), row, column);
+        fields->addWidget(caption(abilityLabels[i], this), row, column);
         fields->addWidget(m_육아_능력치[i], row, column + 1);
     }
     fields->setColumnStretch(6, 1);

@@ -458,16 +458,16 @@ void TstCli::checkFindsExactlyTheDamage_data() {
         << "이름 3: 코드 페이지 949";
     QTest::newRow("ability above 100")
         << "svd_00.sav" << officerAt(5, OfficerLayout::Abilities) << QByteArray("65") << "장수 5 ("
-        << "무력 101: 0~100";
+        << "무력: 101은(는) 범위(0~100)를 벗어납니다.";
     QTest::newRow("experience above 100")
         << "svd_00.sav" << officerAt(5, OfficerLayout::Experience + 3) << QByteArray("c8") << "장수 5 ("
-        << "매력경험치 200";
+        << "매력경험치: 200은(는)";
     QTest::newRow("loyalty above 100")
         << "svd_00.sav" << officerAt(5, OfficerLayout::Loyalty) << QByteArray("ff") << "장수 5 ("
-        << "충성 255";
+        << "충성: 255은(는)";
     QTest::newRow("face beyond 845") << "svd_00.sav" << nameAt(5, OfficerNameLayout::Face)
                                      << QByteArray("4e03") << "장수 5 ("
-                                     << "얼굴 846";
+                                     << "얼굴: 846은(는) 범위(0~845)";
     QTest::newRow("location not a city")
         << "svd_00.sav" << SlotLayout::LocationOffset + SlotLayout::LocationSize * 5 << QByteArray("c003")
         << "장수 5 ("
@@ -486,7 +486,7 @@ void TstCli::checkFindsExactlyTheDamage_data() {
         << "세력 66에 군주가 없습니다";
     QTest::newRow("damage in the second slot")
         << "svd_02.sav" << officerAt(0, OfficerLayout::Abilities + 1) << QByteArray("ff") << "장수 0 ("
-        << "지력 255";
+        << "지력: 255은(는)";
     QTest::newRow("item name not code page 949")
         << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 1 << QByteArray("ff")
         << "아이템 3"
@@ -494,7 +494,7 @@ void TstCli::checkFindsExactlyTheDamage_data() {
     QTest::newRow("item power above 100")
         << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 17 << QByteArray("65")
         << "아이템 3"
-        << "파워 101";
+        << "파워: 101은(는) 범위(0~100)";
     QTest::newRow("original officer born before 100")
         << "D_sce.t8"
         << ScenarioLayout::OriginalOfficerOffset + ScenarioLayout::OriginalOfficerSize * 0 +
@@ -506,13 +506,13 @@ void TstCli::checkFindsExactlyTheDamage_data() {
         << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
                CustomOfficerLayout::Experience
         << QByteArray("65") << "장수 661 ("
-        << "무력경험치 101";
+        << "무력경험치: 101은(는)";
     QTest::newRow("custom officer face beyond 845")
         << "svd_sys.sav"
         << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
                CustomOfficerLayout::Face
         << QByteArray("ffff") << "장수 661 ("
-        << "얼굴 -1";
+        << "얼굴: -1은(는) 범위(0~845)";
 }
 
 void TstCli::checkFindsExactlyTheDamage() {
