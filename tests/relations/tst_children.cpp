@@ -58,6 +58,21 @@ Children childrenOf(const QByteArray& file) {
 const QByteArray k조("\xC1\xB6\0\0", 4);
 const QByteArray k운("\xBF\xEE\0\0", 4);
 const QByteArray k자룡("\xC0\xDA\xB7\xE6");
+
+// Two children behind two unnamed records: list rows 0 and 1 stand for records 2 and 3.
+QByteArray twoChildren() {
+    QByteArray file = slotBytes();
+    putChild(&file, 2, k조, k운, k자룡, 91, 0x20, "x");
+    putChild(&file, 3, k조, k조, k자룡, 92, 0x00, "y");
+    return file;
+}
+
+// Writes file to path and opens the editor on it in year 200.
+void openEditor(const QString& path, const QByteArray& file, ChildrenEditor* editor) {
+    QVERIFY(testutil::writeAll(path, file));
+    QString error;
+    QVERIFY2(editor->open(path, 200, &error), qPrintable(error));
+}
 }  // namespace
 
 class TstChildren : public QObject {
@@ -295,15 +310,9 @@ void TstChildren::whichActionsMark() {
     QFETCH(int, action);
     QFETCH(bool, marks);
     QCOMPARE(marksChanged(ChildAction(action)), marks);
-    QByteArray file = slotBytes();
-    putChild(&file, 2, k조, k운, k자룡, 91, 0x20, "x");
-    putChild(&file, 3, k조, k조, k자룡, 92, 0x00, "y");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
-    QVERIFY(testutil::writeAll(path, file));
     ChildrenEditor editor;
-    QString error;
-    QVERIFY2(editor.open(path, 200, &error), qPrintable(error));
+    openEditor(dir.filePath(QStringLiteral("svd_00.sav")), twoChildren(), &editor);
     editor.note(ChildAction(action));
     QVERIFY(!editor.modified());
     QVERIFY(editor.choose(0));
@@ -320,15 +329,11 @@ void TstChildren::whichActionsMark() {
 // The game wrote another child meanwhile: nothing is written; after a reload the same edit goes through and
 // the game's change stays.
 void TstChildren::saveRefusedWhenTheGameChangedTheChildren() {
-    QByteArray file = slotBytes();
-    putChild(&file, 0, k조, k운, k자룡, 91, 0x20, "x");
-    putChild(&file, 1, k조, k조, k자룡, 92, 0x00, "y");
+    QByteArray file = twoChildren();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
-    QVERIFY(testutil::writeAll(path, file));
     ChildrenEditor editor;
-    QString error;
-    QVERIFY2(editor.open(path, 200, &error), qPrintable(error));
+    openEditor(path, file, &editor);
     QVERIFY(editor.choose(1));
     ChildValues v = editor.shownValues();
     v.abilities[0] = 77;
@@ -336,17 +341,18 @@ void TstChildren::saveRefusedWhenTheGameChangedTheChildren() {
     file[recordAt(0) + 63] = char(1);
     file[descriptionAt(5) + 3] = 'Q';
     QVERIFY(testutil::writeAll(path, file));
-    for (const QByteArray& changed : {file, file}) {
+    QString error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
         recordio::WriteFailure failure = recordio::WriteFailure::None;
         QVERIFY(!editor.save(v, &error, &failure));
         QCOMPARE(failure, recordio::WriteFailure::Changed);
-        QCOMPARE(testutil::readAll(path), changed);
+        QCOMPARE(testutil::readAll(path), file);
     }
 
     QVERIFY2(editor.reload(&error), qPrintable(error));
-    QCOMPARE(editor.childOnShow(), 1);
+    QCOMPARE(editor.childOnShow(), 3);
     QVERIFY2(editor.save(v, &error), qPrintable(error));
-    file[recordAt(1) + 62] = char(77);
+    file[recordAt(3) + 62] = char(77);
     QCOMPARE(testutil::diffRanges(file, testutil::readAll(path)), (QList<QPair<qint64, qint64>>{}));
 }
 
