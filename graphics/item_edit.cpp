@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "gamefiles/field_checks.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/record_io.h"
@@ -37,7 +38,7 @@ bool applyItemEdits(const ItemEdits& edits, ItemRecord* record, QString* error) 
     ItemRecord edited = *record;
     if (!edited.setName(edits.name, error)) return false;
     if (!edited.setPower(edits.power)) {
-        setError(error, QStringLiteral("능력은 0부터 %1까지의 숫자로 입력하세요.").arg(ItemLayout::MaxPower));
+        setError(error, fieldchecks::outOfRangeMessage(QStringLiteral("능력"), 0, ItemLayout::MaxPower));
         return false;
     }
     if (edits.kindRow >= 0) edited.setKind(edits.kindRow);
