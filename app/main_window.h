@@ -67,7 +67,6 @@ public:
     QString openedSaveFile() const override { return 변수_오픈한세이브파일명; }
     qint16 currentYear() const override { return CurYear; }
     qint16 openedPlayerOfficer() const override { return m_openedPlayerOfficer; }
-    qint16 clickedTask() const { return 변수_클릭버튼번호; }
     const gamefiles::SlotSummary& slotSummary(int slot) const { return m_slotSummary[slot]; }
 
     // Pixel position of a point given in twips, the unit of the window's design.

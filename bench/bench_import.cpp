@@ -109,7 +109,8 @@ void BM_ImportBigFace(benchmark::State& state) {
     PictureConverter converter(fixture().dir.path());
     for (auto _ : state) {
         state.PauseTiming();
-        converter.TolBmpHeader(PictureTypes::BigFace, 0, 80);  // the face on show; its palette is fresh
+        converter.TolBmpHeader(PictureTypes::BigFace, 0,
+                               kFacePalette);  // the face on show; its palette is fresh
         state.ResumeTiming();
         const QImage chosen = chooseFile(photo);
         if (chosen.isNull() || !preview(converter, chosen)) return state.SkipWithError("import failed");
@@ -138,7 +139,7 @@ void BM_PreviewBigFace(benchmark::State& state) {
     const QImage chosen = chooseFile(photo);
     for (auto _ : state) {
         state.PauseTiming();
-        converter.TolBmpHeader(PictureTypes::BigFace, 0, 80);
+        converter.TolBmpHeader(PictureTypes::BigFace, 0, kFacePalette);
         state.ResumeTiming();
         if (!preview(converter, chosen)) return state.SkipWithError("preview failed");
     }
@@ -152,7 +153,7 @@ void BM_ImportBigFaceFullDecode(benchmark::State& state) {
     PictureConverter converter(fixture().dir.path());
     for (auto _ : state) {
         state.PauseTiming();
-        converter.TolBmpHeader(PictureTypes::BigFace, 0, 80);
+        converter.TolBmpHeader(PictureTypes::BigFace, 0, kFacePalette);
         state.ResumeTiming();
         const QImage chosen = QImageReader(photo).read();
         benchmark::DoNotOptimize(

@@ -76,7 +76,7 @@ void BM_RenderBigFace(benchmark::State& state) {
     PictureConverter converter(gameFolder().dir.path());
     int face = 0;
     for (auto _ : state) {
-        if (!converter.TolBmpHeader(PictureTypes::BigFace, qint16(face++ % kFilledFaces), 80))
+        if (!converter.TolBmpHeader(PictureTypes::BigFace, qint16(face++ % kFilledFaces), kFacePalette))
             return state.SkipWithError("render failed");
     }
 }
@@ -90,7 +90,7 @@ void BM_QuantiseBigFace(benchmark::State& state) {
     const QImage image = photoLike(160, 180);
     for (auto _ : state) {
         state.PauseTiming();
-        converter.TolBmpHeader(PictureTypes::BigFace, 0, 80);
+        converter.TolBmpHeader(PictureTypes::BigFace, 0, kFacePalette);
         state.ResumeTiming();
         if (!converter.TolRgbDataLoad(PictureTypes::BigFace, image))
             return state.SkipWithError("quantise failed");

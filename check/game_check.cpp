@@ -9,6 +9,7 @@
 #include "city/city_record.h"
 #include "gamefiles/active_officers.h"
 #include "gamefiles/cp949.h"
+#include "gamefiles/field_checks.h"
 #include "gamefiles/field_table.h"
 #include "gamefiles/force_rulers.h"
 #include "gamefiles/game_folder.h"
@@ -128,9 +129,8 @@ void checkScenario(const QString& folder, QList<Finding>* findings) {
         check.name(label, QStringLiteral("이름"),
                    QByteArrayView(r.bytes).sliced(ItemLayout::ItemName, ItemLayout::NameWidth));
         if (!r.hasKindName())
-            check.add(
-                label,
-                QStringLiteral("종류 %1: 0~%2이어야 합니다").arg(r.kind()).arg(ItemLayout::KindCount - 1));
+            check.add(label, fieldchecks::outOfRangeReason(QStringLiteral("종류"), r.kind(), 0,
+                                                           ItemLayout::KindCount - 1));
         check.fields(label, itemFields(), r);
         if (!r.hasSpecialty() && r.specialty() != ItemLayout::NoSpecialty)
             check.add(label, QStringLiteral("특기 %1: 0~%2 또는 %3(없음)이어야 합니다")

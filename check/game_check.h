@@ -25,7 +25,7 @@ namespace gamecheck {
 struct Finding {
     QString file;    // the game file's name, "svd_00.sav"
     QString record;  // what inside it, "장수 12 (조조)"; empty for the file as a whole
-    QString reason;  // Korean, "무력 120: 0~100이어야 합니다"
+    QString reason;  // Korean, "무력: 120은(는) 범위(0~100)를 벗어납니다."
     bool operator==(const Finding&) const = default;
 };
 

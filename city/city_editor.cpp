@@ -151,9 +151,4 @@ void CityEditor::restoreSupport() {
     m_supportRaised = false;
 }
 
-std::optional<int> CityEditor::officerForceRow(const QList<int>& officerForceCodes) const {
-    if (!isPrepared()) return std::nullopt;
-    return city::officerForceRow(officerForceCodes, m_forces, quint8(m_buffer.forceEntry()));
-}
-
 }  // namespace city

@@ -113,9 +113,6 @@ public:
     const SupportTables& supportWorking() const { return m_supportWorking; }
     const SupportTables& supportBackup() const { return m_supportBackup; }
 
-    // For the officer panel's map picker: the row of its force box that shows the current city's force.
-    std::optional<int> officerForceRow(const QList<int>& officerForceCodes) const;
-
 private:
     QString m_slotPath;
     QStringList m_cityRows;

@@ -1,5 +1,7 @@
 #include "city/city_io.h"
 
+#include "gamefiles/field_checks.h"
+
 using namespace gamefiles;
 
 namespace city {

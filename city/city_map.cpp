@@ -24,14 +24,4 @@ MapMarker mapMarker(int city, int currentCity, int hoverCity) {
     return MapMarker::None;
 }
 
-std::optional<int> officerForceRow(const QList<int>& officerForceCodes, const ForceList& forces,
-                                   int cityEntry) {
-    const int code = forces.codeOfEntry(cityEntry);
-    if (code < 0) return std::nullopt;
-    if (code == kNeutral) return int(officerForceCodes.size());  // "없음"
-    const qsizetype row = officerForceCodes.indexOf(code);
-    if (row < 0) return std::nullopt;
-    return int(row);
-}
-
 }  // namespace city

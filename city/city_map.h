@@ -1,10 +1,9 @@
 #pragma once
 // The strategic map of the city panel: where the 50 city buttons lie, which button carries which marker,
-// and what a pick on the map gives the officer panel when it uses the map as a city picker.
+// and the task numbers while the officer panel uses the map as a city picker.
 
 #include <QList>
 #include <array>
-#include <optional>
 
 #include "city/force_colours.h"
 
@@ -35,18 +34,6 @@ MapMarker mapMarker(int city, int currentCity, int hoverCity);
 // 변수_클릭버튼번호 while the officer panel uses the map as a picker.
 namespace MapPick {
 constexpr qint16 Force = 101, Place = 102, Cancelled = 103;
-}
-
-// The row of the officer panel's force box that shows the force of a picked city whose byte 0 is
-// cityEntry. officerForceCodes are the codes of that box's rows before its last row "없음" (the distinct
-// codes of force entries 0..59). A neutral city gives the row "없음"; a force the officer box does not
-// list (a code found only in entries 60..67) or a damaged entry gives no row.
-std::optional<int> officerForceRow(const QList<int>& officerForceCodes, const ForceList& forces,
-                                   int cityEntry);
-
-// The row of the officer panel's location box for a picked city c: the city list row c - 1.
-constexpr int officerPlaceRow(int city) {
-    return city - 1;
 }
 
 }  // namespace city

@@ -17,6 +17,7 @@
 #include "city/city_map_widget.h"
 #include "city/city_table_window.h"
 #include "gamefiles/name_tables.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/find_box.h"
 #include "widgets/leave.h"
@@ -61,14 +62,6 @@ protected:
 private:
     QColor m_text{0, 0, 0}, m_background{255, 255, 255};
 };
-
-namespace {
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-}  // namespace
 
 CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent)
     : QWidget(parent), m_host(host) {

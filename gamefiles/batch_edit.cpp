@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "gamefiles/field_checks.h"
 #include "gamefiles/typed_numbers.h"
 
 namespace gamefiles {
@@ -30,16 +31,9 @@ qint64 apply(Operation operation, qint64 old, qint64 value) {
 }
 
 namespace {
-QString rangeText(const Column& column) {
-    return QStringLiteral("%1~%2").arg(column.min).arg(column.max);
-}
-
 std::optional<int> inRange(const Column& column, qint64 value, QString* reason) {
     if (value < column.min || value > column.max) {
-        *reason = QStringLiteral("%1: %2은(는) 범위(%3)를 벗어납니다.")
-                      .arg(column.header)
-                      .arg(value)
-                      .arg(rangeText(column));
+        *reason = fieldchecks::outOfRangeReason(column.header, value, column.min, column.max);
         return std::nullopt;
     }
     return int(value);

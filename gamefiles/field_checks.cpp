@@ -4,11 +4,15 @@ namespace gamefiles {
 
 namespace fieldchecks {
 
-QString outOfRangeMessage(const QString& field, int low, int high) {
+QString outOfRangeMessage(const QString& field, qint64 low, qint64 high) {
     return QStringLiteral("%1 값은 %2부터 %3까지만 저장할 수 있습니다.\n저장하지 않았습니다.")
         .arg(field)
         .arg(low)
         .arg(high);
+}
+
+QString outOfRangeReason(const QString& field, qint64 value, qint64 low, qint64 high) {
+    return QStringLiteral("%1: %2은(는) 범위(%3~%4)를 벗어납니다.").arg(field).arg(value).arg(low).arg(high);
 }
 
 bool checkAll(const QList<Check>& checks, QString* error) {

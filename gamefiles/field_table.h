@@ -61,10 +61,10 @@ struct Field {
         const Range r = editRange();
         return fieldchecks::outOfRangeMessage(header, int(r.low), int(r.high));
     }
-    // The check's finding for a stored value outside editRange(): "무력 120: 0~100이어야 합니다".
+    // The check's finding for a stored value outside editRange(): "무력: 120은(는) 범위(0~100)를 벗어납니다."
     QString finding(qint64 value) const {
         const Range r = editRange();
-        return QStringLiteral("%1 %2: %3~%4이어야 합니다").arg(header).arg(value).arg(r.low).arg(r.high);
+        return fieldchecks::outOfRangeReason(header, value, r.low, r.high);
     }
     // The number a panel box shows for a value: above the box's limit, its replacement.
     qint64 boxed(qint64 value) const { return value > boxLimit ? boxReplacement : value; }

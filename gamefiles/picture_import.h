@@ -34,9 +34,6 @@ bool loadImageBytes(const QByteArray& bytes, const QString& path, QImage* out, Q
 // smooth scaling, transparent parts on white, as RGB32. A null image for any other type.
 QImage workImage(const QImage& source, int PicType);
 
-// The palette-map index of every face, the colours a face is rendered and an imported face matched in.
-constexpr qint16 kFacePalette = 80;
-
 // An image file made ready to become picture `number` of PicType, the way the graphics panel's import does
 // it: the stored picture is rendered (so the preview file holds that picture's palette), the file read and
 // stretched to the type's size, and its colours matched into the preview file. The converter's

@@ -21,8 +21,8 @@ namespace gamefiles {
 
 namespace {
 
-// Palette numbers of the palette map: indices 0 ... 79 for the item pictures, 80 for every face.
-constexpr std::array<qint16, 81> kPaletteMapTable{
+// Palette numbers of the palette map: indices 0 ... 79 for the item pictures, kFacePalette for every face.
+constexpr std::array<qint16, kPaletteMapSize> kPaletteMapTable{
     332, 331, 330, 330, 332, 331, 331, 330, 331, 330,  //  0 ...  9
     331, 331, 331, 330, 330, 331, 331, 330, 330, 331,  // 10 ... 19
     332, 331, 330, 330, 331, 330, 332, 332, 332, 331,  // 20 ... 29
@@ -31,7 +31,7 @@ constexpr std::array<qint16, 81> kPaletteMapTable{
     330, 331, 330, 330, 332, 330, 332, 331, 330, 330,  // 50 ... 59
     332, 330, 331, 330, 330, 332, 332, 332, 331, 331,  // 60 ... 69
     330, 331, 330, 330, 330, 331, 330, 332, 332, 331,  // 70 ... 79
-    4,                                                 // 80: faces
+    4,                                                 // kFacePalette: faces
 };
 
 constexpr int PaletteEntries = 256, PaletteEntryBytes = 4;
@@ -478,7 +478,8 @@ bool PictureConverter::storePatch(qint16 PicType, qint16 PicDataNo, recordio::Pa
 
 StoredPicture readStoredPicture(const recordio::Source& palettes, const recordio::Source& store,
                                 const PictureGeometry& g, int pictureNo, int PalletNo,
-                                const std::array<qint16, 81>& paletteMap, QStringList* problems) {
+                                const std::array<qint16, kPaletteMapSize>& paletteMap,
+                                QStringList* problems) {
     StoredPicture stored;
     QString problem;
     // An index outside the map has no palette: the colour table then comes from the start of the file.

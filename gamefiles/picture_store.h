@@ -41,6 +41,11 @@ struct PictureGeometry {
     int count = 0;    // pictures of this type: numbers 0 ... count - 1
 };
 
+// The palette map: entries 0 ... 79 for the item pictures, entry kFacePalette for every face, the colours a
+// face is rendered and an imported face matched in.
+constexpr qint16 kFacePalette = 80;
+constexpr int kPaletteMapSize = kFacePalette + 1;
+
 namespace PictureTypes {
 constexpr int SmallFace = 1, BigFace = 2, ItemPicture = 3;
 constexpr PictureGeometry SmallFaceGeometry{64, 80, PictureLayout::SmallFaceSize,
@@ -155,7 +160,7 @@ struct StoredPicture {
 };
 StoredPicture readStoredPicture(const recordio::Source& palettes, const recordio::Source& store,
                                 const PictureGeometry& g, int pictureNo, int PalletNo,
-                                const std::array<qint16, 81>& paletteMap, QStringList* problems);
+                                const std::array<qint16, kPaletteMapSize>& paletteMap, QStringList* problems);
 
 // Renders stored pictures into the preview file, quantises images into it and stores its pixels back.
 // Every routine opens the files it needs and closes them before it returns; the game's files are only ever
@@ -197,7 +202,7 @@ public:
     // The picture of the last TolBmpHeader, or of the TolRgbDataLoad after it, as the preview file holds it
     // (an 8-bit image with its palette); also when the preview file could not be written.
     const QImage& renderedImage() const { return m_rendered; }
-    const std::array<qint16, 81>& paletteMap() const { return PaletteMap; }
+    const std::array<qint16, kPaletteMapSize>& paletteMap() const { return PaletteMap; }
     const PalettePlanes& currentPalette() const { return CurrentPalette; }
 
 private:
@@ -208,7 +213,7 @@ private:
 
     QString m_folder;
     QByteArray m_headerTemplate;
-    std::array<qint16, 81> PaletteMap{};
+    std::array<qint16, kPaletteMapSize> PaletteMap{};
     PalettePlanes CurrentPalette;
     QImage m_rendered;
     bool m_previewDamaged = false;  // the last render failed while writing the preview file

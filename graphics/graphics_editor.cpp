@@ -12,8 +12,6 @@ using namespace gamefiles;
 namespace graphics {
 
 namespace {
-constexpr qint16 kFacePalette = 80;  // palette-map index of every face
-
 void setError(QString* error, const QString& text) {
     if (error) *error = text;
 }

@@ -26,6 +26,7 @@
 #include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "graphics/item_editor.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/face_steps.h"
@@ -60,12 +61,6 @@ constexpr QSize kItemFrame{140, 140};
 PictureDisplay* pictureLabel(const QString& name, QSize size, PictureDisplay::Mode mode, QWidget* parent) {
     auto* label = new PictureDisplay(name, size, mode, parent);
     label->setStyleSheet(QStringLiteral("QLabel { background: #3b2f22; border: 1px solid #8a6a32; }"));
-    return label;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #5a4424;"));
     return label;
 }
 
@@ -138,9 +133,9 @@ void GraphicsPanel::buildTabs() {
         box->setContentsMargins(16, 16, 16, 12);
         box->setSpacing(8);
         box->addWidget(m_이미지_사진[t], 0, Qt::AlignHCenter);
-        box->addWidget(
-            caption(QStringLiteral("%1  %2 × %3").arg(what).arg(size.width()).arg(size.height()), page), 0,
-            Qt::AlignHCenter);
+        box->addWidget(caption(QStringLiteral("%1  %2 × %3").arg(what).arg(size.width()).arg(size.height()),
+                               page, CaptionStyle::Tinted),
+                       0, Qt::AlignHCenter);
         box->addSpacing(6);
         box->addWidget(button, 0, Qt::AlignHCenter);
         box->addStretch(1);
@@ -161,7 +156,7 @@ void GraphicsPanel::buildTabs() {
     itemBox->setContentsMargins(12, 16, 12, 12);
     itemBox->setSpacing(8);
     itemBox->addWidget(m_그래픽_아이템컨트롤);
-    itemBox->addWidget(caption(QStringLiteral("아이템 그림  120 × 120"), itemPage));
+    itemBox->addWidget(caption(QStringLiteral("아이템 그림  120 × 120"), itemPage, CaptionStyle::Tinted));
     itemBox->addWidget(itemPreview, 0, Qt::AlignLeft);
     itemBox->addStretch(1);
     itemBox->addWidget(
@@ -237,15 +232,15 @@ void GraphicsPanel::buildFaceControls() {
     grid->setVerticalSpacing(8);
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(8);
-    numbers->addWidget(caption(QStringLiteral("얼굴번호"), m_그래픽_장수컨트롤));
+    numbers->addWidget(caption(QStringLiteral("얼굴번호"), m_그래픽_장수컨트롤, CaptionStyle::Tinted));
     numbers->addWidget(m_그래픽_얼굴번호);
     numbers->addSpacing(12);
-    numbers->addWidget(caption(QStringLiteral("장수번호"), m_그래픽_장수컨트롤));
+    numbers->addWidget(caption(QStringLiteral("장수번호"), m_그래픽_장수컨트롤, CaptionStyle::Tinted));
     numbers->addWidget(m_그래픽_장수번호);
     numbers->addStretch(1);
     grid->addLayout(numbers, 0, 0, 1, 2);
     grid->addLayout(steps, 1, 0, 1, 2);
-    grid->addWidget(caption(QStringLiteral("장수"), m_그래픽_장수컨트롤), 2, 0);
+    grid->addWidget(caption(QStringLiteral("장수"), m_그래픽_장수컨트롤, CaptionStyle::Tinted), 2, 0);
     grid->addWidget(m_그래픽_장수리스트_콤보, 2, 1);
     grid->setColumnStretch(1, 1);
 
@@ -279,7 +274,8 @@ QFrame* GraphicsPanel::buildFileLists() {
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
-    grid->addWidget(caption(QStringLiteral("이미지 파일 (BMP, GIF, JPEG, PNG)"), frame), 0, 0);
+    grid->addWidget(caption(QStringLiteral("이미지 파일 (BMP, GIF, JPEG, PNG)"), frame, CaptionStyle::Tinted),
+                    0, 0);
     grid->addWidget(m_찾아보기_버튼, 0, 1, Qt::AlignRight);
     grid->addWidget(m_그래픽_드라이브, 1, 0, 1, 2);
     grid->addWidget(m_그래픽_폴더, 2, 0);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "gamefiles/field_checks.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/picture_store.h"
 #include "gamefiles/record_io.h"

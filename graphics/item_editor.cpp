@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/find_box.h"
 #include "widgets/picture_display.h"
@@ -13,14 +14,6 @@ using namespace gamefiles;
 using namespace widgets;
 
 namespace graphics {
-
-namespace {
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #5a4424;"));
-    return label;
-}
-}  // namespace
 
 ItemEditor::ItemEditor(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("그래픽_아이템컨트롤"));
@@ -51,7 +44,7 @@ ItemEditor::ItemEditor(QWidget* parent) : QFrame(parent) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    grid->addWidget(caption(QStringLiteral("아이템"), this), 0, 0);
+    grid->addWidget(caption(QStringLiteral("아이템"), this, CaptionStyle::Tinted), 0, 0);
     grid->addWidget(m_그래픽_아이템리스트_콤보, 0, 1, 1, 3);
     grid->addWidget(m_picture, 1, 0, 4, 2, Qt::AlignTop | Qt::AlignLeft);
     const std::array<std::pair<const char16_t*, QWidget*>, 4> fields{{{u"이름", m_그래픽_아이템이름},
@@ -59,7 +52,7 @@ ItemEditor::ItemEditor(QWidget* parent) : QFrame(parent) {
                                                                       {u"능력", m_그래픽_아이템파워},
                                                                       {u"특기", m_그래픽_특기_콤보}}};
     for (int i = 0; i < int(fields.size()); ++i) {
-        grid->addWidget(caption(QString::fromUtf16(fields[i].first), this), 1 + i, 2);
+        grid->addWidget(caption(QString::fromUtf16(fields[i].first), this, CaptionStyle::Tinted), 1 + i, 2);
         grid->addWidget(fields[i].second, 1 + i, 3,
                         fields[i].second == m_그래픽_아이템파워 ? Qt::AlignLeft : Qt::Alignment());
     }

@@ -15,6 +15,7 @@
 
 #include "gamefiles/name_tables.h"
 #include "newofficer/newofficer_fields.h"
+#include "widgets/captions.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
@@ -33,8 +34,6 @@ using namespace gamefiles;
 using namespace widgets;
 
 namespace newofficer {
-
-using officerparts::caption;
 
 NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
     : QDialog(parent),

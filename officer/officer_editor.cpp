@@ -56,6 +56,22 @@ bool OfficerEditor::load(const QString& slotPath, int n, qint16 face, int curYea
 void OfficerEditor::reset() {
     m_officer = -1;
     m_modified = false;
+    m_items.reset();
+}
+
+bool OfficerEditor::loadItems(const QString& gameFolder, const QString& slotPath, QString* error) {
+    return m_items.load(gameFolder, slotPath, m_officer, error);
+}
+
+bool OfficerEditor::buyItem(int i) {
+    if (!m_items.buy(i)) return false;
+    mark(Action::EditItems);
+    return true;
+}
+
+void OfficerEditor::restoreItems() {
+    m_items.restore();
+    mark(Action::EditItems);
 }
 
 void OfficerEditor::stepFace(int button) {
@@ -106,10 +122,8 @@ void OfficerEditor::pickAffiliation(AffiliationBox box, int row) {
     if (m_affiliation.changed()) mark(Action::ChooseAffiliation);
 }
 
-bool OfficerEditor::save(const QString& slotPath, const OfficerValues& boxes,
-                         const std::vector<qint16>& itemOwners, const std::vector<qint16>& itemOwnersRead,
-                         int curYear, bool* activeTableFull, QString* error,
-                         recordio::WriteFailure* failure) {
+bool OfficerEditor::save(const QString& slotPath, const OfficerValues& boxes, int curYear,
+                         bool* activeTableFull, QString* error, recordio::WriteFailure* failure) {
     OfficerSaveRequest request;
     request.officer = m_officer;
     request.read = m_records;
@@ -119,11 +133,12 @@ bool OfficerEditor::save(const QString& slotPath, const OfficerValues& boxes,
     request.values.specialties = m_skills.specialties;
     request.affiliation = m_affiliation;
     request.forceCodes = m_forceCodes;
-    request.itemOwners = itemOwners;
-    request.itemOwnersRead = itemOwnersRead;
+    request.itemOwners = m_items.owners();
+    request.itemOwnersRead = m_items.ownersRead();
     OfficerRecords saved;
     if (!saveOfficer(slotPath, request, curYear, &saved, activeTableFull, error, failure)) return false;
     m_records = saved;
+    m_items.saved();
     m_modified = false;
     return true;
 }

@@ -2,9 +2,9 @@
 // The officer editor's state between two actions of the player: the officer on show and his records as
 // read, the face, tactic levels and specialty flags on show, the affiliation boxes with the force codes they
 // were built from, and the one modified state with its rule of which actions set it. The save composes every
-// record of the officer (and the item owners and active-officer entry) into one list written once. The
-// officer panel shows this editor and forwards the player's actions; it holds no state of its own that a
-// save needs.
+// record of the officer (and the item owners of the items editor it holds, and the active-officer entry)
+// into one list written once. The officer panel shows this editor and forwards the player's actions; it holds
+// no state of its own that a save needs.
 
 #include <QHash>
 #include <QList>
@@ -15,6 +15,7 @@
 #include "gamefiles/game_tables.h"
 #include "officer/affiliation.h"
 #include "officer/officer_io.h"
+#include "officer/officer_items_editor.h"
 
 namespace officer {
 
@@ -59,7 +60,7 @@ public:
     bool load(const QString& slotPath, int n, qint16 face, int curYear, OfficerValues* shown, QString* error);
     int officer() const { return m_officer; }
     const OfficerRecords& records() const { return m_records; }
-    // Shows no officer (after the panel is opened anew).
+    // Shows no officer and item 0 (after the panel is opened anew).
     void reset();
 
     bool modified() const { return m_modified && m_officer >= 0; }
@@ -84,15 +85,25 @@ public:
     // A row chosen in one of the four boxes; marks the officer when the choice differs from what he had.
     void pickAffiliation(AffiliationBox box, int row);
 
+    // The items of the tab "보물" for the officer on show: the item table of the game folder and the owners
+    // of the slot, read again at every officer load (unsaved buys are dropped). False, with *error, when
+    // either cannot be read: the officer can still be edited and his save leaves the owners alone.
+    bool loadItems(const QString& gameFolder, const QString& slotPath, QString* error);
+    const OfficerItemsEditor& items() const { return m_items; }
+    bool showItem(int i) { return m_items.show(i); }
+    // 아이템구입: item i to the officer on show, which marks him as changed. False when nothing changed.
+    bool buyItem(int i);
+    // 아이템복구_버튼: every owner as read, for all items; marks the officer as changed.
+    void restoreItems();
+
     // The save of the officer on show: the boxes' values (numbers, names and choices) with the editor's face,
     // tactics, specialties and affiliation, and the item owners, composed and written in one step. On
-    // success the officer is unmodified and *saved (may be null) holds his records as written; on failure
-    // nothing was written, the edits stay and *error says why. The officer's records must still hold what
-    // was read, and the item owners what itemOwnersRead says; when the file changed since, *failure (may be
-    // null) is WriteFailure::Changed and the panel asks whether to read the officer again.
-    bool save(const QString& slotPath, const OfficerValues& boxes, const std::vector<qint16>& itemOwners,
-              const std::vector<qint16>& itemOwnersRead, int curYear, bool* activeTableFull, QString* error,
-              gamefiles::recordio::WriteFailure* failure = nullptr);
+    // success the officer is unmodified and his records and the owners are what was written; on failure
+    // nothing was written, the edits stay and *error says why. The officer's records and the item owners
+    // must still hold what was read; when the file changed since, *failure (may be null) is
+    // WriteFailure::Changed and the panel asks whether to read the officer again.
+    bool save(const QString& slotPath, const OfficerValues& boxes, int curYear, bool* activeTableFull,
+              QString* error, gamefiles::recordio::WriteFailure* failure = nullptr);
 
 private:
     int m_officer = -1;
@@ -102,6 +113,7 @@ private:
     AffiliationEditor m_affiliation;
     qint16 m_face = 0;
     gamefiles::SkillState m_skills;
+    OfficerItemsEditor m_items;
     bool m_modified = false;
 };
 

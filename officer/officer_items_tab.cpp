@@ -7,12 +7,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <algorithm>
 
 #include "gamefiles/game_tables.h"
+#include "gamefiles/item_table.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/picture_store.h"
-#include "officer/item_owners.h"
+#include "officer/officer_editor.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
@@ -26,17 +27,9 @@ using namespace widgets;
 
 namespace officer {
 
-namespace {
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-}  // namespace
-
-OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> specialtyPicture,
-                                 QWidget* parent)
-    : QWidget(parent), m_host(host), m_specialtyPicture(std::move(specialtyPicture)) {
+OfficerItemsTab::OfficerItemsTab(EditorHost& host, OfficerEditor& editor,
+                                 std::function<QPixmap(int)> specialtyPicture, QWidget* parent)
+    : QWidget(parent), m_host(host), m_editor(editor), m_specialtyPicture(std::move(specialtyPicture)) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(14, 12, 14, 10);
     grid->setHorizontalSpacing(10);
@@ -109,22 +102,10 @@ OfficerItemsTab::OfficerItemsTab(EditorHost& host, std::function<QPixmap(int)> s
     grid->setColumnStretch(3, 1);
 }
 
-void OfficerItemsTab::reset() {
-    CurrentItemNo = 0;
-    CurrentItemPicture = 0;
-}
-
-void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴(int officer) {
-    m_officer = officer;
+void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴() {
     QString error;
-    std::vector<ItemRecord> items;
-    std::vector<qint16> owners;
-    if (!readItemTable(m_host.gameFolder(), &items, &error) ||
-        !readItemOwners(m_host.openedSaveFile(), &owners, &error)) {
+    if (!m_editor.loadItems(m_host.gameFolder(), m_host.openedSaveFile(), &error)) {
         // Without the item table the officer can still be edited; his items are then left alone.
-        m_items.clear();
-        ItemOwner.clear();
-        ItemOwnerOriginal.clear();
         const QSignalBlocker blocker(m_아이템리스트_콤보);
         m_아이템리스트_콤보->clear();
         showOwnedItems();
@@ -133,20 +114,16 @@ void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴(int officer
     }
     // The list is filled again only when the table changed since the last officer: the rows follow the
     // file, and switching officers does not rebuild a list that looks the same.
-    const bool sameTable =
-        std::equal(items.begin(), items.end(), m_items.begin(), m_items.end(),
-                   [](const ItemRecord& a, const ItemRecord& b) { return a.bytes == b.bytes; });
-    m_items = std::move(items);
-    if (!sameTable || m_아이템리스트_콤보->count() != int(m_items.size())) {
-        QStringList rows;
-        rows.reserve(int(m_items.size()));
-        for (const ItemRecord& item : m_items) rows << item.name();
+    QStringList rows;
+    rows.reserve(int(m_editor.items().items().size()));
+    for (const ItemRecord& item : m_editor.items().items()) rows << item.name();
+    bool same = m_아이템리스트_콤보->count() == rows.size();
+    for (int r = 0; same && r < rows.size(); ++r) same = m_아이템리스트_콤보->itemText(r) == rows[r];
+    if (!same) {
         const QSignalBlocker blocker(m_아이템리스트_콤보);
         m_아이템리스트_콤보->clear();
         m_아이템리스트_콤보->addItems(rows);
     }
-    ItemOwner = owners;
-    ItemOwnerOriginal = owners;
     showOwnedItems();
     selectItemRow(0);
 }
@@ -154,9 +131,9 @@ void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴(int officer
 void OfficerItemsTab::showOwnedItems() {
     const QSignalBlocker blocker(m_가진보물_리스트박스);
     m_가진보물_리스트박스->clear();
-    for (int i = 0; i < int(ItemOwner.size()) && i < int(m_items.size()); ++i) {
-        if (ItemOwner[i] != m_officer) continue;
-        auto* row = new QListWidgetItem(m_items[i].name(), m_가진보물_리스트박스);
+    const OfficerItemsEditor& items = m_editor.items();
+    for (const int i : items.itemsHeldBy(items.officer())) {
+        auto* row = new QListWidgetItem(items.items()[size_t(i)].name(), m_가진보물_리스트박스);
         row->setData(Qt::UserRole, i);
     }
     if (m_가진보물_리스트박스->count() == 0) {
@@ -166,8 +143,9 @@ void OfficerItemsTab::showOwnedItems() {
 }
 
 void OfficerItemsTab::selectItemRow(int row) {
-    if (row < 0 || row >= int(m_items.size())) row = CurrentItemNo;
-    if (row < 0 || row >= int(m_items.size())) return;
+    const int count = int(m_editor.items().items().size());
+    if (row < 0 || row >= count) row = m_editor.items().currentItemNo();
+    if (row < 0 || row >= count) return;
     {
         const QSignalBlocker blocker(m_아이템리스트_콤보);
         m_아이템리스트_콤보->setCurrentIndex(row);
@@ -176,11 +154,12 @@ void OfficerItemsTab::selectItemRow(int row) {
 }
 
 void OfficerItemsTab::showItemPicture() {
-    if (m_items.empty()) return;
+    if (!m_editor.items().isLoaded()) return;
     QString error;
     PictureConverter& pictures = m_host.pictures();
     // An item picture is rendered with its own number as palette index; the face number is not touched.
-    pictures.TolBmpHeader(PictureTypes::ItemPicture, CurrentItemPicture, CurrentItemPicture, &error);
+    const qint16 picture = m_editor.items().currentItemPicture();
+    pictures.TolBmpHeader(PictureTypes::ItemPicture, picture, picture, &error);
     m_아이템사진->showImage(pictures.renderedImage());
 }
 
@@ -192,15 +171,13 @@ QString OfficerItemsTab::ownerName(int owner) const {
 
 void OfficerItemsTab::ItemLoadRtn(qint16 Item_ListIndex) {
     const int i = Item_ListIndex;
-    if (i < 0 || i >= int(m_items.size())) return;
-    const ItemRecord& item = m_items[i];
-    CurrentItemPicture = item.picture();
-    CurrentItemNo = item.itemNo();
+    if (!m_editor.showItem(i)) return;
+    const ItemRecord& item = m_editor.items().items()[size_t(i)];
     showItemPicture();
     m_몰라[0]->setText(QString::number(item.unknown1()));
     m_몰라[1]->setText(QString::number(item.unknown2()));
     m_몰라[2]->setText(QString::number(item.unknown3()));
-    m_소유장수->setText(ownerName(ItemOwner[i]));
+    m_소유장수->setText(ownerName(m_editor.items().owner(i)));
     m_아이템종류->setText(item.hasKindName() ? itemKindNames()[item.kind()] : itemKindText(item.kind()));
     m_파워->setText(item.powerText());
     m_특기->setPicture(item.hasSpecialty() ? m_specialtyPicture(SpecialtyButtonOfGame[item.specialty()])
@@ -208,19 +185,15 @@ void OfficerItemsTab::ItemLoadRtn(qint16 Item_ListIndex) {
 }
 
 void OfficerItemsTab::ItemBuyRtn(qint16 Item_ListIndex) {
-    const int i = Item_ListIndex;
-    if (i < 0 || i >= int(ItemOwner.size()) || m_officer < 0) return;
-    ItemOwner[i] = qint16(m_officer);
-    m_소유장수->setText(ownerName(m_officer));
+    if (!m_editor.buyItem(Item_ListIndex)) return;
+    m_소유장수->setText(ownerName(m_editor.items().officer()));
     showOwnedItems();
-    emit edited();
 }
 
 void OfficerItemsTab::restoreItems() {
-    ItemOwner = ItemOwnerOriginal;
+    m_editor.restoreItems();
     showOwnedItems();
     selectItemRow(0);
-    emit edited();
 }
 
 }  // namespace officer

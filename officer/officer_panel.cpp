@@ -25,6 +25,7 @@
 #include "officer/officer_fields.h"
 #include "officer/officer_items_tab.h"
 #include "officer/officer_table_window.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/face_display.h"
@@ -45,8 +46,6 @@ namespace officer {
 
 using officer::Action;
 using officer::AffiliationBox;
-
-using officerparts::caption;
 
 namespace {
 
@@ -126,8 +125,7 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent)
     m_장수변경_탭->addTab(m_tactics.page, QStringLiteral("전법"));
     m_장수변경_탭->addTab(m_specialtyPage.page, QStringLiteral("특기"));
     m_보물 = new OfficerItemsTab(
-        m_host, [this](int button) { return m_skills.specialties[button - 1]->on(); }, this);
-    connect(m_보물, &OfficerItemsTab::edited, this, [this] { mark(Action::EditItems); });
+        m_host, m_editor, [this](int button) { return m_skills.specialties[button - 1]->on(); }, this);
     m_장수변경_탭->addTab(m_보물, QStringLiteral("보물"));
     connect(m_장수변경_탭, &QTabWidget::currentChanged, this, [this](int tab) {
         // The face preview may have overwritten the preview file since the item was shown.
@@ -304,7 +302,6 @@ void OfficerPanel::fillFixedLists() {
 
 void OfficerPanel::open() {
     m_editor.reset();
-    m_보물->reset();
     m_header.face->resetErrorReport();  // once per opening: every officer would show the same message
     fillFixedLists();
     const int column = listColumn();
@@ -424,7 +421,7 @@ bool OfficerPanel::서브_세이브장수_장수데이터_로드_루틴(qint16 J
     selectQuietly(m_성별_콤보, v.sexRow);
     for (int p = 0; p < 3; ++p) m_바꿀이름[p]->setText(v.nameParts[p]);
 
-    m_보물->서브_장수_아이템데이터_할당_루틴(n);
+    m_보물->서브_장수_아이템데이터_할당_루틴();
 
     showFace();
 
@@ -462,8 +459,8 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
     QString error;
     bool tableFull = false;
     recordio::WriteFailure failure = recordio::WriteFailure::None;
-    if (!m_editor.save(m_host.openedSaveFile(), valuesOnShow(), m_보물->itemOwners(),
-                       m_보물->itemOwnersRead(), m_host.currentYear(), &tableFull, &error, &failure)) {
+    if (!m_editor.save(m_host.openedSaveFile(), valuesOnShow(), m_host.currentYear(), &tableFull, &error,
+                       &failure)) {
         // Nothing was written: the officer and his edits stay on show, still unsaved, unless the game changed
         // the file and the player chooses to see the officer as it holds him now.
         if (failure != recordio::WriteFailure::Changed)
@@ -527,8 +524,8 @@ void OfficerPanel::importFaceImage(const QString& path) {
     const qint16 face = faceNumber();
     PictureConverter& pictures = m_host.pictures();
     QString error;
-    if (!pictureimport::convertImageFile(pictures, path, PictureTypes::SmallFace, face,
-                                         pictureimport::kFacePalette, &error)) {
+    if (!pictureimport::convertImageFile(pictures, path, PictureTypes::SmallFace, face, kFacePalette,
+                                         &error)) {
         showError(this, QStringLiteral("이 그림으로 얼굴을 바꾸지 못했습니다.\n%1").arg(error));
         showFace();  // the stored face again, also in the preview file
         return;
@@ -608,10 +605,6 @@ void OfficerPanel::showAffiliation() {
     selectQuietly(m_신분_콤보, a.statusRow(), QStringLiteral("-"));
     selectQuietly(m_직위_콤보, a.rankRow(), QStringLiteral("(%1)").arg(records.officer.rankBits()));
     m_직위_콤보->setEnabled(a.rankEnabled());
-}
-
-const std::vector<qint16>& OfficerPanel::itemOwners() const {
-    return m_보물->itemOwners();
 }
 
 void OfficerPanel::pickOnMap(CityPick purpose) {

@@ -50,7 +50,6 @@ public:
     // Returns false when nothing was written (the player has been told why).
     bool 서브_세이브장수_장수데이터_저장_루틴(qint16 Jangsu_ListIndex);
     void 서브_세이브장수_세력미리일기_루틴(qint16 counter);
-    const std::vector<qint16>& itemOwners() const;
 
     bool isEditing() const { return m_editor.modified(); }
     int officerOnShow() const { return m_editor.officer(); }

@@ -15,7 +15,6 @@ using namespace widgets;
 namespace officer {
 
 namespace {
-constexpr int kFacePalette = 80;      // the palette-map entry the panels draw small faces in
 constexpr int kThumbnailHeight = 32;  // a face beside one line of text, half the store's size
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gamefiles/bits.h"
+#include "gamefiles/field_checks.h"
 #include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
 
@@ -173,15 +174,6 @@ QList<recordio::Patch> childrenPatches(const Children& children, const Children*
         patches[1].expected = descriptionsRead;
     }
     return patches;
-}
-
-bool saveChild(const QString& slotPath, const ChildValues& values, int curYear, int record,
-               Children* children, QString* error) {
-    Children changed = *children;
-    if (!applyChildValues(values, curYear, record, &changed, error)) return false;
-    if (!recordio::writeRecords(slotPath, childrenPatches(changed, children), error)) return false;
-    *children = changed;
-    return true;
 }
 
 }  // namespace relations

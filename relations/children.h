@@ -1,6 +1,6 @@
 #pragma once
 // The children of a save slot: 16 child records and 16 descriptions, read together and written together.
-// The children tab shows values and calls these functions; it never sees a byte offset.
+// The children editor composes its saves from these functions; no widget sees a byte offset.
 //
 // ChildRecord: 148 bytes at 181346 + 148 i (i = 0..15), the layout of the system save's custom officer
 // record. This editor owns these fields and keeps every other byte as read:
@@ -130,10 +130,5 @@ bool applyChildValues(const ChildValues& values, int curYear, int record, Childr
 // 183730). With read (the children as read from the file), each is written only while the file still holds
 // it as read.
 QList<gamefiles::recordio::Patch> childrenPatches(const Children& children, const Children* read = nullptr);
-
-// 서브_육아_육아데이터_세이브_루틴 without the fields: values into `record`, then all children written in one
-// checked step. *children is updated only when the write succeeded.
-bool saveChild(const QString& slotPath, const ChildValues& values, int curYear, int record,
-               Children* children, QString* error);
 
 }  // namespace relations

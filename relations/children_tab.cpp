@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gamefiles/picture_store.h"
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
 #include "widgets/find_box.h"
@@ -25,15 +26,8 @@ using namespace widgets;
 
 namespace relations {
 
-namespace {
-QLabel* fieldCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-}  // namespace
-
-ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+ChildrenTab::ChildrenTab(EditorHost& host, ChildrenEditor& editor, QWidget* parent)
+    : QWidget(parent), m_host(host), m_editor(editor) {
     setObjectName(QStringLiteral("육아_탭"));
 
     m_육아_리스트_콤보 = new FindBox(QStringLiteral("육아_리스트_콤보"), this);
@@ -51,7 +45,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
         box->setByteLimit(kChildNamePartBytes);
         box->setFixedWidth(64);
         box->installEventFilter(this);  // a mouse press in a name box marks the child as changed
-        connect(box, &EditBox::keyTyped, this, &ChildrenTab::markChanged);
+        connect(box, &EditBox::keyTyped, this, [this] { note(ChildAction::TypeInBox); });
         m_육아_바꿀육아이름[i] = box;
     }
 
@@ -62,7 +56,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     QSizePolicy keepPlace = m_육아_나이->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     m_육아_나이->setSizePolicy(keepPlace);
-    connect(m_육아_나이, &EditBox::keyTyped, this, &ChildrenTab::markChanged);
+    connect(m_육아_나이, &EditBox::keyTyped, this, [this] { note(ChildAction::TypeInBox); });
     // The second age box only shows the age as read; it stays on show for a grown-up child.
     m_육아_나이2 = new QLineEdit(this);
     m_육아_나이2->setObjectName(QStringLiteral("육아_나이2"));
@@ -72,7 +66,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
 
     m_육아_성별 = new QCheckBox(QStringLiteral("남자"), this);
     m_육아_성별->setObjectName(QStringLiteral("육아_성별"));
-    connect(m_육아_성별, &QCheckBox::clicked, this, &ChildrenTab::markChanged);
+    connect(m_육아_성별, &QCheckBox::clicked, this, [this] { note(ChildAction::ClickSex); });
 
     for (int i = 0; i < kChildAbilityCount; ++i) {
         const ChildField& field = childFields()[i];
@@ -80,13 +74,13 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
                                   int(field.boxReplacement), this);
         box->setToolTip(field.header);
         box->setFixedWidth(56);
-        connect(box, &EditBox::keyTyped, this, &ChildrenTab::markChanged);
+        connect(box, &EditBox::keyTyped, this, [this] { note(ChildAction::TypeInBox); });
         m_육아_능력치[i] = box;
     }
 
     m_육아_설명_텍스트박스 = new EditBox(QStringLiteral("육아_설명_텍스트박스"), this);
     m_육아_설명_텍스트박스->setByteLimit(kChildDescriptionBytes);
-    connect(m_육아_설명_텍스트박스, &EditBox::keyTyped, this, &ChildrenTab::markChanged);
+    connect(m_육아_설명_텍스트박스, &EditBox::keyTyped, this, [this] { note(ChildAction::TypeInBox); });
 
     // Layout: the list on top, the face on the left, the fields on the right, the description below.
     auto* layout = new QGridLayout(this);
@@ -105,10 +99,10 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(8);
     for (int i = 0; i < 3; ++i) {
-        fields->addWidget(fieldCaption(nameLabels[i], this), 0, i * 2);
+        fields->addWidget(caption(nameLabels[i], this), 0, i * 2);
         fields->addWidget(m_육아_바꿀육아이름[i], 0, i * 2 + 1);
     }
-    fields->addWidget(fieldCaption(QStringLiteral("나이"), this), 1, 0);
+    fields->addWidget(caption(QStringLiteral("나이"), this), 1, 0);
     auto* ages = new QHBoxLayout;
     ages->setSpacing(6);
     ages->addWidget(m_육아_나이);
@@ -121,7 +115,7 @@ ChildrenTab::ChildrenTab(EditorHost& host, QWidget* parent) : QWidget(parent), m
                                     QStringLiteral("매력")};
     for (int i = 0; i < kChildAbilityCount; ++i) {
         const int row = 2 + i / 2, column = (i % 2) * 2;
-        fields->addWidget(fieldCaption(abilityLabels[i], this), row, column);
+        fields->addWidget(caption(abilityLabels[i], this), row, column);
         fields->addWidget(m_육아_능력치[i], row, column + 1);
     }
     fields->setColumnStretch(6, 1);
@@ -152,61 +146,45 @@ void ChildrenTab::resizeEvent(QResizeEvent* event) {
 bool ChildrenTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
         for (EditBox* box : m_육아_바꿀육아이름)
-            if (watched == box) markChanged();
+            if (watched == box) note(ChildAction::PressNameBox);
     return QWidget::eventFilter(watched, event);
 }
 
-void ChildrenTab::markChanged() {
-    if (CurrentChildRow < 0) return;
-    ChildrenChanged = true;
-    emit edited();
+bool ChildrenTab::open() {
+    m_faceErrorShown = false;
+    QString error;
+    const bool read = m_editor.open(m_host.openedSaveFile(), m_host.currentYear(), &error);
+    if (!read) showError(this, error);
+    fillList();
+    return read;
 }
 
-bool ChildrenTab::open() {
-    ChildrenChanged = false;
-    CurrentChildRow = -1;
-    m_faceErrorShown = false;
-    m_rows.clear();
+void ChildrenTab::fillList() {
     {
         const QSignalBlocker blocker(m_육아_리스트_콤보);
         m_육아_리스트_콤보->clear();
+        for (const ChildListEntry& row : m_editor.rows()) m_육아_리스트_콤보->addItem(row.name);
     }
-    QString error;
-    Children children;
-    const bool read = readChildren(m_host.openedSaveFile(), &children, &error);
-    if (read) {
-        m_children = children;
-        m_rows = childList(m_children);
-    } else {
-        m_children = Children{};
-        showError(this, error);
-    }
-    {
-        const QSignalBlocker blocker(m_육아_리스트_콤보);
-        for (const ChildListEntry& row : m_rows) m_육아_리스트_콤보->addItem(row.name);
-    }
-    if (m_rows.isEmpty()) {
+    if (m_editor.rows().isEmpty()) {
         m_사진->showImage(QImage());
         m_육아_숨기기_창->setGeometry(rect());
         m_육아_숨기기_창->show();
         m_육아_숨기기_창->raise();
     } else {
         m_육아_숨기기_창->hide();
-        selectChild(0);
+        selectChild(m_editor.rowOnShow() >= 0 ? m_editor.rowOnShow() : 0);
     }
-    return read;
 }
 
 void ChildrenTab::selectChild(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    if (!leaveEntry(this, ChildrenChanged, [this] { return 서브_육아_육아데이터_세이브_루틴(); })) {
+    if (row < 0 || row >= m_editor.rows().size()) return;
+    if (!leaveEntry(this, m_editor.modified(), [this] { return 서브_육아_육아데이터_세이브_루틴(); })) {
         // 취소, or the edits could not be stored: the child with them stays on show.
         const QSignalBlocker blocker(m_육아_리스트_콤보);
-        m_육아_리스트_콤보->setCurrentIndex(CurrentChildRow);
+        m_육아_리스트_콤보->setCurrentIndex(m_editor.rowOnShow());
         return;
     }
-    ChildrenChanged = false;
-    CurrentChildRow = row;
+    m_editor.choose(row);
     {
         const QSignalBlocker blocker(m_육아_리스트_콤보);
         m_육아_리스트_콤보->setCurrentIndex(row);
@@ -216,11 +194,12 @@ void ChildrenTab::selectChild(int row) {
 }
 
 void ChildrenTab::showFace() {
-    const int record = childOnShow();
+    const int record = m_editor.childOnShow();
     if (record < 0) return;
     PictureConverter& pictures = m_host.pictures();
     QString error;
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_children.records[record].face(), 80, &error) &&
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.children().records[record].face(),
+                               kFacePalette, &error) &&
         !m_faceErrorShown) {
         m_faceErrorShown = true;  // once per opening: every child would show the same message
         showError(this, error);
@@ -229,9 +208,8 @@ void ChildrenTab::showFace() {
 }
 
 void ChildrenTab::서브_육아_육아데이터_로드_루틴() {
-    const int record = childOnShow();
-    if (record < 0) return;
-    const ChildValues v = childValues(m_children, record, m_host.currentYear());
+    if (m_editor.childOnShow() < 0) return;
+    const ChildValues& v = m_editor.shownValues();
     for (int i = 0; i < kChildAbilityCount; ++i) m_육아_능력치[i]->setValue(v.abilities[i]);
     m_육아_나이->setValue(v.age);
     m_육아_나이2->setText(QString::number(v.age));
@@ -248,8 +226,10 @@ void ChildrenTab::서브_육아_육아데이터_로드_루틴() {
     m_육아_나이->setVisible(editable);
 }
 
-ChildValues ChildrenTab::valuesOnShow() const {
-    ChildValues v = childValues(m_children, childOnShow(), m_host.currentYear());
+ChildValues ChildrenTab::boxValues() const {
+    // A syllable still in the input method's composition belongs to the text being saved.
+    QGuiApplication::inputMethod()->commit();
+    ChildValues v = m_editor.shownValues();
     for (int p = 0; p < 3; ++p) v.nameParts[p] = m_육아_바꿀육아이름[p]->text();
     v.age = m_육아_나이->value();
     v.male = m_육아_성별->isChecked();
@@ -258,41 +238,21 @@ ChildValues ChildrenTab::valuesOnShow() const {
     return v;
 }
 
-bool ChildrenTab::composeSave(Children* toWrite) {
-    const int record = childOnShow();
-    if (record < 0) return false;
-    // A syllable still in the input method's composition belongs to the text being saved.
-    QGuiApplication::inputMethod()->commit();
-    Children changed = m_children;
-    QString error;
-    if (!applyChildValues(valuesOnShow(), m_host.currentYear(), record, &changed, &error)) {
-        showError(this, error);
-        return false;
-    }
-    *toWrite = std::move(changed);
-    return true;
-}
-
-void ChildrenTab::saved(const Children& written) {
-    m_children = written;
-    ChildrenChanged = false;
-    if (CurrentChildRow < 0) return;
-    // The row follows the stored name; the child is then shown as stored.
-    m_rows[CurrentChildRow].name = m_children.records[m_rows[CurrentChildRow].record].listName();
+void ChildrenTab::showSaved() {
+    const int row = m_editor.rowOnShow();
+    if (row < 0) return;
     {
         const QSignalBlocker blocker(m_육아_리스트_콤보);
-        m_육아_리스트_콤보->setItemText(CurrentChildRow, m_rows[CurrentChildRow].name);
+        m_육아_리스트_콤보->setItemText(row, m_editor.rows()[row].name);
     }
-    selectChild(CurrentChildRow);
+    selectChild(row);
 }
 
 bool ChildrenTab::서브_육아_육아데이터_세이브_루틴() {
-    Children toWrite;
-    if (!composeSave(&toWrite)) return false;
+    if (m_editor.childOnShow() < 0) return false;
     QString error;
     recordio::WriteFailure failure = recordio::WriteFailure::None;
-    if (!recordio::writeRecords(m_host.openedSaveFile(), childrenPatches(toWrite, &m_children), &error,
-                                &failure)) {
+    if (!m_editor.save(boxValues(), &error, &failure)) {
         // Nothing was written. When the game changed the children since they were read, the player may see
         // them as the file holds them now (the child on show stays chosen); otherwise the edits stay.
         if (failure != recordio::WriteFailure::Changed)
@@ -301,24 +261,22 @@ bool ChildrenTab::서브_육아_육아데이터_세이브_루틴() {
             reload();
         return false;
     }
-    saved(toWrite);
-    m_host.reportSaved({QFileInfo(m_host.openedSaveFile()).fileName()});
+    showSaved();
+    m_host.reportSaved({QFileInfo(m_editor.slotPath()).fileName()});
     return true;
 }
 
 void ChildrenTab::reload() {
-    const int row = CurrentChildRow;
-    open();
-    if (row > 0 && row < m_rows.size()) selectChild(row);
-}
-
-bool ChildrenTab::save() {
-    if (!ChildrenChanged) return true;
-    return 서브_육아_육아데이터_세이브_루틴();
+    QString error;
+    if (!m_editor.reload(&error)) {
+        showError(this, error);
+        return;
+    }
+    fillList();
 }
 
 void ChildrenTab::discard() {
-    ChildrenChanged = false;
+    m_editor.discard();
     서브_육아_육아데이터_로드_루틴();
 }
 

@@ -51,14 +51,6 @@ bool RelationsEditor::서브_세이브장수_플레이어장수_할당_루틴(QS
     return choosePlayer(m_players.choices.isEmpty() ? -1 : 0, error);
 }
 
-bool RelationsEditor::서브_세이브장수_플레이어장수_저장_루틴(QString* error) {
-    if (!PlayerOfficersChanged) return true;
-    QList<recordio::Patch> patches;
-    if (!playerPatches(&patches, error) || !write(patches, error)) return false;
-    PlayerOfficersChanged = false;
-    return 서브_세이브장수_플레이어장수_할당_루틴(error);
-}
-
 RelationsSection markedSection(RelationsAction action) {
     switch (action) {
         case RelationsAction::AddRelationship:
@@ -150,14 +142,6 @@ bool RelationsEditor::서브_세이브장수_장수친밀_할당_루틴(QString*
     return true;
 }
 
-bool RelationsEditor::서브_세이브장수_장수친밀_저장_루틴(QString* error) {
-    const int slot = intimacySlot();
-    if (slot < 0) return true;
-    recordio::Patch patch;
-    if (!intimacyPatch(slot, &patch, error) || !write({patch}, error)) return false;
-    return 서브_세이브장수_장수친밀_할당_루틴(error);
-}
-
 int RelationsEditor::intimacyValue(int activeRow) const {
     const int entry = m_active.entryAtRow(activeRow);
     return entry < 0 ? -1 : IntimacyValues[entry];
@@ -206,10 +190,6 @@ bool RelationsEditor::서브_세이브장수_장수관계_할당_루틴(QString*
     if (!m_relations.read(m_slotPath, error)) return false;
     m_relationsRead = m_relations.bytes();  // the entries keep every byte: this is the copy as read
     return true;
-}
-
-bool RelationsEditor::서브_세이브장수_장수관계_저장_루틴(QString* error) {
-    return write(relationshipPatches(), error);
 }
 
 QList<recordio::Patch> RelationsEditor::relationshipPatches() const {

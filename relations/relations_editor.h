@@ -34,7 +34,7 @@ class NameTables;
 namespace relations {
 
 // What the player does on the relations panel, for the one rule of which actions mark which section as
-// changed (the children tab keeps its own mark).
+// changed (the children editor keeps its own mark).
 enum class RelationsAction {
     AddRelationship,      // 관계_장수관계_추가 that put a relationship into the table
     DeleteRelationships,  // 관계_장수관계_삭제_버튼
@@ -75,9 +75,6 @@ public:
     // ---- Player officers ---------------------------------------------------------------------------------
     // Load: the player list and the player choice from the file, then the first player is chosen.
     bool 서브_세이브장수_플레이어장수_할당_루틴(QString* error);
-    // Save, only when the player list changed: the player flag of all 824 officer records and the eight
-    // references packed; then the load.
-    bool 서브_세이브장수_플레이어장수_저장_루틴(QString* error);
 
     const PlayerOfficers& players() const { return m_players; }
     QStringList playerRows() const;
@@ -100,8 +97,6 @@ public:
     int intimacySlot() const;                            // player slot of the block shown, -1 for none
     // Load: the block of the chosen player's slot (nothing when no player is chosen).
     bool 서브_세이브장수_장수친밀_할당_루틴(QString* error);
-    // Save: the 510 bytes of the chosen player's block (nothing when no player is chosen); then the load.
-    bool 서브_세이브장수_장수친밀_저장_루틴(QString* error);
 
     int intimacyValue(int activeRow) const;  // -1 outside the list
     QString intimacyLine(int activeRow) const;
@@ -121,8 +116,6 @@ public:
 
     // ---- Relationships ------------------------------------------------------------------------------------
     bool 서브_세이브장수_장수관계_할당_루틴(QString* error);
-    // Save: the table into all eight copies, unconditionally.
-    bool 서브_세이브장수_장수관계_저장_루틴(QString* error);
 
     const RelationshipTable& relationships() const { return m_relations; }
     QStringList relationshipLines() const;

@@ -14,6 +14,7 @@
 
 #include "gamefiles/picture_store.h"
 #include "relations/children_tab.h"
+#include "widgets/captions.h"
 #include "widgets/find_box.h"
 #include "widgets/leave.h"
 #include "widgets/message.h"
@@ -63,13 +64,6 @@ QListWidget* listBox(const QString& name, QAbstractItemView::SelectionMode mode,
     return list;
 }
 
-QLabel* title(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 }  // namespace
 
 RelationsPanel::RelationsPanel(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
@@ -109,8 +103,9 @@ QWidget* RelationsPanel::buildRelationshipTab() {
         connect(box, &FindBox::rowChosen, this, [this, item](int row) { chooseRelationOfficer(item, row); });
         m_관계_장수리스트_콤보[item - 1] = box;
         const int column = item == 1 ? 0 : 1;
-        grid->addWidget(title(item == 1 ? QStringLiteral("장수 1") : QStringLiteral("장수 2"), page), 0,
-                        column);
+        grid->addWidget(caption(item == 1 ? QStringLiteral("장수 1") : QStringLiteral("장수 2"), page,
+                                CaptionStyle::Heading),
+                        0, column);
         grid->addWidget(box, 1, column);
         grid->addWidget(m_이미지_사진[item + 4], 2, column, Qt::AlignHCenter | Qt::AlignTop);
     }
@@ -148,7 +143,7 @@ QWidget* RelationsPanel::buildRelationshipTab() {
     m_관계_장수관계_정보창 =
         listBox(QStringLiteral("관계_장수관계_정보창"), QAbstractItemView::ExtendedSelection, page);
     m_관계_장수관계_정보창->setToolTip(QStringLiteral("Ctrl이나 Shift를 누른 채 여러 줄을 고를 수 있습니다"));
-    grid->addWidget(title(QStringLiteral("관계 목록"), page), 0, 2);
+    grid->addWidget(caption(QStringLiteral("관계 목록"), page, CaptionStyle::Heading), 0, 2);
     grid->addWidget(m_관계_장수관계_정보창, 1, 2, 5, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(5, 1);
@@ -169,7 +164,7 @@ QWidget* RelationsPanel::buildIntimacyTab() {
     connect(m_플레이어장수_콤보, &QComboBox::activated, this, &RelationsPanel::choosePlayer);
     auto* playerRow = new QHBoxLayout;
     playerRow->setSpacing(8);
-    playerRow->addWidget(title(QStringLiteral("플레이어장수"), page));
+    playerRow->addWidget(caption(QStringLiteral("플레이어장수"), page, CaptionStyle::Heading));
     playerRow->addWidget(m_플레이어장수_콤보);
     playerRow->addStretch();
     grid->addLayout(playerRow, 0, 0, 1, 3);
@@ -195,7 +190,7 @@ QWidget* RelationsPanel::buildIntimacyTab() {
 
     grid->addWidget(m_활동_장수리스트_텍스트박스, 1, 0);
     grid->addWidget(m_활동_장수리스트_리스트박스, 2, 0);
-    grid->addWidget(title(QStringLiteral("친밀도"), page), 1, 1, Qt::AlignBottom);
+    grid->addWidget(caption(QStringLiteral("친밀도"), page, CaptionStyle::Heading), 1, 1, Qt::AlignBottom);
     grid->addWidget(m_활동_장수친밀_정보창, 2, 1);
 
     auto* side = new QVBoxLayout;
@@ -267,7 +262,7 @@ QWidget* RelationsPanel::buildPlayerTab() {
                                               4);
     auto* left = new QVBoxLayout;
     left->setSpacing(6);
-    left->addWidget(title(QStringLiteral("플레이어장수"), page));
+    left->addWidget(caption(QStringLiteral("플레이어장수"), page, CaptionStyle::Heading));
     left->addWidget(m_플레이어장수_리스트박스);
     left->addSpacing(6);
     left->addWidget(m_이미지_사진[8], 0, Qt::AlignHCenter);
@@ -280,7 +275,7 @@ QWidget* RelationsPanel::buildPlayerTab() {
     middle->addStretch();
     grid->addLayout(middle, 1, 1, 3, 1);
 
-    grid->addWidget(title(QStringLiteral("활동장수"), page), 0, 2);
+    grid->addWidget(caption(QStringLiteral("활동장수"), page, CaptionStyle::Heading), 0, 2);
     grid->addWidget(m_플레이어장수_활동장수_텍스트박스, 1, 2);
     grid->addWidget(m_플레이어장수_활동장수_리스트박스, 2, 2, 2, 1);
     grid->addWidget(m_이미지_사진[9], 2, 3, 2, 1, Qt::AlignTop);
@@ -292,7 +287,7 @@ QWidget* RelationsPanel::buildPlayerTab() {
 
 QWidget* RelationsPanel::makeChildrenTab() {
     // The children editor is its own widget, with 이미지_사진 item 10.
-    m_childrenTab = new ChildrenTab(m_host, this);
+    m_childrenTab = new ChildrenTab(m_host, m_childrenEditor, this);
     return m_childrenTab;
 }
 
@@ -556,7 +551,7 @@ void RelationsPanel::showFace(int item, int officer) {
     }
     QString error;
     PictureConverter& pictures = m_host.pictures();
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.face(officer), 80, &error) &&
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.face(officer), kFacePalette, &error) &&
         !m_faceErrorShown) {
         m_faceErrorShown = true;  // once per opening: every face would show the same message
         showError(this, error);
@@ -622,27 +617,30 @@ void RelationsPanel::reportSaved() {
 }
 
 bool RelationsPanel::saveSections() {
-    // The children as they are to be written; a refused value has been shown and nothing is written.
+    // The children as they are to be written; a refused value is shown and nothing is written.
     const bool children = childrenChanged();
+    QString error;
     relations::Children childrenToWrite;
-    if (children && !m_childrenTab->composeSave(&childrenToWrite)) return false;
+    if (children && !m_childrenEditor.compose(m_childrenTab->boxValues(), &childrenToWrite, &error)) {
+        showError(this, error);
+        return false;
+    }
     const bool anything = children || m_editor.anyChanged();
     const bool players = m_editor.playerOfficersChanged();
     // Every changed section in one write: the relationships and the intimacy, the player list, the children.
-    QString error;
     recordio::WriteFailure failure = recordio::WriteFailure::None;
-    const bool ok =
-        m_editor.save(&error,
-                      children ? relations::childrenPatches(childrenToWrite, &m_childrenTab->children())
-                               : QList<recordio::Patch>{},
-                      &failure);
+    const bool ok = m_editor.save(
+        &error, children ? m_childrenEditor.patches(childrenToWrite) : QList<recordio::Patch>{}, &failure);
     if (failure == recordio::WriteFailure::Changed) {
         // The game changed a section since it was read: nothing was written. 다시 읽기 shows every tab as
         // the file holds it now (all edits on the panel are lost); 취소 keeps them on show, unsaved.
         if (askFileChanged(this, error) == ChangedAnswer::Reload) reopen();
         return false;
     }
-    if (ok && children) m_childrenTab->saved(childrenToWrite);
+    if (ok && children) {
+        m_childrenEditor.saved(childrenToWrite);
+        m_childrenTab->showSaved();
+    }
     // A written player list is read again with its first player chosen: the lists show the file now.
     fillPlayerLists();
     const bool reread = ok && players;
@@ -654,7 +652,7 @@ bool RelationsPanel::saveSections() {
 }
 
 bool RelationsPanel::childrenChanged() const {
-    return m_childrenTab->isChanged();
+    return m_childrenEditor.modified();
 }
 
 void RelationsPanel::discardChildren() {

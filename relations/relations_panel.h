@@ -1,13 +1,14 @@
 #pragma once
 // The relations panel: the relationships, the intimacy of the chosen player, the player officers and the
 // children of the open save slot on the four tabs of one tab control, with the faces of the officers
-// chosen on each tab. Every rule and every write lies in RelationsEditor; the panel shows its rows and
-// passes it the rows the player chose. The save and close buttons are the officer panel's; the main window
-// routes them here while the relations task is open.
+// chosen on each tab. Every rule and every write lies in RelationsEditor and, for the children, in
+// ChildrenEditor; the panel shows their rows and passes them the rows the player chose. The save and close
+// buttons are the officer panel's; the main window routes them here while the relations task is open.
 
 #include <QWidget>
 #include <array>
 
+#include "relations/children_editor.h"
 #include "relations/relations_editor.h"
 #include "widgets/editor_host.h"
 
@@ -96,6 +97,7 @@ private:
 
     widgets::EditorHost& m_host;
     RelationsEditor m_editor;
+    ChildrenEditor m_childrenEditor;  // the children tab's
     bool m_opened = false;
     bool m_faceErrorShown = false;
     // 얼굴표시유무_텍스트박스: while false, the face of the intimacy tab does not follow the current row.

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/names.h"
 #include "widgets/officer_header.h"

@@ -1,6 +1,5 @@
 #include "widgets/face_display.h"
 
-#include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "widgets/editor_host.h"
 #include "widgets/message.h"
@@ -17,8 +16,7 @@ FaceDisplay::FaceDisplay(const QString& name, EditorHost& host, QWidget* parent)
 void FaceDisplay::BmpMake(qint16 FaceNo) {
     QString error;
     PictureConverter& pictures = m_host.pictures();
-    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, pictureimport::kFacePalette, &error) &&
-        !m_errorShown) {
+    if (!pictures.TolBmpHeader(PictureTypes::SmallFace, FaceNo, kFacePalette, &error) && !m_errorShown) {
         m_errorShown = true;
         showError(this, error);
     }

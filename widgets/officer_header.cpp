@@ -15,12 +15,6 @@ namespace widgets {
 
 namespace officerparts {
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 OfficerHeader::OfficerHeader(QWidget* parent, const HeaderOptions& options,
                              std::function<void(int row)> rowChosen)
     : m_parent(parent), m_options(options) {

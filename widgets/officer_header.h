@@ -26,9 +26,6 @@ class FindBox;
 
 namespace officerparts {
 
-// A caption beside a box, right-aligned.
-QLabel* caption(const QString& text, QWidget* parent);
-
 struct HeaderOptions {
     QString nameLabel;         // objectName of the label that names the officer on show
     bool hexNumber = false;    // 십육진수 beside 장수번호

@@ -501,7 +501,7 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
         const bool byChoice = name.contains(u"another child");
         k.open = [=, this] {
             openRelationsTab(3);
-            m_record = m_window->findChild<ChildrenTab*>()->childOnShow();
+            m_record = m_window->findChild<ChildrenTab*>()->editor().childOnShow();
             QVERIFY(m_record >= 0);
             m_kind.gameAt =
                 SlotLayout::ChildOffset + SlotLayout::ChildSize * m_record + ChildLayout::Abilities + 1;
@@ -523,15 +523,15 @@ SaveKind TstChangedFiles::saveKind(const QString& name) {
             k.save = saveButton(QStringLiteral("장수저장_버튼"));
         k.pending = [this] {
             const ChildrenTab* tab = m_window->findChild<ChildrenTab*>();
-            return tab->isChanged() && tab->childOnShow() == m_record &&
+            return tab->editor().modified() && tab->editor().childOnShow() == m_record &&
                    shownText(QStringLiteral("육아_능력치(1)")) == u"77";
         };
         k.modified = [this] {
-            return m_window->findChild<ChildrenTab*>()->isChanged() ||
+            return m_window->findChild<ChildrenTab*>()->editor().modified() ||
                    relationsPanel()->editor().anyChanged();
         };
         k.showsFile = [this](const QByteArray&) {
-            QCOMPARE(m_window->findChild<ChildrenTab*>()->childOnShow(), m_record);
+            QCOMPARE(m_window->findChild<ChildrenTab*>()->editor().childOnShow(), m_record);
             QCOMPARE(shownText(QStringLiteral("육아_능력치(2)")), QString::number(m_kind.gameValue));
         };
         k.written = [this](const QByteArray& after) {

@@ -166,7 +166,6 @@ void TstLeaving::escapeCancelsTheMapPick() {
     // The pick ends; the officer panel stays on show.
     QVERIFY(!m_game.child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(m_game.child(QStringLiteral("장수상자_바탕"))->isVisible());
-    QCOMPARE(m_game.window()->clickedTask(), app::Task::Officer);
 }
 
 void TstLeaving::escapeOnlyClosesTheOpenList_data() {

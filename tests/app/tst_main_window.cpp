@@ -182,13 +182,12 @@ void TstMainWindow::editorsNeedAnOpenSave() {
         if (closer == QStringLiteral("세력버튼")) click(QStringLiteral("그래픽닫음_버튼"));
         QVERIFY(mainButtonsEnabled(true));
     }
-    const qint16 task = m_window->clickedTask();
     for (const char* name : {"장수편집버튼", "도시편집버튼", "관계버튼"}) {
         click(name);
         QVERIFY(mainButtonsEnabled(true));
-        QCOMPARE(m_window->clickedTask(), task);
+        for (const char* panel : {"장수상자_바탕", "도시상자_바탕", "관계상자_바탕"})
+            QVERIFY2(!child(QString::fromUtf8(panel))->isVisible(), panel);
     }
-    QVERIFY(!child(QStringLiteral("장수상자_바탕"))->isVisible());
 }
 
 void TstMainWindow::pressedPictureWhileMouseIsDown() {
@@ -235,7 +234,7 @@ void TstMainWindow::missingScenarioIsReportedOnceShown() {
 
 void TstMainWindow::slotListShowsExistingSlots() {
     click(QStringLiteral("열기버튼"));
-    QCOMPARE(m_window->clickedTask(), app::Task::SlotList);
+    QVERIFY(child(QStringLiteral("오픈상자_바탕"))->isVisible());
     auto* store = child<ImageStore>(QStringLiteral("오픈_업다운"));
     for (int n = 1; n <= 9; ++n) {
         auto* open = child<ImageButton>(QStringLiteral("오픈(%1)").arg(n));
@@ -377,7 +376,6 @@ void TstMainWindow::exitQuestion() {
     });
     click(QStringLiteral("종료버튼"));
     QVERIFY(asked);
-    QCOMPARE(m_window->clickedTask(), app::Task::Exit);
     QCOMPARE(!m_window->isVisible(), ends);
 }
 

@@ -211,7 +211,7 @@ SaveKind TstOwnWrites::saveKind(const QString& name) {
         typeInto(QStringLiteral("육아_능력치(1)"), QString::number(70 + round));
     };
     const auto childWritten = [this](const QByteArray&, int round) {
-        const int record = m_window->findChild<ChildrenTab*>()->childOnShow();
+        const int record = m_window->findChild<ChildrenTab*>()->editor().childOnShow();
         return QList<Bytes>{
             {SlotLayout::ChildOffset + SlotLayout::ChildSize * record + ChildLayout::Abilities,
              QByteArray(1, char(70 + round))}};

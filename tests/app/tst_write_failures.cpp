@@ -232,7 +232,7 @@ TstWriteFailures::Save TstWriteFailures::prepare(Kind kind) {
                     [this] {
                         QCOMPARE(child<QLineEdit>(m_window, QStringLiteral("육아_능력치(2)"))->text(),
                                  QStringLiteral("66"));
-                        QVERIFY(m_window->findChild<ChildrenTab*>()->isChanged());
+                        QVERIFY(m_window->findChild<ChildrenTab*>()->editor().modified());
                     },
                     false, gamefolder::slotFileName(kSlot)};
         }

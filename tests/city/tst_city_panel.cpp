@@ -739,7 +739,6 @@ void TstCityPanel::pickerForceAndPlace() {
     });
     testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 1);
     QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
-    QCOMPARE(m_demo.window()->clickedTask(), city::MapPick::Force);
     QVERIFY(map->isVisible());
     QCOMPARE(map->pos(), QPoint(MainWindow::twips(1950), MainWindow::twips(1145)));
     QVERIFY(child(QStringLiteral("지도테두리"))->isVisible());
@@ -752,7 +751,7 @@ void TstCityPanel::pickerForceAndPlace() {
 
     const int code = list.codeOfEntry(quint8(testutil::readAll(slotPath())[cityOffset(owned)]));
     clickCity(owned);
-    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
+    QVERIFY(child(QStringLiteral("장수상자_바탕"))->isVisible());
     QVERIFY(!map->isVisible());
     QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
@@ -764,10 +763,11 @@ void TstCityPanel::pickerForceAndPlace() {
     // Location: the picked city's row.
     const int target = home == 9 ? 10 : 9;
     QTest::mouseClick(child(QStringLiteral("소재글자")), Qt::LeftButton);
-    QCOMPARE(m_demo.window()->clickedTask(), city::MapPick::Place);
+    QVERIFY(map->isVisible());
     clickCity(target);
     QCOMPARE(placeBox->currentIndex(), target - 1);
-    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
+    QCOMPARE(forceBox->currentText(), QStringLiteral(" %1").arg(code));  // the place pick leaves the force
+    QVERIFY(!map->isVisible());
 
     // A neutral city gives "없음".
     const int neutral = cityWhere([&](int entry) { return list.codeOfEntry(entry) == kNeutral; });
@@ -804,7 +804,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     // Cancelled: nothing changes, the map goes.
     QTest::mouseClick(child(QStringLiteral("세력글자")), Qt::LeftButton);
     click(QStringLiteral("도시지도_취소"));
-    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
+    QVERIFY(child(QStringLiteral("장수상자_바탕"))->isVisible());
     QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
     QVERIFY(!child(QStringLiteral("지도테두리"))->isVisible());
     QVERIFY(child(QStringLiteral("장수저장_버튼"))->isEnabled());
@@ -818,7 +818,7 @@ void TstCityPanel::pickerCancelledAndForceNotListed() {
     QCOMPARE(forceBox->currentText(), force);
     QVERIFY(!officers->isEditing());
     QVERIFY(!child(QStringLiteral("지도상자_바탕"))->isVisible());
-    QCOMPARE(m_demo.window()->clickedTask(), app::Task::Officer);
+    QVERIFY(child(QStringLiteral("장수상자_바탕"))->isVisible());
 
     // The city panel afterwards opens with its map at home and the cancel button hidden.
     click(QStringLiteral("장수닫음_버튼"));

@@ -6,6 +6,7 @@
 #include "city/city_io.h"
 #include "city/city_map.h"
 #include "city/force_colours.h"
+#include "officer/affiliation.h"
 
 using namespace gamefiles;
 
@@ -393,7 +394,8 @@ void TstCityRecord::cityNamesWithoutPadding() {
 }
 
 // The officer box lists the codes of entries 0..59 and "없음"; the city box the codes of all 68 entries and
-// "중립". The pick gives the officer row of the city's force code, not the city's row number.
+// "중립". The pick hands over the city's force code, and the officer panel takes the row of that code, not
+// the city's row number.
 void TstCityRecord::officerForceRowOfPickedCity_data() {
     QTest::addColumn<int>("cityEntry");
     QTest::addColumn<int>("cityRow");
@@ -421,7 +423,7 @@ void TstCityRecord::officerForceRowOfPickedCity() {
     const QList<int> officerCodes{5, 9, 30};  // rows " 5", " 9", " 30", "없음"
 
     QCOMPARE(forces.rowOfEntry(cityEntry), cityRow);
-    const std::optional<int> row = officerForceRow(officerCodes, forces, cityEntry);
+    const std::optional<int> row = officer::forceRowOfCode(officerCodes, forces.codeOfEntry(cityEntry));
     QCOMPARE(row.value_or(-1), officerRow);
 }
 
@@ -449,8 +451,6 @@ void TstCityRecord::markersAndPlaces() {
         QVERIFY(cityButtonPlace(c).left + MapGeometry::ButtonSize <= MapGeometry::Width);
         QVERIFY(cityButtonPlace(c).top + MapGeometry::ButtonSize <= MapGeometry::Height);
     }
-    QCOMPARE(officerPlaceRow(1), 0);
-    QCOMPARE(officerPlaceRow(50), 49);
 }
 
 void TstCityRecord::findCityByTypedName_data() {

@@ -158,12 +158,15 @@ void TstCitySave::selectionLoadsCityAndForceBytes() {
     QCOMPARE(colours[4], QColor(0, 0, 0));        // city 5, code 40 has no colour
     QCOMPARE(colours[6], QColor(240, 180, 0));    // city 7: code 7
     QCOMPARE(colours[40], QColor(255, 255, 255));
-    // The officer box lists codes 3, 7, 12 (entries 0..59) and "없음": code 40 has no row there.
-    QVERIFY(!editor.officerForceRow({3, 7, 12}).has_value());
+    // The force code a pick of the city hands to the officer panel.
+    const auto pickedCode = [&editor] {
+        return editor.forces().codeOfEntry(quint8(editor.buffer().forceEntry()));
+    };
+    QCOMPARE(pickedCode(), 40);
     QVERIFY(editor.select(7, nullptr));
-    QCOMPARE(editor.officerForceRow({3, 7, 12}).value_or(-1), 1);
+    QCOMPARE(pickedCode(), 7);
     QVERIFY(editor.select(3, nullptr));
-    QCOMPARE(editor.officerForceRow({3, 7, 12}).value_or(-1), 3);  // neutral: "없음"
+    QCOMPARE(pickedCode(), int(kNeutral));
 
     QVERIFY(!editor.select(51, &error));
     QVERIFY(!error.isEmpty());

@@ -461,16 +461,16 @@ void TstCli::checkFindsExactlyTheDamage_data() {
         << "이름 3: 코드 페이지 949";
     QTest::newRow("ability above 100")
         << "svd_00.sav" << officerAt(5, OfficerLayout::Abilities) << QByteArray("65") << "장수 5 ("
-        << "무력 101: 0~100";
+        << "무력: 101은(는) 범위(0~100)를 벗어납니다.";
     QTest::newRow("experience above 100")
         << "svd_00.sav" << officerAt(5, OfficerLayout::Experience + 3) << QByteArray("c8") << "장수 5 ("
-        << "매력경험치 200";
+        << "매력경험치: 200은(는)";
     QTest::newRow("loyalty above 100")
         << "svd_00.sav" << officerAt(5, OfficerLayout::Loyalty) << QByteArray("ff") << "장수 5 ("
-        << "충성 255";
+        << "충성: 255은(는)";
     QTest::newRow("face beyond 845") << "svd_00.sav" << nameAt(5, OfficerNameLayout::Face)
                                      << QByteArray("4e03") << "장수 5 ("
-                                     << "얼굴 846";
+                                     << "얼굴: 846은(는) 범위(0~845)";
     QTest::newRow("location not a city")
         << "svd_00.sav" << SlotLayout::LocationOffset + SlotLayout::LocationSize * 5 << QByteArray("c003")
         << "장수 5 ("
@@ -489,7 +489,7 @@ void TstCli::checkFindsExactlyTheDamage_data() {
         << "세력 66에 군주가 없습니다";
     QTest::newRow("damage in the second slot")
         << "svd_02.sav" << officerAt(0, OfficerLayout::Abilities + 1) << QByteArray("ff") << "장수 0 ("
-        << "지력 255";
+        << "지력: 255은(는)";
     QTest::newRow("item name not code page 949")
         << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 1 << QByteArray("ff")
         << "아이템 3"
@@ -497,37 +497,37 @@ void TstCli::checkFindsExactlyTheDamage_data() {
     QTest::newRow("item power above 100")
         << "D_sce.t8" << ScenarioLayout::ItemOffset + ScenarioLayout::ItemSize * 3 + 17 << QByteArray("65")
         << "아이템 3"
-        << "능력 101: 0~100";
+        << "능력: 101은(는) 범위(0~100)";
     // The dialog's birth box stops at 255, and a save refuses what lies above it.
     QTest::newRow("original officer born after 255")
         << "D_sce.t8"
         << ScenarioLayout::OriginalOfficerOffset + ScenarioLayout::OriginalOfficerSize * 0 +
                OriginalOfficerLayout::Birth
         << QByteArray("2c01") << "장수 0 ("
-        << "출생 300: 0~255";
+        << "출생: 300은(는) 범위(0~255)";
     // Values the game stores, but beyond what an edit may store: `set` refuses them, so the check lists them.
     QTest::newRow("money above the box")
         << "svd_00.sav" << officerAt(5, OfficerLayout::Money) << QByteArray("204e") << "장수 5 ("
-        << "소지금 20000: -32768~10000";
+        << "소지금: 20000은(는) 범위(-32768~10000)";
     QTest::newRow("birth year above the box")
         << "svd_00.sav" << nameAt(5, OfficerNameLayout::Birth) << QByteArray("c8") << "장수 5 ("
-        << "출생 300: 100~255";
+        << "출생: 300은(는) 범위(100~255)";
     QTest::newRow("city soldiers above the box")
         << "svd_00.sav" << SlotLayout::CityOffset + SlotLayout::CitySize * 2 + 44 << QByteArray("47d15d71")
         << "도시 3"
-        << "병사 1901973831: 0~9999999";
+        << "병사: 1901973831은(는) 범위(0~9999999)";
     QTest::newRow("custom officer experience above 100")
         << "svd_sys.sav"
         << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
                CustomOfficerLayout::Experience
         << QByteArray("65") << "장수 661 ("
-        << "무력경험치 101";
+        << "무력경험치: 101은(는)";
     QTest::newRow("custom officer face beyond 845")
         << "svd_sys.sav"
         << SystemSaveLayout::CustomOfficerOffset + SystemSaveLayout::CustomOfficerSize * 1 +
                CustomOfficerLayout::Face
         << QByteArray("ffff") << "장수 661 ("
-        << "얼굴 -1";
+        << "얼굴: -1은(는) 범위(0~845)";
 }
 
 void TstCli::checkFindsExactlyTheDamage() {

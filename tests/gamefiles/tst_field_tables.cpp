@@ -97,8 +97,11 @@ void checkField(const QList<fields::Field<R>>& table, const QString& key, const 
         QVERIFY(!f->store(&r, value, &error));
         QCOMPARE(error, refusal);
         QCOMPARE(bytesOf(r), bytesOf(before));
-        QCOMPARE(f->finding(value),
-                 QStringLiteral("%1 %2: %3~%4이어야 합니다").arg(header).arg(value).arg(low).arg(high));
+        QCOMPARE(f->finding(value), QStringLiteral("%1: %2은(는) 범위(%3~%4)를 벗어납니다.")
+                                        .arg(header)
+                                        .arg(value)
+                                        .arg(low)
+                                        .arg(high));
     }
 }
 

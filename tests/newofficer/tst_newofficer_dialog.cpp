@@ -314,7 +314,7 @@ void TstNewOfficerDialog::tacticsSpecialtiesAndFaces() {
     QCOMPARE(after.mid(originalAt(2) + 39, 2), QByteArray("\x4D\x03"));
     // The face shown is face 845 as the picture store renders it.
     QString error;
-    m_host->pictures().TolBmpHeader(1, 845, 80, &error);
+    m_host->pictures().TolBmpHeader(1, 845, gamefiles::kFacePalette, &error);
     const QImage expected = QImage(m_host->pictures().previewPath()).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shownPicture(child(QStringLiteral("사진")), QSize(64, 80)), expected);
     // 복구 shows the face read from the record, without marking the officer as changed.

@@ -128,7 +128,7 @@ bool TstOfficerSaveRules::panelSave(int n, int field, int value, QString* error)
     else
         setFieldValue(&shown, field, value);
     bool full = false;
-    return editor.save(slotPath(), shown, {}, {}, m_curYear, &full, error);
+    return editor.save(slotPath(), shown, m_curYear, &full, error);
 }
 
 OfficerRecords TstOfficerSaveRules::panelRules(const QByteArray& file, int n) {

@@ -4,6 +4,7 @@
 #include "common/test_util.h"
 #include "gamefiles/sections.h"
 #include "relations/children.h"
+#include "relations/children_editor.h"
 
 using namespace gamefiles;
 using namespace relations;
@@ -57,6 +58,21 @@ Children childrenOf(const QByteArray& file) {
 const QByteArray k조("\xC1\xB6\0\0", 4);
 const QByteArray k운("\xBF\xEE\0\0", 4);
 const QByteArray k자룡("\xC0\xDA\xB7\xE6");
+
+// Two children behind two unnamed records: list rows 0 and 1 stand for records 2 and 3.
+QByteArray twoChildren() {
+    QByteArray file = slotBytes();
+    putChild(&file, 2, k조, k운, k자룡, 91, 0x20, "x");
+    putChild(&file, 3, k조, k조, k자룡, 92, 0x00, "y");
+    return file;
+}
+
+// Writes file to path and opens the editor on it in year 200.
+void openEditor(const QString& path, const QByteArray& file, ChildrenEditor* editor) {
+    QVERIFY(testutil::writeAll(path, file));
+    QString error;
+    QVERIFY2(editor->open(path, 200, &error), qPrintable(error));
+}
 }  // namespace
 
 class TstChildren : public QObject {
@@ -71,6 +87,9 @@ private slots:
     void sexBit();
     void saveWritesOnlyTheShownChildsFields();
     void unchangedSaveIsByteIdentical();
+    void whichActionsMark_data();
+    void whichActionsMark();
+    void saveRefusedWhenTheGameChangedTheChildren();
     void grownUpChildIsNeverChanged();
     void abilityAboveTheLimit();
     void refusals_data();
@@ -195,16 +214,18 @@ void TstChildren::saveWritesOnlyTheShownChildsFields() {
     const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
     QVERIFY(testutil::writeAll(path, before));
 
-    Children children;
+    ChildrenEditor editor;
     QString error;
-    QVERIFY2(readChildren(path, &children, &error), qPrintable(error));
-    const QList<ChildListEntry> rows = childList(children);
+    QVERIFY2(editor.open(path, 200, &error), qPrintable(error));
+    const QList<ChildListEntry>& rows = editor.rows();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].record, 1);
     QCOMPARE(rows[0].name, QStringLiteral("조운 자룡"));
     QCOMPARE(rows[1].record, 4);
 
-    ChildValues v = childValues(children, rows[0].record, 200);
+    QVERIFY(editor.choose(0));
+    QCOMPARE(editor.childOnShow(), 1);
+    ChildValues v = editor.shownValues();
     QCOMPARE(v.nameParts,
              (std::array<QString, 3>{QStringLiteral("조"), QStringLiteral("운"), QStringLiteral("자룡")}));
     QCOMPARE(v.age, 10);
@@ -215,7 +236,9 @@ void TstChildren::saveWritesOnlyTheShownChildsFields() {
     v.male = false;
     v.nameParts[1] = QStringLiteral("맹덕");
     v.description = QStringLiteral("아들");
-    QVERIFY2(saveChild(path, v, 200, rows[0].record, &children, &error), qPrintable(error));
+    editor.note(ChildAction::TypeInBox);
+    QVERIFY2(editor.save(v, &error), qPrintable(error));
+    QVERIFY(!editor.modified());
 
     QByteArray expected = before;
     const qint64 r = recordAt(1);
@@ -225,9 +248,25 @@ void TstChildren::saveWritesOnlyTheShownChildsFields() {
     expected.replace(r + 5, 4, QByteArray("\xB8\xCD\xB4\xF6"));
     expected.replace(r + 26, 10, QByteArray("\xC1\xB6\xB8\xCD\xB4\xF6\0   ", 10));
     expected.replace(descriptionAt(1), 5, QByteArray("\xBE\xC6\xB5\xE9\0", 5));
-    const QByteArray after = testutil::readAll(path);
-    QCOMPARE(testutil::diffRanges(expected, after), (QList<QPair<qint64, qint64>>{}));
-    QCOMPARE(childValues(children, 1, 200).age, 3);
+    QCOMPARE(testutil::diffRanges(expected, testutil::readAll(path)), (QList<QPair<qint64, qint64>>{}));
+    // The editor shows the child as stored, and its row follows the stored name.
+    QCOMPARE(editor.shownValues().age, 3);
+    QCOMPARE(editor.rows()[0].name, QStringLiteral("조맹덕 자룡"));
+
+    // A second save in a row expects what the first wrote: one ability, one byte.
+    v = editor.shownValues();
+    v.abilities[3] = 8;
+    QVERIFY2(editor.save(v, &error), qPrintable(error));
+    expected[r + 65] = char(8);
+    QCOMPARE(testutil::diffRanges(expected, testutil::readAll(path)), (QList<QPair<qint64, qint64>>{}));
+
+    // The other child: only its fields, the first child's save kept.
+    QVERIFY(editor.choose(1));
+    v = editor.shownValues();
+    v.abilities[0] = 99;
+    QVERIFY2(editor.save(v, &error), qPrintable(error));
+    expected[recordAt(4) + 62] = char(99);
+    QCOMPARE(testutil::diffRanges(expected, testutil::readAll(path)), (QList<QPair<qint64, qint64>>{}));
 }
 
 // Fields the user did not touch keep their bytes, however they were stored: space padding, bytes behind a
@@ -243,17 +282,78 @@ void TstChildren::unchangedSaveIsByteIdentical() {
     const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
     QVERIFY(testutil::writeAll(path, before));
 
-    Children children;
+    ChildrenEditor editor;
     QString error;
-    QVERIFY2(readChildren(path, &children, &error), qPrintable(error));
-    for (const ChildListEntry& row : childList(children)) {
-        const ChildValues v = childValues(children, row.record, 200);
-        QVERIFY2(saveChild(path, v, 200, row.record, &children, &error), qPrintable(error));
+    QVERIFY2(editor.open(path, 200, &error), qPrintable(error));
+    QCOMPARE(editor.rows().size(), 2);
+    for (int row = 0; row < editor.rows().size(); ++row) {
+        QVERIFY(editor.choose(row));
+        QVERIFY2(editor.save(editor.shownValues(), &error), qPrintable(error));
     }
-    QCOMPARE(childList(children).size(), 2);
-    QCOMPARE(childValues(children, 0, 200).nameParts[1], QStringLiteral("A"));
-    QCOMPARE(childValues(children, 1, 200).description.size(), 190);
+    QCOMPARE(childValues(editor.children(), 0, 200).nameParts[1], QStringLiteral("A"));
+    QCOMPARE(childValues(editor.children(), 1, 200).description.size(), 190);
     QCOMPARE(testutil::diffRanges(before, testutil::readAll(path)), (QList<QPair<qint64, qint64>>{}));
+}
+
+void TstChildren::whichActionsMark_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("marks");
+    QTest::newRow("typed") << int(ChildAction::TypeInBox) << true;
+    QTest::newRow("name box pressed") << int(ChildAction::PressNameBox) << true;
+    QTest::newRow("sex clicked") << int(ChildAction::ClickSex) << true;
+    QTest::newRow("box limit") << int(ChildAction::LimitByBox) << false;
+}
+
+// The one rule of what marks the child on show, with the editor's states around it: nothing is marked
+// before a child is on show, and choosing a child or discarding clears the mark.
+void TstChildren::whichActionsMark() {
+    QFETCH(int, action);
+    QFETCH(bool, marks);
+    QCOMPARE(marksChanged(ChildAction(action)), marks);
+    QTemporaryDir dir;
+    ChildrenEditor editor;
+    openEditor(dir.filePath(QStringLiteral("svd_00.sav")), twoChildren(), &editor);
+    editor.note(ChildAction(action));
+    QVERIFY(!editor.modified());
+    QVERIFY(editor.choose(0));
+    editor.note(ChildAction(action));
+    QCOMPARE(editor.modified(), marks);
+    editor.discard();
+    QVERIFY(!editor.modified());
+    editor.note(ChildAction(action));
+    QVERIFY(editor.choose(1));
+    QVERIFY(!editor.modified());
+    QCOMPARE(editor.childOnShow(), 3);
+}
+
+// The game wrote another child meanwhile: nothing is written; after a reload the same edit goes through and
+// the game's change stays.
+void TstChildren::saveRefusedWhenTheGameChangedTheChildren() {
+    QByteArray file = twoChildren();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("svd_00.sav"));
+    ChildrenEditor editor;
+    openEditor(path, file, &editor);
+    QVERIFY(editor.choose(1));
+    ChildValues v = editor.shownValues();
+    v.abilities[0] = 77;
+
+    file[recordAt(0) + 63] = char(1);
+    file[descriptionAt(5) + 3] = 'Q';
+    QVERIFY(testutil::writeAll(path, file));
+    QString error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        recordio::WriteFailure failure = recordio::WriteFailure::None;
+        QVERIFY(!editor.save(v, &error, &failure));
+        QCOMPARE(failure, recordio::WriteFailure::Changed);
+        QCOMPARE(testutil::readAll(path), file);
+    }
+
+    QVERIFY2(editor.reload(&error), qPrintable(error));
+    QCOMPARE(editor.childOnShow(), 3);
+    QVERIFY2(editor.save(v, &error), qPrintable(error));
+    file[recordAt(3) + 62] = char(77);
+    QCOMPARE(testutil::diffRanges(file, testutil::readAll(path)), (QList<QPair<qint64, qint64>>{}));
 }
 
 void TstChildren::grownUpChildIsNeverChanged() {

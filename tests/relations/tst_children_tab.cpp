@@ -78,6 +78,7 @@ private:
     testutil::DemoGame m_demo;
     std::unique_ptr<TestHost> m_host;
     QWidget* m_window = nullptr;
+    ChildrenEditor m_editor;
     ChildrenTab* m_tab = nullptr;
 };
 
@@ -97,7 +98,7 @@ void TstChildrenTab::init() {
 void TstChildrenTab::openTab() {
     m_window = new QWidget;
     auto* layout = new QVBoxLayout(m_window);
-    m_tab = new ChildrenTab(*m_host, m_window);
+    m_tab = new ChildrenTab(*m_host, m_editor, m_window);
     layout->addWidget(m_tab);
     m_window->resize(720, 420);
     m_window->show();
@@ -117,14 +118,14 @@ void TstChildrenTab::unchangedSaveOfEveryChild() {
     QVERIFY(list()->count() >= 3);
     for (int row = 0; row < list()->count(); ++row) {
         chooseRow(list(), row);
-        QCOMPARE(m_tab->childOnShow(), row);
+        QCOMPARE(m_tab->editor().childOnShow(), row);
         // A click into a name box counts as an edit; saving the values as shown changes no byte.
         if (child(QStringLiteral("육아_바꿀육아이름(1)"))->isEnabled()) {
             QVERIFY(clickInto(child(QStringLiteral("육아_바꿀육아이름(1)"))));
-            QVERIFY(m_tab->isChanged());
+            QVERIFY(m_tab->editor().modified());
         }
-        QVERIFY(m_tab->save());
-        QVERIFY(!m_tab->isChanged());
+        QVERIFY(m_tab->서브_육아_육아데이터_세이브_루틴());
+        QVERIFY(!m_tab->editor().modified());
     }
     QCOMPARE(m_demo.questions, 0);
     QVERIFY2(m_demo.messages.isEmpty(), qPrintable(m_demo.messages.join('\n')));
@@ -160,9 +161,9 @@ void TstChildrenTab::editedFieldsOfTheShownChildOnly() {
     typeInto(QStringLiteral("육아_능력치(1)"), QStringLiteral("55"));
     typeInto(QStringLiteral("육아_바꿀육아이름(1)"), QStringLiteral("한"));
     typeInto(QStringLiteral("육아_설명_텍스트박스"), QStringLiteral("새 설명"));
-    QVERIFY(m_tab->isChanged());
-    QVERIFY(m_tab->save());
-    QVERIFY(!m_tab->isChanged());
+    QVERIFY(m_tab->editor().modified());
+    QVERIFY(m_tab->서브_육아_육아데이터_세이브_루틴());
+    QVERIFY(!m_tab->editor().modified());
 
     const QByteArray after = readAll(slotPath());
     const qint64 r = recordAt(1);
@@ -191,7 +192,7 @@ void TstChildrenTab::savedWhenAnotherChildIsChosen() {
     // Declined: nothing written, the chosen child on show, the edit gone from the first child.
     chooseRow(list(), 1);
     QCOMPARE(m_demo.questions, 1);
-    QCOMPARE(m_tab->childOnShow(), 1);
+    QCOMPARE(m_tab->editor().childOnShow(), 1);
     QVERIFY(readAll(slotPath()) == before);
     chooseRow(list(), 0);
     QCOMPARE(m_demo.questions, 1);
@@ -202,7 +203,7 @@ void TstChildrenTab::savedWhenAnotherChildIsChosen() {
     m_demo.answer = SaveAnswer::Save;
     chooseRow(list(), 2);
     QCOMPARE(m_demo.questions, 2);
-    QCOMPARE(m_tab->childOnShow(), 2);
+    QCOMPARE(m_tab->editor().childOnShow(), 2);
     const QByteArray after = readAll(slotPath());
     QCOMPARE(quint8(after.at(recordAt(0) + 63)), quint8(77));
     QVERIFY(changedOnlyInside(before, after, recordAt(0) + 63, 1));
@@ -233,10 +234,10 @@ void TstChildrenTab::whichEditsAsk() {
         QVERIFY(clickInto(child(control)));
     else if (!control.isEmpty())
         typeInto(control, typed);
-    QCOMPARE(m_tab->isChanged(), asks);
+    QCOMPARE(m_tab->editor().modified(), asks);
     chooseRow(list(), 1);
     QCOMPARE(m_demo.questions, asks ? 1 : 0);
-    QVERIFY(!m_tab->isChanged());
+    QVERIFY(!m_tab->editor().modified());
 }
 
 void TstChildrenTab::fieldChecks_data() {
@@ -268,7 +269,7 @@ void TstChildrenTab::textBoxesStopAtTheirFieldWidth() {
     QCOMPARE(child<QLineEdit>(QStringLiteral("육아_바꿀육아이름(2)"))->text(), QStringLiteral("가나"));
     typeInto(QStringLiteral("육아_설명_텍스트박스"), QString(120, QChar(u'가')));
     QCOMPARE(child<QLineEdit>(QStringLiteral("육아_설명_텍스트박스"))->text(), QString(95, QChar(u'가')));
-    QVERIFY(m_tab->save());
+    QVERIFY(m_tab->서브_육아_육아데이터_세이브_루틴());
     // 190 bytes: the field is full and has no NUL.
     QByteArray full;
     for (int i = 0; i < 95; ++i) full.append("\xB0\xA1");
@@ -282,9 +283,9 @@ void TstChildrenTab::listRowStandsForItsRecord() {
     });
     const QByteArray before = readAll(slotPath());
     openTab();
-    QCOMPARE(m_tab->childOnShow(), 1);
+    QCOMPARE(m_tab->editor().childOnShow(), 1);
     typeInto(QStringLiteral("육아_능력치(1)"), QStringLiteral("42"));
-    QVERIFY(m_tab->save());
+    QVERIFY(m_tab->서브_육아_육아데이터_세이브_루틴());
     const QByteArray after = readAll(slotPath());
     QCOMPARE(quint8(after.at(recordAt(1) + 62)), quint8(42));
     QVERIFY(changedOnlyInside(before, after, recordAt(1) + 62, 1));
@@ -299,7 +300,7 @@ void TstChildrenTab::coverWithoutChildren() {
     QCOMPARE(list()->count(), 0);
     QVERIFY(child(QStringLiteral("육아_숨기기_창"))->isVisible());
     QCOMPARE(child(QStringLiteral("육아_숨기기_창"))->geometry(), m_tab->rect());
-    QCOMPARE(m_tab->childOnShow(), -1);
+    QCOMPARE(m_tab->editor().childOnShow(), -1);
 }
 
 void TstChildrenTab::refusedSaves_data() {
@@ -323,14 +324,14 @@ void TstChildrenTab::refusedSaves() {
     const QByteArray before = readAll(slotPath());
     openTab();
     typeInto(box, typed);
-    QVERIFY(!m_tab->save());
+    QVERIFY(!m_tab->서브_육아_육아데이터_세이브_루틴());
     QCOMPARE(m_demo.messages.size(), 1);
-    QVERIFY(m_tab->isChanged());
+    QVERIFY(m_tab->editor().modified());
     QVERIFY(readAll(slotPath()) == before);
     // Choosing another child and answering "예" keeps the refused child on show with its edits.
     m_demo.answer = SaveAnswer::Save;
     chooseRow(list(), 1);
-    QCOMPARE(m_tab->childOnShow(), 0);
+    QCOMPARE(m_tab->editor().childOnShow(), 0);
     QCOMPARE(child<QLineEdit>(box)->text(), typed);
     QVERIFY(readAll(slotPath()) == before);
 }
@@ -339,10 +340,10 @@ void TstChildrenTab::faceOfTheChosenChild() {
     openTab();
     auto facePicture = [this](int face) {
         QString error;
-        m_host->pictures().TolBmpHeader(1, qint16(face), 80, &error);
+        m_host->pictures().TolBmpHeader(1, qint16(face), kFacePalette, &error);
         return QImage(m_host->pictures().previewPath()).convertToFormat(QImage::Format_RGB32);
     };
-    const relations::Children& children = m_tab->children();
+    const relations::Children& children = m_tab->editor().children();
     for (int row : {0, 1}) {
         chooseRow(list(), row);
         const QImage shown = shownPicture(child(QStringLiteral("이미지_사진(10)")), QSize(64, 80));
@@ -357,8 +358,7 @@ void TstChildrenTab::findOnEnterAndToolTips() {
     retype(wanted.mid(1, 1));  // the given name's first syllable
     pressKey(Qt::Key_Return);
     QCOMPARE(list()->currentIndex(), list()->findRow(wanted.mid(1, 1)));
-    QCOMPARE(m_tab->childOnShow(), list()->currentIndex());
-    QCOMPARE(ChildrenTab::caption(), QStringLiteral("육  아"));
+    QCOMPARE(m_tab->editor().childOnShow(), list()->currentIndex());
     QCOMPARE(child(QStringLiteral("육아_바꿀육아이름(2)"))->toolTip(), QStringLiteral("이름을 바꾸세요"));
     // A number box names its range after its own text.
     QCOMPARE(child(QStringLiteral("육아_나이"))->toolTip(), QStringLiteral("출생년도를 바꿉니다. (0~14)"));
@@ -392,15 +392,15 @@ void TstChildrenTab::wholeNameAndEnterAsksOnce() {
     QCOMPARE(m_demo.questions, 1);
     const QByteArray after = readAll(slotPath());
     if (SaveAnswer(answer) == SaveAnswer::Cancel) {
-        QCOMPARE(m_tab->childOnShow(), 0);
+        QCOMPARE(m_tab->editor().childOnShow(), 0);
         QCOMPARE(list()->currentIndex(), 0);
         QCOMPARE(child<QLineEdit>(QStringLiteral("육아_능력치(2)"))->text(), QStringLiteral("77"));
-        QVERIFY(m_tab->isChanged());
+        QVERIFY(m_tab->editor().modified());
         QVERIFY(after == before);
         QVERIFY(m_host->savedFiles.isEmpty());
         return;
     }
-    QCOMPARE(m_tab->childOnShow(), 1);
+    QCOMPARE(m_tab->editor().childOnShow(), 1);
     QCOMPARE(quint8(after.at(recordAt(0) + 63)), quint8(77));
     QVERIFY(changedOnlyInside(before, after, recordAt(0) + 63, 1));
     QCOMPARE(m_host->savedFiles, QStringList{QStringLiteral("svd_00.sav")});

@@ -279,12 +279,14 @@ void TstRelationsEditor::intimacyComesFromTheSlotOfTheChosenPlayer() {
     QVERIFY(editor.intimacyChanged());
     QCOMPARE(editor.intimacyLine(0), QStringLiteral("호의▶관우"));
     QVERIFY(!editor.changeIntimacy({1}, 20));  // not a button's value
-    QVERIFY(editor.서브_세이브장수_장수친밀_저장_루틴(&error));
+    QVERIFY(editor.save(&error));
 
     QByteArray expected = m_before;
     QByteArray block = fixtureBlock(2);
     for (int j : {0, 5, 39}) putValueBits(block, j, 19);
     expected.replace(blockAt(2), 510, block);
+    // The relationship table goes with the block: its eight copies take copy 0 as read.
+    expected.replace(copyAt(5), kCopySize, fixtureCopy());
     QCOMPARE(testutil::diffRanges(expected, file()), (QList<QPair<qint64, qint64>>{}));
     QVERIFY(!editor.intimacyChanged());
 
@@ -315,10 +317,11 @@ void TstRelationsEditor::selectAllAndRowsBeyondTheBlock() {
     QCOMPARE(editor.selectAllCaption(), QStringLiteral("전체선택"));
 
     QString error;
-    QVERIFY(editor.서브_세이브장수_장수친밀_저장_루틴(&error));
+    QVERIFY(editor.save(&error));
     QByteArray expected = m_before;
     expected.replace(blockAt(0), 510,
                      QByteArray(510, '\xFF'));  // 816 values of 31; rows 816 ... 823 stay in memory
+    expected.replace(copyAt(5), kCopySize, fixtureCopy());  // the table goes with the block
     QCOMPARE(testutil::diffRanges(expected, file()), (QList<QPair<qint64, qint64>>{}));
     QCOMPARE(editor.intimacyValue(816), 31);
 }
@@ -338,7 +341,7 @@ void TstRelationsEditor::relationshipSaveWritesEveryCopy() {
     QVERIFY(editor.relationshipsChanged());
 
     QString error;
-    QVERIFY(editor.서브_세이브장수_장수관계_저장_루틴(&error));
+    QVERIFY(editor.save(&error));
     QByteArray copy = QByteArray::fromHex("120c4000") + relationEntry(2, 2, 20, 21) +
                       relationEntry(3, 2, 21, 20) + relationEntry(4, 1, 5, 6);
     for (int j = 4; j < 255; ++j) copy += emptyEntry(254);

@@ -139,8 +139,8 @@ void TstRelationsPanel::find(const QString& boxName, const QString& text) {
 
 QImage TstRelationsPanel::faceOf(int officer) {
     PictureConverter& pictures = m_demo.window()->pictures();
-    const bool rendered =
-        pictures.TolBmpHeader(PictureTypes::SmallFace, m_demo.window()->names().officerFace(officer, 1), 80);
+    const bool rendered = pictures.TolBmpHeader(
+        PictureTypes::SmallFace, m_demo.window()->names().officerFace(officer, 1), kFacePalette);
     if (!rendered) qFatal("face not rendered");
     return QImage(pictures.previewPath()).convertToFormat(QImage::Format_RGB32);
 }
@@ -517,7 +517,7 @@ void TstRelationsPanel::failureOnTheSecondSectionWritesNothing() {
     editThroughPanel(Relationships | Intimacy | Players);
     tab(3);
     auto* children = m_demo.window()->findChild<ChildrenTab*>();
-    const int record = children->childOnShow();
+    const int record = children->editor().childOnShow();
     QVERIFY(record >= 0);
     QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(2)"))));
     testutil::retype(QStringLiteral("66"));
@@ -536,7 +536,7 @@ void TstRelationsPanel::failureOnTheSecondSectionWritesNothing() {
     QVERIFY(m_panel->editor().relationshipsChanged());
     QVERIFY(m_panel->editor().intimacyChanged());
     QVERIFY(m_panel->editor().playerOfficersChanged());
-    QVERIFY(children->isChanged());
+    QVERIFY(children->editor().modified());
 
     click(QStringLiteral("장수저장_버튼"));
     QCOMPARE(m_demo.messages.size(), 1);
@@ -545,7 +545,7 @@ void TstRelationsPanel::failureOnTheSecondSectionWritesNothing() {
         char(66);
     QVERIFY(testutil::readAll(slotPath()) == expected);
     QVERIFY(!m_panel->editor().anyChanged());
-    QVERIFY(!children->isChanged());
+    QVERIFY(!children->editor().modified());
     QVERIFY(footer->text().startsWith(QStringLiteral("저장했습니다: svd_00.sav")));
 }
 
@@ -660,11 +660,11 @@ void TstRelationsPanel::childrenSavedWithThePanel() {
     tab(3);
     auto* children = m_demo.window()->findChild<ChildrenTab*>();
     QVERIFY(children && children->isVisible());
-    const int record = children->childOnShow();
+    const int record = children->editor().childOnShow();
     QVERIFY(record >= 0);
     QVERIFY(testutil::clickInto(child(QStringLiteral("육아_능력치(1)"))));
     testutil::retype(QStringLiteral("77"));
-    QVERIFY(children->isChanged());
+    QVERIFY(children->editor().modified());
     m_demo.answer = SaveAnswer::Save;
     click(byCloseQuestion ? QStringLiteral("장수닫음_버튼") : QStringLiteral("장수저장_버튼"));
     QCOMPARE(m_demo.questions, byCloseQuestion ? 1 : 0);
@@ -676,7 +676,7 @@ void TstRelationsPanel::childrenSavedWithThePanel() {
     QCOMPARE(ranges.size(), 1);
     QCOMPARE(ranges.first().first, at);
     QCOMPARE(ranges.first().second, at);
-    QVERIFY(!children->isChanged());
+    QVERIFY(!children->editor().modified());
 }
 
 #include "tst_relations_panel.moc"
