@@ -16,13 +16,16 @@ QString backupId(const backup::BackupEntry& entry) {
 // backups list | backups restore ID: the editor's backups of the game folder, through the calls of its
 // backup dialog.
 int backupsCommand(Context& context) {
-    QCommandLineParser parser;
-    parser.addOption(kFormatOption);
+    CommandParser parser;
+    parser.addOption(kFormatOption, kFormatValues);
     parser.addPositionalArgument(QStringLiteral("list|restore"), QStringLiteral("백업 목록, 또는 되돌리기"));
     parser.addPositionalArgument(QStringLiteral("ID"),
                                  QStringLiteral("restore: list가 보이는 id (RUN/FILE)"));
     int status = kOk;
-    if (!parseCommand(context, parser, QStringLiteral("domurin8 backups list | backups restore ID"), &status))
+    if (!parseCommand(context, parser,
+                      QStringLiteral("domurin8 backups list [--format table|csv|json] | backups restore ID"),
+                      QStringLiteral("편집기와 이 프로그램이 만든 백업을 보이거나 하나를 되돌립니다."),
+                      &status))
         return status;
     const QStringList positional = parser.positionalArguments();
     const QString action = positional.value(0);
@@ -32,8 +35,7 @@ int backupsCommand(Context& context) {
         return kUsage;
     }
     QString folder;
-    OutputFormat format;
-    if (!gameFolder(context, parser, &folder) || !outputFormat(context, parser, &format)) return kFailed;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
     const QList<backup::BackupEntry> entries = backup::listBackups(folder);
     if (list) {
         QList<QVariantList> rows;
@@ -41,14 +43,16 @@ int backupsCommand(Context& context) {
             rows << QVariantList{backupId(entry), entry.fileName, backup::describeFile(entry.fileName),
                                  entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                  int(entry.size)};  // the largest game file is 64 MB
-        context.out << QString::fromUtf8(
-            formatRows(format,
-                       {QStringLiteral("id"), QStringLiteral("파일"), QStringLiteral("내용"),
-                        QStringLiteral("시각"), QStringLiteral("바이트")},
-                       {QStringLiteral("id"), QStringLiteral("file"), QStringLiteral("content"),
-                        QStringLiteral("time"), QStringLiteral("bytes")},
-                       rows));
-        return kOk;
+        return writeStandardOutput(
+                   context,
+                   formatRows(outputFormat(parser),
+                              {QStringLiteral("id"), QStringLiteral("파일"), QStringLiteral("내용"),
+                               QStringLiteral("시각"), QStringLiteral("바이트")},
+                              {QStringLiteral("id"), QStringLiteral("file"), QStringLiteral("content"),
+                               QStringLiteral("time"), QStringLiteral("bytes")},
+                              rows))
+                   ? kOk
+                   : kFailed;
     }
     const QString id = positional[1];
     const auto found = std::find_if(entries.begin(), entries.end(),
@@ -62,7 +66,7 @@ int backupsCommand(Context& context) {
         context.err << error << u'\n';
         return kFailed;
     }
-    context.out << QStringLiteral("%1을(를) %2의 백업으로 되돌렸습니다.\n")
+    context.err << QStringLiteral("%1을(를) %2의 백업으로 되돌렸습니다.\n")
                        .arg(found->fileName, found->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     return kOk;
 }

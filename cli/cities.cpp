@@ -18,7 +18,8 @@ std::unique_ptr<batch::EditableTable> readCities(const SaveSlot& slot, QString* 
 }  // namespace
 
 const SaveTableKind& cityTableKind() {
-    static const SaveTableKind kind{QStringLiteral("cities"), QStringLiteral("도시"), readCities};
+    static const SaveTableKind kind{QStringLiteral("cities"), QStringLiteral("도시"), city::CityColumn::Name,
+                                    readCities};
     return kind;
 }
 

@@ -54,25 +54,34 @@ QString mainHelp() {
         "  --game DIR        게임 폴더 (없으면 편집기의 설정 파일이 가리키는 폴더)\n"
         "  -h, --help        도움말; COMMAND --help는 그 명령의 도움말\n"
         "  --version         판 번호\n\n"
-        "종료 상태: 0 성공, 1 거부되었거나 실패, 2 잘못된 사용\n");
+        "자료(표, 파일, 바뀌는 값)는 표준 출력에, 알림과 거부는 표준 오류에 나옵니다. FILE 자리의 -는\n"
+        "import에서 표준 입력, export와 picture export에서 표준 출력입니다.\n\n"
+        "종료 상태: 0 성공, 1 거부되었거나 실패 (표준 출력에 쓸 수 없을 때도), 2 잘못된 사용\n");
     return text;
+}
+
+// The command's status, or 1 when what it wrote to standard output did not all get there.
+int checkedOutput(Context& context, int status) {
+    return outputWritten(context) || status != kOk ? status : kFailed;
 }
 
 }  // namespace
 
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err, QIODevice* in) {
     QStringList rest = arguments.mid(1);
     // Options before the command: --help, --version and --game (handed on to the command).
     QStringList global;
     while (!rest.isEmpty() && rest.first().startsWith(u'-')) {
         const QString option = rest.takeFirst();
         if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
+            Context context{{}, out, err};
             out << mainHelp();
-            return kOk;
+            return checkedOutput(context, kOk);
         }
         if (option == QLatin1String("--version")) {
+            Context context{{}, out, err};
             out << QStringLiteral("domurin8 %1\n").arg(QStringLiteral(DOMURIN_VERSION));
-            return kOk;
+            return checkedOutput(context, kOk);
         }
         if (option == QLatin1String("--game") && !rest.isEmpty()) {
             global << option << rest.takeFirst();
@@ -90,8 +99,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QString name = rest.takeFirst();
     for (const Command& command : commands()) {
         if (command.name != name) continue;
-        Context context{QStringList{QStringLiteral("domurin8 ") + name} + global + rest, out, err};
-        return command.run(context);
+        Context context{QStringList{QStringLiteral("domurin8 ") + name} + global + rest, out, err, in};
+        return checkedOutput(context, command.run(context));
     }
     err << QStringLiteral("알 수 없는 명령입니다: %1\n\n").arg(name) << mainHelp();
     return kUsage;

@@ -1,12 +1,17 @@
 #include "cli/command.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
 #include <utility>
 
 #include "cli/cli.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/journal.h"
+#include "gamefiles/output_file.h"
 #include "gamefiles/settings_file.h"
 
 using namespace gamefiles;
@@ -19,6 +24,12 @@ const QCommandLineOption kGameOption(QStringList{QStringLiteral("game")},
 const QCommandLineOption kFormatOption(QStringList{QStringLiteral("format")},
                                        QStringLiteral("출력 형식: table, csv, json (기본 table)"),
                                        QStringLiteral("FORMAT"), QStringLiteral("table"));
+const QStringList kFormatValues{QStringLiteral("table"), QStringLiteral("csv"), QStringLiteral("json")};
+const QCommandLineOption kFileFormatOption(
+    QStringList{QStringLiteral("format")},
+    QStringLiteral("파일 형식: csv, json (없으면 FILE이 .json으로 끝날 때 JSON, 아니면 CSV)"),
+    QStringLiteral("FORMAT"));
+const QStringList kFileFormatValues{QStringLiteral("csv"), QStringLiteral("json")};
 
 const QCommandLineOption kSlotOption(QStringList{QStringLiteral("slot")}, QStringLiteral("세이브 슬롯 1~9"),
                                      QStringLiteral("N"));
@@ -33,23 +44,91 @@ const QCommandLineOption kWhatOption(QStringList{QStringLiteral("what")},
 const QCommandLineOption kDryRunOption(QStringList{QStringLiteral("dry-run")},
                                        QStringLiteral("바뀔 내용만 보이고 아무것도 쓰지 않음"));
 
-bool parseCommand(Context& context, QCommandLineParser& parser, const QString& synopsis, int* status) {
-    parser.setApplicationDescription(synopsis);
+void CommandParser::addOption(const QCommandLineOption& option, const QStringList& values) {
+    QCommandLineParser::addOption(option);
+    m_options.append({option, values});
+}
+
+void CommandParser::addPositionalArgument(const QString& name, const QString& description) {
+    QCommandLineParser::addPositionalArgument(name, description);
+    m_arguments.append({name, description});
+}
+
+QString CommandParser::help(const QString& usage, const QString& description) const {
+    const auto names = [](const QCommandLineOption& option) {
+        QStringList spelled;
+        for (const QString& name : option.names())
+            spelled << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString text = spelled.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty()) text += u' ' + option.valueName();
+        return text;
+    };
+    qsizetype width = 0;
+    for (const auto& [option, values] : m_options) width = std::max(width, names(option).size());
+    for (const auto& [name, text] : m_arguments) width = std::max(width, name.size());
+    width += 2;
+    QString text = QStringLiteral("사용법: %1\n").arg(usage);
+    if (!description.isEmpty()) text += description + u'\n';
+    text += QStringLiteral("\n옵션:\n");
+    for (const auto& [option, values] : m_options)
+        text += QStringLiteral("  %1%2\n").arg(names(option), -int(width)).arg(option.description());
+    if (!m_arguments.isEmpty()) {
+        text += QStringLiteral("\n인수:\n");
+        for (const auto& [name, description] : m_arguments)
+            text += QStringLiteral("  %1%2\n").arg(name, -int(width)).arg(description);
+    }
+    return text;
+}
+
+const CommandParser::Option* CommandParser::badValue() const {
+    for (const Option& option : m_options)
+        if (!option.second.isEmpty() && isSet(option.first) && !option.second.contains(value(option.first)))
+            return &option;
+    return nullptr;
+}
+
+bool parseCommand(Context& context, CommandParser& parser, const QString& usage, const QString& description,
+                  int* status) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("이 도움말"));
     parser.addOption(help);
     parser.addOption(kGameOption);
+    const QString name = context.arguments.value(0);
+    const QString more = QStringLiteral("(%1 --help로 도움말을 보세요)\n").arg(name);
+    *status = kUsage;
     if (!parser.parse(context.arguments)) {
-        context.err << parser.errorText() << u'\n';
-        *status = kUsage;
+        // The parser's own texts are English: its mistakes are said in the program's words, the option
+        // named as the parser quotes it.
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString text = parser.errorText();
+        const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("'(.*)'")).match(text);
+        if (!unknown.isEmpty())
+            context.err << QStringLiteral("알 수 없는 옵션입니다: %1\n")
+                               .arg(unknown.first().size() == 1 ? u'-' + unknown.first()
+                                                                : QStringLiteral("--") + unknown.first());
+        else if (text.startsWith(QLatin1String("Missing value")) && quoted.hasMatch())
+            context.err << QStringLiteral("옵션에 값이 없습니다: %1\n").arg(quoted.captured(1));
+        else if (text.startsWith(QLatin1String("Unexpected value")) && quoted.hasMatch())
+            context.err << QStringLiteral("값을 받지 않는 옵션입니다: %1\n").arg(quoted.captured(1));
+        else
+            context.err << QStringLiteral("잘못된 옵션입니다: %1\n").arg(text);
+        context.err << more;
         return false;
     }
     if (parser.isSet(help)) {
-        context.out << parser.helpText();
+        context.out << parser.help(usage, description);
         *status = kOk;
         return false;
     }
+    if (const CommandParser::Option* option = parser.badValue()) {
+        context.err << QStringLiteral("알 수 없는 --%1 값입니다: %2 (%3)\n")
+                           .arg(option->first.names().first(), parser.value(option->first),
+                                option->second.join(QStringLiteral(", ")))
+                    << more;
+        return false;
+    }
+    *status = kOk;
     return true;
 }
 
@@ -72,11 +151,81 @@ bool gameFolder(Context& context, const QCommandLineParser& parser, QString* fol
     return true;
 }
 
-bool outputFormat(Context& context, const QCommandLineParser& parser, OutputFormat* format) {
-    if (parseFormat(parser.value(kFormatOption), format)) return true;
-    context.err << QStringLiteral("알 수 없는 --format 값입니다: %1 (table, csv, json)\n")
-                       .arg(parser.value(kFormatOption));
+OutputFormat outputFormat(const QCommandLineParser& parser) {
+    OutputFormat format = OutputFormat::Table;
+    parseFormat(parser.value(kFormatOption), &format);
+    return format;
+}
+
+tablefile::Format fileFormat(const QCommandLineParser& parser, const QString& path) {
+    const QString chosen = parser.value(kFileFormatOption);
+    if (!chosen.isEmpty())
+        return chosen == QLatin1String("json") ? tablefile::Format::Json : tablefile::Format::Csv;
+    return path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) ? tablefile::Format::Json
+                                                                      : tablefile::Format::Csv;
+}
+
+bool outputWritten(Context& context) {
+    QTextStream& out = context.out;
+    out.flush();
+    if (out.status() == QTextStream::Ok) return true;
+    if (!context.outputFailed) {
+        context.outputFailed = true;
+        const QString reason = out.device() ? out.device()->errorString() : QString();
+        context.err << QStringLiteral("표준 출력에 쓸 수 없습니다%1\n")
+                           .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    }
     return false;
+}
+
+bool writeStandardOutput(Context& context, const QByteArray& bytes) {
+    QTextStream& out = context.out;
+    out.flush();
+    if (QIODevice* device = out.device(); device && out.status() == QTextStream::Ok) {
+        // The bytes as they are (a PNG is no text), after what the stream holds already.
+        const auto file = qobject_cast<QFileDevice*>(device);
+        if (device->write(bytes) != bytes.size() || (file && !file->flush()))
+            out.setStatus(QTextStream::WriteFailed);
+    } else if (out.string()) {
+        // A test's stream over a string: text only, a byte-order mark kept as the character it is.
+        out << QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(bytes);
+    }
+    return outputWritten(context);
+}
+
+bool writeOutput(Context& context, const QString& path, const QByteArray& bytes, const QString& folder) {
+    if (path == kStandardStream) return writeStandardOutput(context, bytes);
+    QString error;
+    if (outputfile::writeOutputFile(path, bytes, folder, &error)) return true;
+    context.err << error << u'\n';
+    return false;
+}
+
+bool readInput(Context& context, const QString& path, QByteArray* bytes) {
+    QFile file;
+    QIODevice* device = &file;
+    bool opened = false;
+    if (path != kStandardStream) {
+        file.setFileName(path);
+        opened = file.open(QIODevice::ReadOnly);
+    } else if (context.in) {
+        device = context.in;
+        opened = device->isOpen() || device->open(QIODevice::ReadOnly);
+    } else {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    }
+    if (opened) {
+        *bytes = device->readAll();
+        return true;
+    }
+    context.err << QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)\n")
+                       .arg(path == kStandardStream ? QStringLiteral("표준 입력") : path,
+                            device->errorString());
+    return false;
+}
+
+QString outputName(const QString& path) {
+    return path == kStandardStream ? QStringLiteral("표준 출력") : path;
 }
 
 bool readSaveSlot(Context& context, const QCommandLineParser& parser, const QString& folder, SaveSlot* slot,
@@ -109,8 +258,7 @@ int columnNamed(const QList<batch::Column>& columns, const QString& name) {
 
 int printRows(Context& context, const QCommandLineParser& parser, const QList<batch::Column>& columns,
               const QList<QVariantList>& rows) {
-    OutputFormat format;
-    if (!outputFormat(context, parser, &format)) return kFailed;
+    const OutputFormat format = outputFormat(parser);
     QList<std::pair<int, QString>> filters;
     for (const QString& filter : parser.values(kFilterOption)) {
         const qsizetype eq = filter.indexOf(u'=');
@@ -137,8 +285,7 @@ int printRows(Context& context, const QCommandLineParser& parser, const QList<ba
         headers << column.header;
         keys << column.key;
     }
-    context.out << QString::fromUtf8(formatRows(format, headers, keys, kept));
-    return kOk;
+    return writeStandardOutput(context, formatRows(format, headers, keys, kept)) ? kOk : kFailed;
 }
 
 }  // namespace cli

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdio>
+#else
+#include <csignal>
 #endif
 
 namespace cli {
@@ -54,6 +56,7 @@ void bufferConsole(FILE* stream) {
 }  // namespace
 
 StandardStreams::StandardStreams() {
+    setBinary(stdin);  // an imported file read from a pipe keeps its "\r\n" and its bytes after a Ctrl+Z
     setBinary(stdout);
     setBinary(stderr);
     const bool outConsole = isConsole(STD_OUTPUT_HANDLE), errConsole = isConsole(STD_ERROR_HANDLE);
@@ -76,8 +79,11 @@ StandardStreams::~StandardStreams() {
 
 #else
 
-// Elsewhere the streams already carry the bytes as written.
-StandardStreams::StandardStreams() = default;
+// Elsewhere the streams already carry the bytes as written. A write to a pipe whose reader has gone fails
+// with EPIPE instead of ending the program by SIGPIPE, so the program says so and exits 1.
+StandardStreams::StandardStreams() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 StandardStreams::~StandardStreams() = default;
 
 #endif

@@ -1,7 +1,8 @@
 #pragma once
 // domurin8's standard output and standard error carry the UTF-8 bytes the program writes, "\n" ending each
 // line, on every system: a pipe or a file gets the same bytes on Windows as on Linux, and a Windows console
-// shows the text in UTF-8 whatever its code page.
+// shows the text in UTF-8 whatever its code page. Standard input is read as the bytes it carries; a closed
+// pipe on standard output is a write error, never the end of the program.
 
 namespace cli {
 

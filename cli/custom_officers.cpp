@@ -8,12 +8,12 @@ using namespace gamefiles;
 namespace cli {
 
 int customOfficersCommand(Context& context) {
-    QCommandLineParser parser;
-    parser.addOption(kFormatOption);
+    CommandParser parser;
+    parser.addOption(kFormatOption, kFormatValues);
     parser.addOption(kFilterOption);
     int status = kOk;
-    if (!parseCommand(context, parser, QStringLiteral("domurin8 custom-officers: 신장수 표 (svd_sys.sav)"),
-                      &status))
+    if (!parseCommand(context, parser, QStringLiteral("domurin8 custom-officers [옵션]"),
+                      QStringLiteral("시스템 세이브(svd_sys.sav)의 신장수 표를 보입니다."), &status))
         return status;
     QString folder;
     if (!gameFolder(context, parser, &folder)) return kFailed;

@@ -1,11 +1,10 @@
 // export --slot N --what officers|cities|items FILE: a table of the save as a CSV or JSON file, the
-// bytes the editor's own 내보내기 writes.
+// bytes the editor's own 내보내기 writes; FILE "-" is standard output.
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/save_tables.h"
 #include "gamefiles/batch_edit.h"
 #include "gamefiles/item_list.h"
-#include "gamefiles/output_file.h"
 #include "gamefiles/table_file.h"
 
 using namespace gamefiles;
@@ -13,22 +12,23 @@ using namespace gamefiles;
 namespace cli {
 
 int exportCommand(Context& context) {
-    QCommandLineParser parser;
+    CommandParser parser;
     parser.addOption(kSlotOption);
     parser.addOption(kWhatOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("쓸 파일 (.json이면 JSON, 아니면 CSV)"));
+    parser.addOption(kFileFormatOption, kFileFormatValues);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("쓸 파일; -이면 표준 출력"));
     int status = kOk;
     if (!parseCommand(context, parser,
-                      QStringLiteral("domurin8 export --slot N --what officers|cities|items FILE"), &status))
+                      QStringLiteral("domurin8 export --slot N [--what officers|cities|items] "
+                                     "[--format csv|json] FILE"),
+                      QStringLiteral("세이브의 표를 편집기의 내보내기와 같은 CSV 또는 JSON 파일로 씁니다."),
+                      &status))
         return status;
     const SaveTableKind* kind = nullptr;
     QString folder;
     if (!fileKindAndFolder(context, parser, true, &kind, &folder, &status)) return status;
     const QString path = parser.positionalArguments().first();
-    const tablefile::Format format = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
-                                         ? tablefile::Format::Json
-                                         : tablefile::Format::Csv;
+    const tablefile::Format format = fileFormat(parser, path);
     QByteArray bytes;
     qsizetype rowCount = 0;
     if (!kind) {
@@ -44,12 +44,8 @@ int exportCommand(Context& context) {
         bytes = table->exportFile(format, {});
         rowCount = table->rowCount();
     }
-    QString error;
-    if (!outputfile::writeOutputFile(path, bytes, folder, &error)) {
-        context.err << error << u'\n';
-        return kFailed;
-    }
-    context.out << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(rowCount).arg(path);
+    if (!writeOutput(context, path, bytes, folder)) return kFailed;
+    context.err << QStringLiteral("%1행을 %2에 썼습니다.\n").arg(rowCount).arg(outputName(path));
     return kOk;
 }
 

@@ -1,7 +1,5 @@
 // import --slot N FILE: an edited CSV or JSON file into the save, through the preview the table windows
-// show and the table's own save.
-#include <QFile>
-
+// show and the table's own save; FILE "-" is standard input.
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/save_tables.h"
@@ -11,30 +9,29 @@ using namespace gamefiles;
 namespace cli {
 
 int importCommand(Context& context) {
-    QCommandLineParser parser;
+    CommandParser parser;
     parser.addOption(kSlotOption);
     parser.addOption(kWhatOption);
     parser.addOption(kDryRunOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("읽을 CSV 또는 JSON 파일"));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("읽을 CSV 또는 JSON 파일 (내용으로 구별); -이면 표준 입력"));
     int status = kOk;
     if (!parseCommand(context, parser,
                       QStringLiteral("domurin8 import --slot N [--what officers|cities] [--dry-run] FILE"),
+                      QStringLiteral("고친 CSV 또는 JSON 파일을 세이브에 씁니다. 바뀌는 값은 표준 출력에, "
+                                     "거부는 표준 오류에 보이고, 거부가 하나라도 있으면 아무것도 쓰지 "
+                                     "않습니다."),
                       &status))
         return status;
     const SaveTableKind* kind = nullptr;
     QString folder;
     if (!fileKindAndFolder(context, parser, false, &kind, &folder, &status)) return status;
-    QFile file(parser.positionalArguments().first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        context.err
-            << QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)\n").arg(file.fileName(), file.errorString());
-        return kFailed;
-    }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!readInput(context, parser.positionalArguments().first(), &bytes)) return kFailed;
     const std::unique_ptr<batch::EditableTable> table =
         readSaveTable(context, parser, folder, *kind, &status);
     if (!table) return status;
-    return applyPreview(context, *table, table->previewFile(bytes), parser.isSet(kDryRunOption));
+    return applyPreview(context, *table, *kind, table->previewFile(bytes), parser.isSet(kDryRunOption));
 }
 
 }  // namespace cli

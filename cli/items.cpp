@@ -40,14 +40,15 @@ bool readItemRows(Context& context, const QCommandLineParser& parser, const QStr
 }
 
 int itemsCommand(Context& context) {
-    QCommandLineParser parser;
+    CommandParser parser;
     parser.addOption(kSlotOption);
-    parser.addOption(kFormatOption);
+    parser.addOption(kFormatOption, kFormatValues);
     parser.addOption(kFilterOption);
     int status = kOk;
-    if (!parseCommand(context, parser,
-                      QStringLiteral("domurin8 items [--slot N]: 시나리오의 아이템 표 (--slot이면 소유자도)"),
-                      &status))
+    if (!parseCommand(
+            context, parser, QStringLiteral("domurin8 items [--slot N] [옵션]"),
+            QStringLiteral("시나리오의 아이템 표를 보입니다. --slot이면 그 세이브의 소유자도 보입니다."),
+            &status))
         return status;
     QString folder;
     QList<QVariantList> rows;

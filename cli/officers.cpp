@@ -19,7 +19,8 @@ std::unique_ptr<batch::EditableTable> readOfficers(const SaveSlot& slot, QString
 }  // namespace
 
 const SaveTableKind& officerTableKind() {
-    static const SaveTableKind kind{QStringLiteral("officers"), QStringLiteral("장수"), readOfficers};
+    static const SaveTableKind kind{QStringLiteral("officers"), QStringLiteral("장수"),
+                                    officer::OfficerColumn::Name, readOfficers};
     return kind;
 }
 

@@ -1,4 +1,5 @@
-// picture export|import: one face or item picture, through the graphics panel's editor and converter.
+// picture export|import: one face or item picture, through the graphics panel's editor and converter. An
+// export renders in memory and writes nothing into the game folder (FILE "-" is standard output).
 #include <QBuffer>
 #include <QImage>
 
@@ -16,7 +17,7 @@ using namespace gamefiles;
 namespace cli {
 
 int pictureCommand(Context& context) {
-    QCommandLineParser parser;
+    CommandParser parser;
     const QCommandLineOption faceOption(QStringList{QStringLiteral("face")},
                                         QStringLiteral("큰 얼굴 0~%1").arg(kHighestFace),
                                         QStringLiteral("N"));
@@ -36,11 +37,14 @@ int pictureCommand(Context& context) {
     parser.addOption(previewOption);
     parser.addPositionalArgument(QStringLiteral("export|import"), QStringLiteral("그림을 꺼내기 또는 넣기"));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("export: 쓸 PNG; import: 읽을 BMP, GIF, JPEG 또는 PNG"));
+                                 QStringLiteral("export: 쓸 PNG (-이면 표준 출력); "
+                                                "import: 읽을 BMP, GIF, JPEG 또는 PNG"));
     int status = kOk;
     if (!parseCommand(context, parser,
                       QStringLiteral("domurin8 picture export|import --face N|--small-face N|--item N FILE "
                                      "[--preview OUT.png]"),
+                      QStringLiteral("얼굴 또는 아이템 그림 하나를 PNG로 꺼내거나, 이미지 파일을 그림 파일에 "
+                                     "넣습니다 (그래픽 편집과 같은 변환)."),
                       &status))
         return status;
     const QStringList positional = parser.positionalArguments();
@@ -79,7 +83,7 @@ int pictureCommand(Context& context) {
     if (!gameFolder(context, parser, &folder)) return kFailed;
     // A picture file that is a game file is refused before anything is rendered.
     const QString output = action == QLatin1String("export") ? positional[1] : parser.value(previewOption);
-    if (!output.isEmpty() && outputfile::isGameFile(output, folder)) {
+    if (!output.isEmpty() && output != kStandardStream && outputfile::isGameFile(output, folder)) {
         context.err << outputfile::gameFileMessage(output, folder) << u'\n';
         return kFailed;
     }
@@ -99,26 +103,30 @@ int pictureCommand(Context& context) {
     } else {
         editor.setFaceNumber(number);
     }
-    if (!editor.render(tab, &error)) {
-        context.err << error << u'\n';
-        return kFailed;
-    }
     // Rendered in memory, then written as every output is: never over a game file, whole or not at all.
     const auto writePng = [&context, &folder](const QImage& image, const QString& path) {
         QByteArray png;
         QBuffer buffer(&png);
-        QString error;
-        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-            error = QStringLiteral("그림을 PNG로 바꿀 수 없습니다: %1").arg(path);
-        else if (outputfile::writeOutputFile(path, png, folder, &error))
-            return true;
-        context.err << error << u'\n';
+        if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+            return writeOutput(context, path, png, folder);
+        context.err << QStringLiteral("그림을 PNG로 바꿀 수 없습니다: %1").arg(outputName(path)) << u'\n';
         return false;
     };
     if (action == QLatin1String("export")) {
-        if (!writePng(editor.picture(tab), positional[1])) return kFailed;
-        context.out << QStringLiteral("%1을(를) 썼습니다.\n").arg(positional[1]);
+        // Only the picture is wanted: the preview file of the game folder, which the panel shows from, is
+        // neither needed nor written, so a game folder that cannot be written exports as well.
+        QImage image;
+        if (!editor.renderImage(tab, &image, &error)) {
+            context.err << error << u'\n';
+            return kFailed;
+        }
+        if (!writePng(image, positional[1])) return kFailed;
+        context.err << QStringLiteral("그림을 %1에 썼습니다.\n").arg(outputName(positional[1]));
         return kOk;
+    }
+    if (!editor.render(tab, &error)) {
+        context.err << error << u'\n';
+        return kFailed;
     }
     QImage image, work;
     if (!pictureimport::loadImage(positional[1], &image, &error)) {
@@ -132,8 +140,8 @@ int pictureCommand(Context& context) {
     }
     if (parser.isSet(previewOption)) {
         if (!writePng(editor.picture(tab), parser.value(previewOption))) return kFailed;
-        context.out << QStringLiteral("%1을(를) 썼습니다. 그림 파일은 바꾸지 않았습니다.\n")
-                           .arg(parser.value(previewOption));
+        context.err << QStringLiteral("그림을 %1에 썼습니다. 그림 파일은 바꾸지 않았습니다.\n")
+                           .arg(outputName(parser.value(previewOption)));
         return kOk;
     }
     // An item is saved with its record as shown, which leaves the record's bytes as they were.
@@ -144,7 +152,7 @@ int pictureCommand(Context& context) {
         context.err << error << u'\n';
         return kFailed;
     }
-    context.out << QStringLiteral("저장했습니다: %1\n").arg(written.join(QStringLiteral(", ")));
+    context.err << QStringLiteral("저장했습니다: %1\n").arg(written.join(QStringLiteral(", ")));
     return kOk;
 }
 

@@ -15,8 +15,9 @@
 namespace cli {
 
 struct SaveTableKind {
-    QString what;  // "officers": the command and the --what value
-    QString noun;  // "장수": the table's name in the command's help
+    QString what;        // "officers": the command and the --what value
+    QString noun;        // "장수": the table's name in the command's help
+    int nameColumn = 1;  // the column that names an entry in the preview lines, after its number
     // The table of a slot whose name tables hold the city names too; null with the reason in *error.
     std::unique_ptr<gamefiles::batch::EditableTable> (*read)(const SaveSlot& slot, QString* error);
 };
@@ -44,9 +45,11 @@ bool fileKindAndFolder(Context& context, const QCommandLineParser& parser, bool 
                        const SaveTableKind** kind, QString* folder, int* status);
 
 // Writes a preview's changes, or nothing when any row was refused (a script must not half-apply a file):
-// every change and refusal printed first. failure (may be null) as EditableTable::write; a write that
-// another program's save overtook (WriteFailure::Changed) is left unsaid for the caller to try again.
-int applyPreview(Context& context, gamefiles::batch::EditableTable& table,
+// every change (standard output) and refusal (error stream) printed first, named as the table windows
+// name them; nothing either when standard output did not take the changes. failure (may be null) as
+// EditableTable::write; a write that another program's save overtook (WriteFailure::Changed) is left unsaid
+// for the caller to try again.
+int applyPreview(Context& context, gamefiles::batch::EditableTable& table, const SaveTableKind& kind,
                  const gamefiles::batch::Preview& preview, bool dryRun,
                  gamefiles::recordio::WriteFailure* failure = nullptr);
 

@@ -35,13 +35,14 @@ int setOnce(Context& context, const QCommandLineParser& parser, const QString& f
         row.cells << assignment.mid(eq + 1);
     }
     edit.rows << row;
-    return applyPreview(context, *table, table->previewTable(edit), parser.isSet(kDryRunOption), failure);
+    return applyPreview(context, *table, kind, table->previewTable(edit), parser.isSet(kDryRunOption),
+                        failure);
 }
 
 }  // namespace
 
 int setCommand(Context& context) {
-    QCommandLineParser parser;
+    CommandParser parser;
     parser.addOption(kSlotOption);
     const QCommandLineOption officerOption(QStringList{QStringLiteral("officer")},
                                            QStringLiteral("장수 번호"), QStringLiteral("N"));
@@ -52,12 +53,24 @@ int setCommand(Context& context) {
     parser.addOption(kDryRunOption);
     parser.addPositionalArgument(QStringLiteral("FIELD=VALUE"), QStringLiteral("바꿀 값 (여러 개)"));
     int status = kOk;
-    if (!parseCommand(context, parser,
-                      QStringLiteral("domurin8 set --slot N --officer K|--city K FIELD=VALUE ..."), &status))
+    if (!parseCommand(
+            context, parser,
+            QStringLiteral("domurin8 set --slot N --officer K|--city K [--dry-run] FIELD=VALUE ..."),
+            QStringLiteral("장수 또는 도시 하나의 값을 바꿉니다. FIELD는 표의 열 이름 또는 그 키 "
+                           "(officers --format json의 키)입니다."),
+            &status))
         return status;
     if (parser.isSet(officerOption) == parser.isSet(cityOption) || parser.positionalArguments().isEmpty()) {
         context.err << QStringLiteral("--officer 또는 --city 하나와 FIELD=VALUE를 주세요.\n");
         return kUsage;
+    }
+    // An empty value is no value: in a file it leaves the cell as it is, here it is a slip.
+    for (const QString& assignment : parser.positionalArguments()) {
+        const qsizetype eq = assignment.indexOf(u'=');
+        if (eq > 0 && assignment.mid(eq + 1).trimmed().isEmpty()) {
+            context.err << QStringLiteral("값이 없습니다: %1 (FIELD=VALUE)\n").arg(assignment);
+            return kUsage;
+        }
     }
     const SaveTableKind& kind = parser.isSet(cityOption) ? cityTableKind() : officerTableKind();
     const QString number = parser.value(parser.isSet(cityOption) ? cityOption : officerOption);

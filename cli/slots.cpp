@@ -10,15 +10,15 @@ using namespace gamefiles;
 namespace cli {
 
 int slotsCommand(Context& context) {
-    QCommandLineParser parser;
-    parser.addOption(kFormatOption);
+    CommandParser parser;
+    parser.addOption(kFormatOption, kFormatValues);
     int status = kOk;
-    if (!parseCommand(context, parser,
-                      QStringLiteral("domurin8 slots: 아홉 세이브 슬롯의 연도, 월, 플레이어 장수"), &status))
+    if (!parseCommand(context, parser, QStringLiteral("domurin8 slots [--format table|csv|json]"),
+                      QStringLiteral("아홉 세이브 슬롯의 연도, 월, 플레이어 장수, 난이도, 상태를 보입니다."),
+                      &status))
         return status;
     QString folder;
-    OutputFormat format;
-    if (!gameFolder(context, parser, &folder) || !outputFormat(context, parser, &format)) return kFailed;
+    if (!gameFolder(context, parser, &folder)) return kFailed;
 
     NameTables names;
     SlotListCache slotCache;
@@ -45,16 +45,18 @@ int slotsCommand(Context& context) {
                              QStringLiteral("정상"),
                              QString()};
     }
-    context.out << QString::fromUtf8(formatRows(
-        format,
-        {QStringLiteral("슬롯"), QStringLiteral("연도"), QStringLiteral("월"),
-         QStringLiteral("플레이어 장수"), QStringLiteral("난이도"), QStringLiteral("시나리오"),
-         QStringLiteral("파일 시각"), QStringLiteral("상태"), QStringLiteral("사유")},
-        {QStringLiteral("slot"), QStringLiteral("year"), QStringLiteral("month"),
-         QStringLiteral("player_officer"), QStringLiteral("difficulty"), QStringLiteral("scenario"),
-         QStringLiteral("file_time"), QStringLiteral("state"), QStringLiteral("reason")},
-        rows));
-    return kOk;
+    const bool written = writeStandardOutput(
+        context,
+        formatRows(
+            outputFormat(parser),
+            {QStringLiteral("슬롯"), QStringLiteral("연도"), QStringLiteral("월"),
+             QStringLiteral("플레이어 장수"), QStringLiteral("난이도"), QStringLiteral("시나리오"),
+             QStringLiteral("파일 시각"), QStringLiteral("상태"), QStringLiteral("사유")},
+            {QStringLiteral("slot"), QStringLiteral("year"), QStringLiteral("month"),
+             QStringLiteral("player_officer"), QStringLiteral("difficulty"), QStringLiteral("scenario"),
+             QStringLiteral("file_time"), QStringLiteral("state"), QStringLiteral("reason")},
+            rows));
+    return written ? kOk : kFailed;
 }
 
 }  // namespace cli

@@ -33,7 +33,12 @@ int displayWidth(const QString& text) {
 
 QByteArray formatRows(OutputFormat format, const QStringList& columns, const QStringList& keys,
                       const QList<QVariantList>& rows) {
-    if (format == OutputFormat::Csv) return tablefile::writeCsv(columns, rows);
+    // A listing is read by a terminal or a script, so it goes without the byte-order mark a CSV file has.
+    if (format == OutputFormat::Csv) {
+        QByteArray csv = tablefile::writeCsv(columns, rows);
+        if (csv.startsWith("\xEF\xBB\xBF")) csv.remove(0, 3);
+        return csv;
+    }
     if (format == OutputFormat::Json) return tablefile::writeJson(keys, rows);
     QList<QStringList> cells;
     cells << columns;

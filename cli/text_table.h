@@ -13,7 +13,8 @@ enum class OutputFormat { Table, Csv, Json };
 // Reads "table", "csv" or "json"; false for anything else.
 bool parseFormat(const QString& text, OutputFormat* format);
 
-// columns: the header shown (table, CSV); keys: the stable English names (JSON).
+// columns: the header shown (table, CSV); keys: the stable English names (JSON). CSV without the
+// byte-order mark of an exported file.
 QByteArray formatRows(OutputFormat format, const QStringList& columns, const QStringList& keys,
                       const QList<QVariantList>& rows);
 

@@ -64,6 +64,18 @@ QString numberMessage(int number, const PictureGeometry& g) {
 }
 
 // The store keeps the top row first, the BMP the bottom row first; the same swap converts either way.
+// The picture as it is shown: the stored pixels (top row first) in the palette's colours, as an 8-bit image.
+QImage shownImage(const PictureGeometry& g, const StoredPicture& stored) {
+    QImage image(g.width, g.height, QImage::Format_Indexed8);
+    QList<QRgb> colours(PaletteEntries);
+    for (int i = 0; i < PaletteEntries; ++i)
+        colours[i] = qRgb(stored.palette.red[i], stored.palette.green[i], stored.palette.blue[i]);
+    image.setColorTable(colours);
+    for (int y = 0; y < g.height; ++y)
+        memcpy(image.scanLine(y), stored.pixels.constData() + qsizetype(y) * g.width, size_t(g.width));
+    return image;
+}
+
 QByteArray flipRows(const QByteArray& pixels, int width, int height) {
     QByteArray flipped(pixels.size(), '\0');
     for (int row = 0; row < height; ++row) {
@@ -374,13 +386,7 @@ bool PictureConverter::TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 Pal
     preview.append(flipRows(pixels, g->width, g->height));
 
     // The picture as it is shown: the same pixels and colours as the preview file, without reading it back.
-    m_rendered = QImage(g->width, g->height, QImage::Format_Indexed8);
-    QList<QRgb> colours(PaletteEntries);
-    for (int i = 0; i < PaletteEntries; ++i)
-        colours[i] = qRgb(CurrentPalette.red[i], CurrentPalette.green[i], CurrentPalette.blue[i]);
-    m_rendered.setColorTable(colours);
-    for (int y = 0; y < g->height; ++y)
-        memcpy(m_rendered.scanLine(y), pixels.constData() + qsizetype(y) * g->width, size_t(g->width));
+    m_rendered = shownImage(*g, stored);
 
     if (writePreview(preview)) {
         m_renderedType = PicType;
@@ -400,6 +406,27 @@ bool PictureConverter::TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 Pal
                             .arg(QDir::toNativeSeparators(m_folder));
         }
     }
+    if (!problems.isEmpty()) {
+        setError(error, problems.join(QLatin1Char('\n')));
+        return false;
+    }
+    return true;
+}
+
+bool PictureConverter::renderImage(qint16 PicType, qint16 PicDataNo, qint16 PalletNo, QImage* image,
+                                   QString* error) const {
+    const PictureGeometry* g = PictureTypes::geometry(PicType);
+    if (!g) {
+        setError(error, unknownTypeMessage(PicType));
+        return false;
+    }
+    const int pictureNo = PicType == PictureTypes::ItemPicture ? PalletNo : PicDataNo;
+    QStringList problems;
+    const StoredPicture stored =
+        readStoredPicture(recordio::Source::file(gamefolder::filePath(m_folder, gamefolder::kPalettes)),
+                          recordio::Source::file(gamefolder::filePath(m_folder, gamefolder::kPictures)), *g,
+                          pictureNo, PalletNo, PaletteMap, &problems);
+    *image = shownImage(*g, stored);
     if (!problems.isEmpty()) {
         setError(error, problems.join(QLatin1Char('\n')));
         return false;

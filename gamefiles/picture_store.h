@@ -184,6 +184,12 @@ public:
     // that the game folder cannot be written and saves will be refused: every panel tells it once.
     bool TolBmpHeader(qint16 PicType, qint16 PicDataNo, qint16 PalletNo, QString* error = nullptr);
 
+    // Renders the picture TolBmpHeader would (the same arguments, the same pixels and colours) into *image
+    // alone: neither the preview file nor this converter changes, so it works on a game folder that cannot
+    // be written. A missing or short source leaves zeros and returns false with the same Korean text.
+    bool renderImage(qint16 PicType, qint16 PicDataNo, qint16 PalletNo, QImage* image,
+                     QString* error = nullptr) const;
+
     // Replaces each pixel of the work image (already scaled to the size of PicType) by the nearest colour of
     // CurrentPalette and writes the indices into the pixel area of the preview file, bottom row first. The
     // preview file must hold a picture of that type, rendered by this converter.

@@ -106,6 +106,14 @@ bool GraphicsEditor::render(int tab, QString* error) {
     return rendered;
 }
 
+bool GraphicsEditor::renderImage(int tab, QImage* image, QString* error) const {
+    if (!m_pictures) return false;
+    return tab == ItemTab
+               ? m_pictures->renderImage(PictureTypes::ItemPicture, 0, CurrentItemPicture, image, error)
+               : m_pictures->renderImage(qint16(pictureTypeOf(tab)), GEdit_Ch_FaceNo, kFacePalette, image,
+                                         error);
+}
+
 void GraphicsEditor::chooseFile(int tab, const QImage& image) {
     m_picture[tab] = image;
     apply(Action::ChooseFile);

@@ -115,6 +115,9 @@ public:
     // Renders what tab shows (the face in use, or the item's picture) into the preview file; the rendered
     // picture becomes what a conversion on that tab would read until a file is chosen.
     bool render(int tab, QString* error);
+    // The picture render() would show, rendered into *image only: nothing is written, nothing pending
+    // changes.
+    bool renderImage(int tab, QImage* image, QString* error) const;
     // The image that tab shows at full size: the picture rendered or converted last, or the chosen file.
     const QImage& picture(int tab) const { return m_picture[tab]; }
     // An image file the player chose, shown on tab as it is.

@@ -1,10 +1,14 @@
 // The command-line program on the demo game folder, run in-process: usage, the game folder, and each
-// command's output checked by content.
+// command's output checked by content; the exit status of each kind of mistake, the help of each command,
+// and which lines go to standard output (data) and which to the error stream (messages).
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,8 +40,8 @@ const QList<QPair<QString, int>> kOutputKinds{{QStringLiteral("export"), TableEx
                                               {QStringLiteral("picture export"), PictureExport},
                                               {QStringLiteral("picture import --preview"), PicturePreview}};
 
-// The files of a folder, by name (links not followed), but the preview picture that every render of the
-// picture commands writes into the game folder as the graphics panel does.
+// The files of a folder, by name (links not followed), but the preview picture that picture import renders
+// into the game folder as the graphics panel does.
 QStringList entries(const QString& folder) {
     QStringList names = QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -45,6 +49,16 @@ QStringList entries(const QString& folder) {
         [](const QString& name) { return name.compare(gamefolder::kPreview, Qt::CaseInsensitive) == 0; });
     return names;
 }
+
+// A standard output on a full disk: every write fails.
+class FullDevice : public QIODevice {
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override {
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+};
 }  // namespace
 
 class TstCli : public QObject {
@@ -53,6 +67,12 @@ private slots:
     void initTestCase();
     void usage_data();
     void usage();
+    void commandHelpInKorean_data();
+    void commandHelpInKorean();
+    void linesGoWhereTheyBelong_data();
+    void linesGoWhereTheyBelong();
+    void failedStandardOutputExitsOne_data();
+    void failedStandardOutputExitsOne();
     void slotsAsTableAndJson();
     void damagedSlotIsSaidAsSuch();
     void officersAndCitiesFiltered();
@@ -79,8 +99,9 @@ private slots:
     void failedOutputLeavesTheOldFile();
 
 private:
-    // Runs domurin8 with arguments; the outputs land in m_out and m_err.
-    int run(const QStringList& arguments);
+    // Runs domurin8 with arguments, standard input input; the outputs land in m_out (its bytes in
+    // m_outBytes) and m_err.
+    int run(const QStringList& arguments, const QByteArray& input = {});
     // Lists the backups of folder as JSON rows.
     QJsonArray backups(const QString& folder);
     // The arguments of an output kind that write path, over the game folder game.
@@ -89,6 +110,7 @@ private:
     QTemporaryDir m_images;   // an image for picture import
     QTemporaryDir m_backups;  // every backup the writes of this program make
     QString m_out, m_err;
+    QByteArray m_outBytes;
 };
 
 void TstCli::initTestCase() {
@@ -102,13 +124,19 @@ void TstCli::initTestCase() {
     QVERIFY(photo.save(m_images.filePath(QStringLiteral("photo.png")), "PNG"));
 }
 
-int TstCli::run(const QStringList& arguments) {
-    m_out.clear();
+int TstCli::run(const QStringList& arguments, const QByteArray& input) {
+    m_outBytes.clear();
     m_err.clear();
-    QTextStream out(&m_out), err(&m_err);
-    const int status = cli::run(QStringList{QStringLiteral("domurin8")} + arguments, out, err);
+    // Standard output as a device, as the program's own is: a picture goes out as its bytes.
+    QBuffer outDevice(&m_outBytes), in;
+    in.setData(input);
+    outDevice.open(QIODevice::WriteOnly);
+    QTextStream out(&outDevice), err(&m_err);
+    const int status = cli::run(QStringList{QStringLiteral("domurin8")} + arguments, out, err, &in);
     out.flush();
     err.flush();
+    m_out =
+        QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(m_outBytes);
     return status;
 }
 
@@ -129,7 +157,26 @@ void TstCli::usage_data() {
         << QStringList{"slots", "--colour"} << cli::kUsage << false << "colour";
     QTest::newRow("missing game folder") << QStringList{"--game", "/no/such/folder", "slots"} << cli::kFailed
                                          << false << "게임 폴더가 없습니다";
-    QTest::newRow("bad format") << QStringList{"slots", "--format", "xml"} << cli::kFailed << false << "xml";
+    QTest::newRow("bad format") << QStringList{"slots", "--format", "xml"} << cli::kUsage << false << "xml";
+    QTest::newRow("bad format of a table") << QStringList{"officers", "--slot", "1", "--format", "XML"}
+                                           << cli::kUsage << false << "table, csv, json";
+    QTest::newRow("table format for a file") << QStringList{"export", "--slot", "1", "--format", "table", "-"}
+                                             << cli::kUsage << false << "csv, json";
+    QTest::newRow("bad format before a missing folder")
+        << QStringList{"--game", "/no/such/folder", "backups", "list", "--format", "yaml"} << cli::kUsage
+        << false << "yaml";
+    QTest::newRow("empty value of set") << QStringList{"set", "--slot", "1", "--officer", "12", "strength="}
+                                        << cli::kUsage << false << "값이 없습니다: strength=";
+    QTest::newRow("blank value of set among good ones")
+        << QStringList{"set", "--slot", "1", "--officer", "12", "loyalty=5", "무력= "} << cli::kUsage << false
+        << "값이 없습니다";
+    QTest::newRow("missing value of an option")
+        << QStringList{"officers", "--slot"} << cli::kUsage << false << "옵션에 값이 없습니다: --slot";
+    QTest::newRow("value of an option that takes none")
+        << QStringList{"import", "--dry-run=yes", "x.csv"} << cli::kUsage << false
+        << "값을 받지 않는 옵션입니다: --dry-run";
+    QTest::newRow("unknown option in Korean") << QStringList{"import", "--slot", "1", "--force", "x.csv"}
+                                              << cli::kUsage << false << "알 수 없는 옵션입니다: --force";
 }
 
 void TstCli::usage() {
@@ -143,6 +190,160 @@ void TstCli::usage() {
         arguments.insert(1, QStringLiteral("--game=") + m_game.path());
     QCOMPARE(run(arguments), status);
     QVERIFY2((toOut ? m_out : m_err).contains(text), qPrintable(m_out + m_err));
+}
+
+void TstCli::commandHelpInKorean_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"slots", "officers", "cities", "items", "custom-officers", "export", "import",
+                                "set", "check", "backups", "picture"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void TstCli::commandHelpInKorean() {
+    QFETCH(QString, command);
+    QCOMPARE(run({command, QStringLiteral("--help")}), cli::kOk);
+    QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
+    QVERIFY2(m_out.startsWith(QStringLiteral("사용법: domurin8 ") + command), qPrintable(m_out));
+    QVERIFY2(m_out.contains(QStringLiteral("\n옵션:\n  ")) && m_out.contains(QStringLiteral("--game DIR")),
+             qPrintable(m_out));
+    // Neither the parser's English words nor the path the program was started by.
+    for (const QString& foreign : {QStringLiteral("Usage"), QStringLiteral("Options:"),
+                                   QStringLiteral("Arguments:"), QCoreApplication::applicationFilePath()})
+        QVERIFY2(!m_out.contains(foreign), qPrintable(foreign));
+    // Every option and argument line says what it is for.
+    for (const QString& line : m_out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("  ")))
+            QVERIFY2(line.trimmed().contains(QStringLiteral("  ")), qPrintable(line));
+}
+
+void TstCli::linesGoWhereTheyBelong_data() {
+    // NAME and STR stand for officer 12's name and strength before the run, FILE for a file to write.
+    QTest::addColumn<QStringList>("arguments");  // after --game DIR
+    QTest::addColumn<QByteArray>("input");       // standard input
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");  // standard output matches this whole
+    QTest::addColumn<QString>("err");  // the error stream holds this ("": it is empty)
+    const QString change = QStringLiteral("^12 NAME · 무력: STR → 99\n$");
+    QTest::newRow("set: the change on out, the save on err")
+        << QStringList{"set", "--slot", "1", "--officer", "12", "strength=99"} << QByteArray() << cli::kOk
+        << change << "저장했습니다: svd_00.sav (값 1개)";
+    QTest::newRow("set --dry-run, the field by its header")
+        << QStringList{"set", "--slot", "1", "--officer", "12", "무력=99", "--dry-run"} << QByteArray()
+        << cli::kOk << change << "--dry-run: 아무것도 쓰지 않았습니다";
+    QTest::newRow("set of a city names the city and the column")
+        << QStringList{"set", "--slot", "1", "--city", "3", "gold=1234", "--dry-run"} << QByteArray()
+        << cli::kOk << "^3 \\S+ · 금: \\d+ → 1234\n$"
+        << "--dry-run";
+    QTest::newRow("import from standard input")
+        << QStringList{"import", "--slot", "1", "-"} << QByteArray("number,strength\n12,99\n") << cli::kOk
+        << change << "저장했습니다";
+    QTest::newRow("import of no change") << QStringList{"import", "--slot", "1", "-"}
+                                         << QByteArray("number,strength\n12,STR\n") << cli::kOk << "^$"
+                                         << "바뀌는 값이 없습니다";
+    QTest::newRow("refused import") << QStringList{"import", "--slot", "1", "-"}
+                                    << QByteArray("번호,무력\n12,150\n") << cli::kFailed << "^$"
+                                    << "거부 · 2번째 줄 · 12 NAME · ";
+    QTest::newRow("export to a file") << QStringList{"export", "--slot", "1", "--what", "cities", "FILE"}
+                                      << QByteArray() << cli::kOk << "^$"
+                                      << "50행을 FILE에 썼습니다";
+    QTest::newRow("export to standard output")
+        << QStringList{"export", "--slot", "1", "--what", "cities", "-"} << QByteArray() << cli::kOk
+        << "^\uFEFF번호,이름,[^\n]*\r\n(\\d+,[^\n]*\r\n){50}$"
+        << "50행을 표준 출력에 썼습니다";
+    QTest::newRow("a listing as CSV, without a byte-order mark")
+        << QStringList{"cities", "--slot", "1", "--format", "csv"} << QByteArray() << cli::kOk
+        << "^번호,이름,[^\n]*\r\n(\\d+,[^\n]*\r\n){50}$"
+        << "";
+    QTest::newRow("picture export to a file")
+        << QStringList{"picture", "export", "--face", "3", "FILE"} << QByteArray() << cli::kOk << "^$"
+        << "그림을 FILE에 썼습니다";
+    QTest::newRow("check of a clean folder") << QStringList{"check"} << QByteArray() << cli::kOk << "^$"
+                                             << "문제가 없습니다";
+}
+
+void TstCli::linesGoWhereTheyBelong() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir copy, outside;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("officers"), QStringLiteral("--slot"),
+                  QStringLiteral("1"), QStringLiteral("--format"), QStringLiteral("json"),
+                  QStringLiteral("--filter"), QStringLiteral("number=12")}),
+             cli::kOk);
+    const QJsonObject officer = QJsonDocument::fromJson(m_outBytes).array().first().toObject();
+    const QString name = officer.value(QStringLiteral("name")).toString();
+    const QString strength = QString::number(officer.value(QStringLiteral("strength")).toInt());
+    QVERIFY(!name.isEmpty() && strength != QLatin1String("99"));
+    const QString file = QDir(outside.path()).filePath(QStringLiteral("out.file"));
+    const auto expand = [&](QString text) {
+        return text.replace(QStringLiteral("NAME"), name)
+            .replace(QStringLiteral("STR"), strength)
+            .replace(QStringLiteral("FILE"), file);
+    };
+    arguments.replaceInStrings(QStringLiteral("FILE"), file);
+    QCOMPARE(run(QStringList{QStringLiteral("--game"), copy.path()} + arguments,
+                 expand(QString::fromUtf8(input)).toUtf8()),
+             status);
+    QVERIFY2(QRegularExpression(expand(out)).match(m_out).hasMatch(), qPrintable(m_out));
+    if (err.isEmpty())
+        QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
+    else
+        QVERIFY2(m_err.contains(expand(err)), qPrintable(m_err));
+}
+
+void TstCli::failedStandardOutputExitsOne_data() {
+    QTest::addColumn<QStringList>("arguments");  // after --game DIR
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("help") << QStringList{"officers", "--help"} << QByteArray();
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray();
+    QTest::newRow("slots") << QStringList{"slots"} << QByteArray();
+    QTest::newRow("officers as JSON")
+        << QStringList{"officers", "--slot", "1", "--format", "json"} << QByteArray();
+    QTest::newRow("items") << QStringList{"items"} << QByteArray();
+    QTest::newRow("backups") << QStringList{"backups", "list"} << QByteArray();
+    QTest::newRow("check") << QStringList{"check"} << QByteArray();
+    QTest::newRow("export") << QStringList{"export", "--slot", "1", "-"} << QByteArray();
+    QTest::newRow("picture export") << QStringList{"picture", "export", "--item", "7", "-"} << QByteArray();
+    // A change that cannot be shown is not written.
+    QTest::newRow("set") << QStringList{"set", "--slot", "1", "--officer", "12", "strength=99"}
+                         << QByteArray();
+    QTest::newRow("import") << QStringList{"import", "--slot", "1", "-"}
+                            << QByteArray("number,loyalty\n5,1\n6,2\n");
+}
+
+void TstCli::failedStandardOutputExitsOne() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QTemporaryDir copy;
+    QVERIFY(copyGameFolder(m_game.path(), copy.path()));
+    const QString slot = QDir(copy.path()).filePath(QStringLiteral("svd_00.sav"));
+    const QByteArray before = readAll(slot);
+    if (arguments.first() == QLatin1String("check")) {
+        // A finding to print.
+        QByteArray bytes = before;
+        bytes[SlotLayout::OfficerOffset + SlotLayout::OfficerSize * 5 + OfficerLayout::Loyalty] = char(0xff);
+        QVERIFY(writeAll(slot, bytes));
+    }
+    const QByteArray expected = readAll(slot);
+    FullDevice full;
+    QVERIFY(full.open(QIODevice::WriteOnly));
+    QBuffer in;
+    in.setData(input);
+    QString errors;
+    QTextStream out(&full), err(&errors);
+    const int status =
+        cli::run(QStringList{QStringLiteral("domurin8"), QStringLiteral("--game"), copy.path()} + arguments,
+                 out, err, &in);
+    err.flush();
+    QCOMPARE(status, cli::kFailed);
+    // Said once, and no confirmation of what did not get out.
+    QCOMPARE(errors.count(QStringLiteral("표준 출력에 쓸 수 없습니다: No space left on device")), 1);
+    for (const QString& confirmation : {QStringLiteral("썼습니다"), QStringLiteral("저장했습니다")})
+        QVERIFY2(!errors.contains(confirmation), qPrintable(errors));
+    QVERIFY(readAll(slot) == expected);
 }
 
 void TstCli::slotsAsTableAndJson() {
@@ -219,7 +420,7 @@ void TstCli::setWritesOnlyTheFieldsNamed() {
                   QStringLiteral("1"), QStringLiteral("--officer"), QStringLiteral("5"),
                   QStringLiteral("strength=100")}),
              cli::kOk);
-    QVERIFY(m_out.contains(QStringLiteral("아무것도 쓰지 않았습니다")));
+    QVERIFY(m_err.contains(QStringLiteral("아무것도 쓰지 않았습니다")));
     QCOMPARE(readAll(slot), after);
 }
 
@@ -248,7 +449,8 @@ void TstCli::importOfExportWritesNothing() {
     QCOMPARE(run({QStringLiteral("--game"), copy.path(), QStringLiteral("import"), QStringLiteral("--slot"),
                   QStringLiteral("1"), QStringLiteral("--what"), what, path}),
              cli::kOk);
-    QVERIFY2(m_out.contains(QStringLiteral("바뀌는 값이 없습니다")), qPrintable(m_out + m_err));
+    QVERIFY2(m_err.contains(QStringLiteral("바뀌는 값이 없습니다")), qPrintable(m_out + m_err));
+    QVERIFY2(m_out.isEmpty(), qPrintable(m_out));
     QCOMPARE(readAll(slot), before);
 }
 
@@ -422,8 +624,8 @@ void TstCli::listingsOfDamagedFiles() {
 void TstCli::checkOfTheCleanFolderFindsNothing() {
     const QByteArray slot = readAll(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav")));
     QCOMPARE(run({QStringLiteral("--game"), m_game.path(), QStringLiteral("check")}), cli::kOk);
-    QCOMPARE(m_out, QStringLiteral("문제가 없습니다.\n"));
-    QVERIFY(m_err.isEmpty());
+    QVERIFY2(m_out.isEmpty(), qPrintable(m_out));
+    QCOMPARE(m_err, QStringLiteral("문제가 없습니다.\n"));
     QCOMPARE(readAll(QDir(m_game.path()).filePath(QStringLiteral("svd_00.sav"))), slot);  // never writes
 }
 
@@ -699,7 +901,9 @@ void TstCli::outputReplacesOnlyItsOwnFile() {
     if (older) QVERIFY(writeAll(path, "an older output"));
     const QStringList before = entries(folder);
     QCOMPARE(run(outputArguments(kind, copy.path(), path)), cli::kOk);
-    QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
+    // Nothing on standard output; the confirmation names the file.
+    QVERIFY2(m_out.isEmpty(), qPrintable(m_out));
+    QVERIFY2(m_err.contains(path + QStringLiteral("에 썼습니다")), qPrintable(m_err));
     const QByteArray written = readAll(path);
     if (kind == TableExport)
         QVERIFY(written.startsWith("\xEF\xBB\xBF"));  // the CSV's byte-order mark

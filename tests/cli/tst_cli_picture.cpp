@@ -19,6 +19,8 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/item_table.h"
+#include "gamefiles/picture_import.h"
+#include "gamefiles/picture_store.h"
 #include "widgets/file_lists.h"
 
 using namespace gamefiles;
@@ -120,7 +122,8 @@ void TstCliPicture::importMatchesThePanel() {
         run({QStringLiteral("--game"), cliCopy.path(), QStringLiteral("picture"), QStringLiteral("import"),
              optionOf(tab), QString::number(number), image(QStringLiteral("photo.jpg"))}),
         cli::kOk);
-    QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
+    QVERIFY2(m_out.isEmpty(), qPrintable(m_out));
+    QVERIFY2(m_err.startsWith(QStringLiteral("저장했습니다: G_MAINDY.T8")), qPrintable(m_err));
 
     // The graphics panel on another, as a player imports the same file.
     m_game.openWindow();
@@ -188,13 +191,24 @@ void TstCliPicture::previewIsWhatTheImportStores() {
 }
 
 void TstCliPicture::exportIsTheStoredPicture() {
-    const QString folder = QFileInfo(m_game.masterFilePath(gamefolder::kPictures)).path();
-    QTemporaryDir out;
+    // A game folder whose preview file cannot be written (a folder holds its name): the graphics panel
+    // could not render there, an export needs no preview file at all and writes nothing into the folder.
+    const QString master = QFileInfo(m_game.masterFilePath(gamefolder::kPictures)).path();
+    QTemporaryDir copy, out, panelCopy;
+    QVERIFY(copyGameFolder(master, copy.path()));
+    QVERIFY(copyGameFolder(master, panelCopy.path()));
+    PictureConverter panelPictures(panelCopy.path());
+    const QString folder = copy.path();
+    QFile::remove(QDir(folder).filePath(gamefolder::kPreview));
+    QVERIFY(QDir(folder).mkdir(gamefolder::kPreview));
+    const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const auto& [tab, number] : {std::pair{kBigTab, 845}, std::pair{kItemTab, 7}}) {
         const QString png = QDir(out.path()).filePath(QStringLiteral("out.png"));
         QCOMPARE(run({QStringLiteral("--game"), folder, QStringLiteral("picture"), QStringLiteral("export"),
                       optionOf(tab), QString::number(number), png}),
                  cli::kOk);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
+        QVERIFY(QDir(QDir(folder).filePath(gamefolder::kPreview)).isEmpty());
         const QImage exported(png);
         QCOMPARE(exported.size(), picturefixture::pictureSize(typeOf(tab)));
         // An item's picture is the one its record names.
@@ -212,6 +226,12 @@ void TstCliPicture::exportIsTheStoredPicture() {
         for (int y = 0; y < exported.height(); ++y)
             shown.append(reinterpret_cast<const char*>(exported.constScanLine(y)), exported.width());
         QVERIFY(shown == stored);
+        // In the colours the graphics panel shows it in.
+        QVERIFY(tab == kItemTab ? panelPictures.TolBmpHeader(3, 0, qint16(picture))
+                                : panelPictures.TolBmpHeader(qint16(typeOf(tab)), qint16(number),
+                                                             kFacePalette));
+        QVERIFY(exported.convertToFormat(QImage::Format_RGB32) ==
+                panelPictures.renderedImage().convertToFormat(QImage::Format_RGB32));
     }
 }
 

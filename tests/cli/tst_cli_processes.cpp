@@ -182,7 +182,7 @@ void TstCliProcesses::savesStartedTogether() {
         const QString err = QString::fromUtf8(processes[size_t(i)]->readAllStandardError());
         if (processes[size_t(i)]->exitCode() == 0) {
             // A save that says it saved is in the file.
-            QVERIFY2(out.contains(QStringLiteral("저장했습니다")), qPrintable(out));
+            QVERIFY2(err.contains(QStringLiteral("저장했습니다")), qPrintable(err));
             QCOMPARE(officer.value(fields[i]).toInt(), 11 + i);
             ++saved;
         } else {

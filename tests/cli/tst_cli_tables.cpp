@@ -187,8 +187,10 @@ void TstCliTables::importOfWholeExportWritesOnlyTheEditedCell() {
     QVERIFY(number >= 0 && strength >= 0 && name >= 0);
     QList<QVariantList> rows;
     QString oldStrength, oldName;
+    QString name20;
     for (tablefile::Row& row : table.rows) {
         if (row.cells[number] == QLatin1String("20")) {
+            name20 = row.cells[name];
             oldStrength = row.cells[strength];
             row.cells[strength] =
                 oldStrength == QLatin1String("77") ? QStringLiteral("78") : QStringLiteral("77");
@@ -207,20 +209,22 @@ void TstCliTables::importOfWholeExportWritesOnlyTheEditedCell() {
 
     const QByteArray before = readAll(slotPath());
     QCOMPARE(run({"import", "--slot", "1", path}), cli::kOk);
-    QCOMPARE(m_out, QStringLiteral("20 strength: %1 -> %2\n저장했습니다: svd_00.sav (값 1개)\n")
-                        .arg(oldStrength)
-                        .arg(value));
-    QCOMPARE(m_err, QStringLiteral("바꾸지 않는 칸 1개 (이 열은 가져오지 않습니다):\n"
-                                   "23번째 줄: 21 name: \"다른이름\" (그대로 \"%1\")\n")
-                        .arg(oldName));
+    // The change on standard output, as the table windows' preview names it; the rest on the error stream.
+    QCOMPARE(m_out, QStringLiteral("20 %1 · 무력: %2 → %3\n").arg(name20.trimmed(), oldStrength).arg(value));
+    const QString kept =
+        QStringLiteral("바꾸지 않는 칸 · 23번째 줄 · 21 %1 · 이름: \"다른이름\" (그대로 \"%1\")\n")
+            .arg(oldName);
+    QVERIFY2(m_err.contains(kept), qPrintable(m_err));
+    QVERIFY2(m_err.contains(QStringLiteral("저장했습니다: svd_00.sav (값 1개)")), qPrintable(m_err));
     QByteArray expected = before;
     expected[officerOffset(20) + officer::OfficerLayout::Abilities] = char(value);
     QCOMPARE(diffRanges(before, readAll(slotPath())), diffRanges(before, expected));
 
     // Again: nothing left to write, the name still named.
     QCOMPARE(run({"import", "--slot", "1", path}), cli::kOk);
-    QVERIFY2(m_out.contains(QStringLiteral("바뀌는 값이 없습니다")), qPrintable(m_out));
-    QVERIFY2(m_err.contains(QStringLiteral("바꾸지 않는 칸 1개")), qPrintable(m_err));
+    QVERIFY2(m_err.contains(QStringLiteral("바뀌는 값이 없습니다")), qPrintable(m_err));
+    QVERIFY2(m_err.contains(kept), qPrintable(m_err));
+    QVERIFY(m_out.isEmpty());
     QCOMPARE(readAll(slotPath()), expected);
 }
 
@@ -229,7 +233,7 @@ void TstCliTables::columnNamedTwiceWritesNothing() {
     QVERIFY(writeAll(path, "번호,무력,strength\n20,5,6\n"));
     const QByteArray before = readAll(slotPath());
     QCOMPARE(run({"import", "--slot", "1", path}), cli::kFailed);
-    QVERIFY2(m_err.contains(QStringLiteral("1번째 줄: 무력: 열이 두 번 있습니다 (\"무력\", \"strength\").")),
+    QVERIFY2(m_err.contains(QStringLiteral("거부 · 1번째 줄 · 무력: 열이 두 번 있습니다 (\"무력\", \"strength\").")),
              qPrintable(m_err));
     QVERIFY2(m_out.isEmpty(), qPrintable(m_out));
     QCOMPARE(readAll(slotPath()), before);
