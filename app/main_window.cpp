@@ -326,9 +326,17 @@ bool MainWindow::mayCloseSave(const QString& what) {
                               .arg(변수_오픈파일번호));
 }
 
-void MainWindow::closeSave() {
+bool MainWindow::closeSave() {
+    if (!closeSaveViews()) return false;
     m_보기파일번호->setText(QStringLiteral("0"));
     showOpenedSave();
+    return true;
+}
+
+bool MainWindow::closeSaveViews() {
+    for (TableWindow* table : findChildren<TableWindow*>())
+        if (!table->closeWithSave()) return false;
+    return true;
 }
 
 QFrame* MainWindow::makePanel(const QString& name) {
@@ -574,7 +582,7 @@ void MainWindow::openPanel(qint16 task) {
     // Another panel on show is left first, through its own save question.
     if (!leaveCurrentPanel()) return;
     if (row->needsSave && !saveIsOpen()) return;
-    if (!row->needsSave) closeSave();
+    if (!row->needsSave && !closeSave()) return;
     변수_클릭버튼번호 = task;
     버튼온오프_대화상자_온_루틴();
     panel(task)->open();
@@ -607,7 +615,7 @@ bool MainWindow::leaveCurrentPanel() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The window's close box leaves the panel on show like its own close button: the player is asked about
     // unsaved edits, and 취소 (or a save that failed) keeps the window open.
-    if (!leaveCurrentPanel()) {
+    if (!leaveCurrentPanel() || !closeSaveViews()) {
         event->ignore();
         return;
     }
@@ -622,10 +630,13 @@ void MainWindow::reportSaved(const QStringList& fileNames) {
 }
 
 void MainWindow::viewsFollowFiles(const QStringList& fileNames) {
-    // An open table window reads its table again: it shows what was written, and its next batch expects it.
-    for (TableWindow* table : findChildren<TableWindow*>()) table->refreshAfterSave();
-    // The new-officer dialog, hidden between uses, reads its officer again when his file was written.
     const auto written = [&](const QString& name) { return fileNames.contains(name, Qt::CaseInsensitive); };
+    // An open table window of a written save reads its table again: it shows what was written, and its next
+    // batch expects it.
+    for (TableWindow* table : findChildren<TableWindow*>())
+        if (!table->saveFile().isEmpty() && written(QFileInfo(table->saveFile()).fileName()))
+            table->refreshAfterSave();
+    // The new-officer dialog, hidden between uses, reads its officer again when his file was written.
     if (m_신장수대화상자 && !m_신장수대화상자->isVisible() &&
         (written(gamefolder::kSystemSave) || written(gamefolder::kScenario)))
         m_신장수대화상자->readAgain();
@@ -634,8 +645,7 @@ void MainWindow::viewsFollowFiles(const QStringList& fileNames) {
 void MainWindow::onNewOfficerButton() {
     ensureGameData();
     if (!mayCloseSave(QStringLiteral("신장수를"))) return;
-    if (!leaveCurrentPanel()) return;
-    closeSave();
+    if (!leaveCurrentPanel() || !closeSave()) return;
     변수_클릭버튼번호 = app::Task::NewOfficer;
     버튼온오프_대화상자_온_루틴();
     // The dialog is made once and only hidden by its close, so it shows the officer of its last use again.
@@ -725,6 +735,8 @@ void MainWindow::서브_오픈관련변수할당_루틴(int slot) {
 }
 
 void MainWindow::openSlot(int slot) {
+    // The views of the save open now close with it; 취소 in one of them keeps it open, the slot list on show.
+    if (saveIsOpen() && slot != 변수_오픈파일번호 && !closeSaveViews()) return;
     변수_오픈파일번호 = qint16(slot);
     m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
     CurYear = qint16(slotList()->yearLabel(slot)->text().toInt());

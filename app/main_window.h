@@ -100,8 +100,12 @@ private:
     // Asks before a panel that works without a save closes the open one; true when nothing is open or the
     // player agreed.
     bool mayCloseSave(const QString& what);
-    // Closes the open save: 보기파일번호 back to "0", the welcome area and the buttons' tool tips follow.
-    void closeSave();
+    // Closes the open save: its views close first (closeSaveViews), then 보기파일번호 goes back to "0" and
+    // the welcome area and the buttons' tool tips follow. False, the save still open, when the player stays.
+    bool closeSave();
+    // The views that belong to the open save (its table windows) close, each through its own question when
+    // it holds a batch not applied; false when the player stays in one of them.
+    bool closeSaveViews();
     // The welcome area and the tool tips of the buttons that edit the open save, for the save open now.
     void showOpenedSave();
     void onNewOfficerButton();
