@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "city/city_map_picker.h"
 #include "city/city_map_widget.h"
 #include "city/city_table_window.h"
 #include "gamefiles/name_tables.h"
@@ -70,7 +72,8 @@ QLabel* caption(const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent)
+CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea,
+                     std::function<int(int)> twips, QWidget* parent)
     : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("cityPanel"));
 
@@ -80,6 +83,7 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     mapLayout->addWidget(m_map);
     m_map->show();
     connect(m_map, &CityMapWidget::cityClicked, this, [this](int city) { selectCity(city); });
+    m_picker = new CityMapPicker(*this, mapContainer, std::move(twips));
 
     m_도시이름_콤보 = new FindBox(QStringLiteral("도시이름_콤보"), this);
     m_도시이름_콤보->setMinimumWidth(150);
@@ -359,6 +363,19 @@ void CityPanel::showCityRow(int city) {
     // The name on show is selected, so a name typed next replaces it; the next click selects it too.
     m_도시이름_콤보->lineEdit()->selectAll();
     m_selectNameOnClick = true;
+}
+
+bool CityPanel::startPick(CityPick purpose, int city, std::function<void(const PickedCity&)> picked,
+                          std::function<void()> ended) {
+    return m_picker->start(purpose, city, std::move(picked), std::move(ended));
+}
+
+bool CityPanel::isPicking() const {
+    return m_picker->isPicking();
+}
+
+void CityPanel::cancelPick() {
+    m_picker->cancel();
 }
 
 bool CityPanel::selectCity(int city) {
