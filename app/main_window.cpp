@@ -619,11 +619,14 @@ void MainWindow::reportSaved(const QStringList& fileNames) {
 
 void MainWindow::viewsFollowFiles(const QStringList& fileNames) {
     const auto written = [&](const QString& name) { return fileNames.contains(name, Qt::CaseInsensitive); };
-    // An open table window of a written save reads its table again: it shows what was written, and its next
-    // batch expects it.
-    for (TableWindow* table : findChildren<TableWindow*>())
-        if (!table->saveFile().isEmpty() && written(QFileInfo(table->saveFile()).fileName()))
-            table->refreshAfterSave();
+    // An open table window reads its table again: it shows what was written (the faces too, after a write of
+    // the picture store), and its next batch expects it. Only its own save can be written while it is open.
+    for (TableWindow* table : findChildren<TableWindow*>()) table->refreshAfterSave();
+    // The open save's line in the welcome area names its player's officer as the name table holds him now.
+    if (saveIsOpen() && written(gamefolder::slotFileName(변수_오픈파일번호))) {
+        서브_오픈관련변수할당_루틴(변수_오픈파일번호);
+        showOpenedSave();
+    }
     // The new-officer dialog, hidden between uses, reads its officer again when his file was written.
     if (m_신장수대화상자 && !m_신장수대화상자->isVisible() &&
         (written(gamefolder::kSystemSave) || written(gamefolder::kScenario)))

@@ -302,7 +302,7 @@ void TstSaveViews::pendingBatchAskedFirst() {
 }
 
 // A name saved in the officer panel, twice in a row, is the table's at once: its cell, its find box, its
-// preview and its export.
+// preview and its export; and the welcome area's.
 void TstSaveViews::nameSavedInPanelReachesTheTable() {
     TableWindow* window = openTable(QStringLiteral("장수일람"));
     QVERIFY(window);
@@ -340,6 +340,10 @@ void TstSaveViews::nameSavedInPanelReachesTheTable() {
         }
         QVERIFY(!window->batchPending());  // emptied by the player
     }
+    // The welcome area names the player's officer, whom the panel showed first, by his new name.
+    click(QStringLiteral("장수닫음_버튼"));
+    const QString welcome = child<QLabel>(QStringLiteral("안내"))->text();
+    QVERIFY2(welcome.contains(QStringLiteral("병정")), qPrintable(welcome));
 }
 
 void TstSaveViews::restoreReachesTheTable_data() {
