@@ -34,7 +34,7 @@ MapMarker mapMarker(int city, int currentCity, int hoverCity);
 
 // 변수_클릭버튼번호 while the officer panel uses the map as a picker.
 namespace MapPick {
-constexpr qint16 Force = 101, Place = 102, Cancelled = 103;
+constexpr qint16 Force = 101, Place = 102;
 }
 
 // The row of the officer panel's force box that shows the force of a picked city whose byte 0 is
