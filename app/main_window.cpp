@@ -197,33 +197,6 @@ void MainWindow::buildButtons() {
     m_백업복원_버튼->setGeometry(left, twips(kPanelTop + kPanelHeight) + 6, 112, 28);
     connect(m_백업복원_버튼, &QPushButton::clicked, this, &MainWindow::onBackupButton);
 
-    // The save and close buttons that the panels share; they sit at the bottom right of the work area.
-    struct PanelButton {
-        ImageButton** button;
-        const char16_t* name;
-        bool save;
-        QString toolTip;
-    };
-    const PanelButton panelButtons[] = {
-        {&m_장수저장_버튼, u"장수저장_버튼", true, QStringLiteral("저장")},
-        {&m_장수닫음_버튼, u"장수닫음_버튼", false, QStringLiteral("닫기")},
-        {&m_도시저장_버튼, u"도시저장_버튼", true, QStringLiteral("저장")},
-        {&m_도시닫음_버튼, u"도시닫음_버튼", false, QStringLiteral("닫기")},
-        {&m_그래픽저장_버튼, u"그래픽저장_버튼", true,
-         QStringLiteral("선택된 얼굴이미지로 저장됩니다.  도뮤린 초기화면으로 되돌아간후 다시로딩하세요")},
-        {&m_그래픽닫음_버튼, u"그래픽닫음_버튼", false, QStringLiteral("닫기")},
-    };
-    const int right = twips(kPanelLeft + kPanelWidth) - 12;
-    const int bottom = twips(kPanelTop + kPanelHeight) - 12;
-    i = 0;
-    for (const PanelButton& b : panelButtons) {
-        auto* store = m_stores.at(b.save ? QStringLiteral("저장_업다운") : QStringLiteral("닫음_업다운"));
-        auto* button = new ImageButton(QString::fromUtf16(b.name), store, centralWidget());
-        button->setToolTip(b.toolTip);
-        button->move(right - (b.save ? 2 : 1) * (button->width() + 6) + 6, bottom - button->height());
-        *b.button = button;
-        m_panelButtons[i++] = button;
-    }
     // Footer: the opened slot and the version.
     auto* openedCaption = new QLabel(QStringLiteral("열린 세이브파일"), centralWidget());
     m_보기파일번호 = new QLabel(QStringLiteral("0"), centralWidget());
@@ -327,9 +300,17 @@ bool MainWindow::mayCloseSave(const QString& what) {
                               .arg(변수_오픈파일번호));
 }
 
-void MainWindow::closeSave() {
+bool MainWindow::closeSave() {
+    if (!closeSaveViews()) return false;
     m_보기파일번호->setText(QStringLiteral("0"));
     showOpenedSave();
+    return true;
+}
+
+bool MainWindow::closeSaveViews() {
+    for (TableWindow* table : findChildren<TableWindow*>())
+        if (!table->closeWithSave()) return false;
+    return true;
 }
 
 QFrame* MainWindow::makePanel(const QString& name) {
@@ -372,68 +353,59 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::buildPanels() {
-    m_장수상자_바탕 = makePanel(QStringLiteral("장수상자_바탕"));
-    m_도시상자_바탕 = makePanel(QStringLiteral("도시상자_바탕"));
-    m_관계상자_바탕 = makePanel(QStringLiteral("관계상자_바탕"));
-    m_이미지변경상자_바탕 = makePanel(QStringLiteral("이미지변경상자_바탕"));
-    m_오픈상자_바탕 = makePanel(QStringLiteral("오픈상자_바탕"));
-    m_지도상자_바탕 = makePanel(QStringLiteral("지도상자_바탕"));
-    m_지도상자_바탕->resize(twips(kMapWidth), twips(kMapHeight));
-    m_도시지도_취소 = new QPushButton(QStringLiteral("취소"), m_지도상자_바탕);
-    m_도시지도_취소->setObjectName(QStringLiteral("도시지도_취소"));
-    m_도시지도_취소->setToolTip(QStringLiteral("닫기"));
-    m_도시지도_취소->hide();
-    connect(m_도시지도_취소, &QPushButton::clicked, this, &MainWindow::onMapCancel);
-    // The frame drawn around the map while the officer panel picks a city on it.
-    m_지도테두리 = new QFrame(centralWidget());
-    m_지도테두리->setObjectName(QStringLiteral("지도테두리"));
-    m_지도테두리->setGeometry(twips(city::MapGeometry::FramePlace.left),
-                              twips(city::MapGeometry::FramePlace.top), twips(city::MapGeometry::FrameWidth),
-                              twips(city::MapGeometry::FrameHeight));
-    m_지도테두리->setStyleSheet(
-        QStringLiteral("QFrame#지도테두리 { background: rgb(59, 47, 34);"
-                       " border: 3px solid #c9a85c; border-radius: 6px; }"));
-    auto* pickHint = new QLabel(m_지도테두리);
-    pickHint->setObjectName(QStringLiteral("pickHint"));
-    pickHint->setAlignment(Qt::AlignCenter);
-    pickHint->setStyleSheet(QStringLiteral("color: #f0dca8; font-weight: bold; background: transparent;"));
-    pickHint->setGeometry(0, 0,
-                          twips(city::MapGeometry::PickerPlace.left - city::MapGeometry::FramePlace.left),
-                          twips(city::MapGeometry::FrameHeight));
-    m_지도테두리->hide();
-
     // The editing panels: one row each. A panel is made, and fills its container, when first opened.
+    const QRect mapPlace(kMapLeft, kMapTop, kMapWidth, kMapHeight);
     m_panels = {
-        {app::Task::Officer, true, m_장수상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
-         [this](QFrame* container) -> QWidget* { return new OfficerPanel(*this, container); }},
-        {app::Task::Relations, true, m_관계상자_바탕, m_장수저장_버튼, m_장수닫음_버튼,
-         [this](QFrame* container) -> QWidget* { return new RelationsPanel(*this, container); }},
-        {app::Task::Graphics, false, m_이미지변경상자_바탕, m_그래픽저장_버튼, m_그래픽닫음_버튼,
-         [this](QFrame* container) -> QWidget* { return new GraphicsPanel(*this, container); }},
-        {app::Task::City, true, m_도시상자_바탕, m_도시저장_버튼, m_도시닫음_버튼,
-         [this](QFrame* container) -> QWidget* {
+        {app::Task::Officer,
+         true,
+         u"장수상자_바탕",
+         kParkOfficer,
+         {u"장수저장_버튼", QStringLiteral("저장")},
+         {u"장수닫음_버튼", QStringLiteral("닫기")},
+         [this](QFrame* container, QFrame*) -> QWidget* { return new OfficerPanel(*this, container); }},
+        {app::Task::Relations,
+         true,
+         u"관계상자_바탕",
+         kParkOfficer,
+         {u"장수저장_버튼", QStringLiteral("저장")},
+         {u"장수닫음_버튼", QStringLiteral("닫기")},
+         [this](QFrame* container, QFrame*) -> QWidget* { return new RelationsPanel(*this, container); }},
+        {app::Task::Graphics,
+         false,
+         u"이미지변경상자_바탕",
+         kParkMap,
+         {u"그래픽저장_버튼",
+          QStringLiteral("선택된 얼굴이미지로 저장됩니다.  도뮤린 초기화면으로 되돌아간후 다시로딩하세요")},
+         {u"그래픽닫음_버튼", QStringLiteral("닫기")},
+         [this](QFrame* container, QFrame*) -> QWidget* { return new GraphicsPanel(*this, container); }},
+        {app::Task::City,
+         true,
+         u"도시상자_바탕",
+         kParkCity,
+         {u"도시저장_버튼", QStringLiteral("저장")},
+         {u"도시닫음_버튼", QStringLiteral("닫기")},
+         [this, mapPlace](QFrame* container, QFrame* map) -> QWidget* {
              // The map lies over the panel: the panel leaves that part free.
-             const QRect mapArea(twips(kMapLeft - kPanelLeft), twips(kMapTop - kPanelTop), twips(kMapWidth),
-                                 twips(kMapHeight));
-             auto* cities = new CityPanel(*this, m_지도상자_바탕, mapArea, container);
-             connect(cities, &CityPanel::citySelected, this, &MainWindow::onCitySelected);
-             m_도시지도_취소->raise();
-             return cities;
+             const QRect mapArea(twips(mapPlace.left() - kPanelLeft), twips(mapPlace.top() - kPanelTop),
+                                 twips(mapPlace.width()), twips(mapPlace.height()));
+             return new CityPanel(*this, map, mapArea, &MainWindow::twips, container);
          },
-         [this] {
-             // The map lies over its place in the city panel.
-             m_도시지도_취소->hide();
-             m_지도상자_바탕->move(twips(kMapLeft), twips(kMapTop));
-             m_지도상자_바탕->show();
-             m_지도상자_바탕->raise();
-         }},
+         {u"지도상자_바탕", mapPlace, kParkMap},
+         true},
     };
-    for (ImageButton* button : {m_장수저장_버튼, m_그래픽저장_버튼, m_도시저장_버튼})
-        connect(button, &QAbstractButton::clicked, this, [this, button] { onSharedButton(button, true); });
-    for (ImageButton* button : {m_장수닫음_버튼, m_그래픽닫음_버튼, m_도시닫음_버튼})
-        connect(button, &QAbstractButton::clicked, this, [this, button] { onSharedButton(button, false); });
-
-    // The panel buttons sit on top of the panels.
+    // Containers in the rows' order, the slot list's and then the companions, so that a companion lies over
+    // its panel; the shared buttons on top of them all.
+    for (PanelRow& row : m_panels) row.frame = makePanel(QString::fromUtf16(row.container));
+    m_오픈상자_바탕 = makePanel(QStringLiteral("오픈상자_바탕"));
+    for (PanelRow& row : m_panels) {
+        if (row.companion.name) {
+            row.companionFrame = makePanel(QString::fromUtf16(row.companion.name));
+            row.companionFrame->resize(twips(row.companion.place.width()),
+                                       twips(row.companion.place.height()));
+        }
+        row.saveButton = sharedButton(row.save, true);
+        row.closeButton = sharedButton(row.close, false);
+    }
     for (ImageButton* button : m_panelButtons) button->raise();
 
     // The keys of every panel: Escape leaves what is on show as its 취소 or 닫기 does (the map picker, the
@@ -449,15 +421,33 @@ void MainWindow::buildPanels() {
     });
 }
 
+ImageButton* MainWindow::sharedButton(const SharedButton& shared, bool save) {
+    // The save and close buttons that the panels share sit at the bottom right of the work area; panels that
+    // name the same button share it.
+    const QString name = QString::fromUtf16(shared.name);
+    for (ImageButton* button : m_panelButtons)
+        if (button->objectName() == name) return button;
+    auto* store = m_stores.at(save ? QStringLiteral("저장_업다운") : QStringLiteral("닫음_업다운"));
+    auto* button = new ImageButton(name, store, centralWidget());
+    button->setToolTip(shared.toolTip);
+    const int right = twips(kPanelLeft + kPanelWidth) - 12;
+    const int bottom = twips(kPanelTop + kPanelHeight) - 12;
+    button->move(right - (save ? 2 : 1) * (button->width() + 6) + 6, bottom - button->height());
+    connect(button, &QAbstractButton::clicked, this, [this, button, save] { onSharedButton(button, save); });
+    m_panelButtons.push_back(button);
+    return button;
+}
+
 bool MainWindow::pickingCity() const {
-    return 변수_클릭버튼번호 == city::MapPick::Force || 변수_클릭버튼번호 == city::MapPick::Place;
+    const CityPicker* picker = madePicker();
+    return picker && picker->isPicking();
 }
 
 void MainWindow::onEscape() {
     // An open list or a composing input method takes the key; the panel is left by the next one.
     if (widgets::escapeTakenByListOrComposition()) return;
     if (pickingCity()) {
-        onMapCancel();
+        madePicker()->cancelPick();
     } else if (EditorPanel* shown = currentPanel()) {
         shown->closeClicked();
     } else if (변수_클릭버튼번호 == app::Task::SlotList && m_오픈상자_바탕->isVisible()) {
@@ -488,9 +478,9 @@ EditorPanel* MainWindow::panel(qint16 task) {
     for (PanelRow& row : m_panels) {
         if (row.task != task) continue;
         if (!row.panel) {
-            row.widget = row.make(row.container);
+            row.widget = row.make(row.frame, row.companionFrame);
             row.panel = dynamic_cast<EditorPanel*>(row.widget);
-            auto* box = new QHBoxLayout(row.container);
+            auto* box = new QHBoxLayout(row.frame);
             box->setContentsMargins(0, 0, 0, 0);
             box->addWidget(row.widget);
             row.widget->show();  // made inside a container that may be on show already
@@ -505,7 +495,9 @@ void MainWindow::onSharedButton(ImageButton* button, bool save) {
     // The officer and relations panels share one pair of buttons: the button acts on the current task's
     // panel, and closes the work area when that task has no panel of its own.
     for (PanelRow& row : m_panels) {
-        if (row.task != 변수_클릭버튼번호 || (save ? row.save : row.close) != button || !row.panel) continue;
+        if (row.task != 변수_클릭버튼번호 || (save ? row.saveButton : row.closeButton) != button ||
+            !row.panel)
+            continue;
         if (save)
             row.panel->saveClicked();
         else
@@ -543,30 +535,34 @@ void MainWindow::버튼온오프_대화상자_온_루틴() {
         m_안내->hide();
     }
     if (const PanelRow* row = panelRow(변수_클릭버튼번호)) {
-        placePanel(row->container);
+        placePanel(row->frame);
         m_안내->hide();
-        if (row->shown) row->shown();
-        row->save->show();
-        row->close->show();
+        if (QFrame* companion = row->companionFrame) {
+            companion->move(twips(row->companion.place.left()), twips(row->companion.place.top()));
+            companion->show();
+            companion->raise();
+        }
+        row->saveButton->show();
+        row->closeButton->show();
     }
     for (ImageButton* button : m_panelButtons) button->raise();
 }
 
 void MainWindow::버튼온오프_대화상자_닫기_루틴() {
+    if (pickingCity()) madePicker()->cancelPick();
     for (ImageButton* button : m_mainButtons) button->setEnabled(true);
     m_백업복원_버튼->setEnabled(true);
     m_안내->show();
-    for (QWidget* w : {static_cast<QWidget*>(m_장수상자_바탕), static_cast<QWidget*>(m_관계상자_바탕),
-                       static_cast<QWidget*>(m_오픈상자_바탕), static_cast<QWidget*>(m_이미지변경상자_바탕),
-                       static_cast<QWidget*>(m_지도상자_바탕), static_cast<QWidget*>(m_도시상자_바탕),
-                       static_cast<QWidget*>(m_도시지도_취소), static_cast<QWidget*>(m_지도테두리)})
-        w->hide();
+    m_오픈상자_바탕->hide();
+    for (PanelRow& row : m_panels) {
+        row.frame->hide();
+        row.frame->move(twips(row.park.x()), twips(row.park.y()));
+        if (QFrame* companion = row.companionFrame) {
+            companion->hide();
+            companion->move(twips(row.companion.park.x()), twips(row.companion.park.y()));
+        }
+    }
     for (ImageButton* button : m_panelButtons) button->hide();
-    m_장수상자_바탕->move(twips(kParkOfficer.x()), twips(kParkOfficer.y()));
-    m_관계상자_바탕->move(twips(kParkOfficer.x()), twips(kParkOfficer.y()));
-    m_지도상자_바탕->move(twips(kParkMap.x()), twips(kParkMap.y()));
-    m_이미지변경상자_바탕->move(twips(kParkMap.x()), twips(kParkMap.y()));
-    m_도시상자_바탕->move(twips(kParkCity.x()), twips(kParkCity.y()));
 }
 
 void MainWindow::openPanel(qint16 task) {
@@ -578,7 +574,7 @@ void MainWindow::openPanel(qint16 task) {
     // Another panel on show is left first, through its own save question.
     if (!leaveCurrentPanel()) return;
     if (row->needsSave && !saveIsOpen()) return;
-    if (!row->needsSave) closeSave();
+    if (!row->needsSave && !closeSave()) return;
     변수_클릭버튼번호 = task;
     버튼온오프_대화상자_온_루틴();
     panel(task)->open();
@@ -591,10 +587,10 @@ MainWindow::PanelRow* MainWindow::panelRow(qint16 task) {
 }
 
 EditorPanel* MainWindow::currentPanel() const {
-    // While the officer panel picks a city on the map, the officer panel is still the one on show.
-    const qint16 task = pickingCity() ? app::Task::Officer : 변수_클릭버튼번호;
+    // While a panel picks a city on the map, that panel is still the one on show.
+    const qint16 task = pickingCity() ? m_pickingTask : 변수_클릭버튼번호;
     for (const PanelRow& row : m_panels)
-        if (row.task == task && row.panel && row.container->isVisible()) return row.panel;
+        if (row.task == task && row.panel && row.frame->isVisible()) return row.panel;
     return nullptr;
 }
 
@@ -602,7 +598,7 @@ bool MainWindow::leaveCurrentPanel() {
     if (leaveQuestionOpen()) return false;
     EditorPanel* current = currentPanel();
     if (!current) return true;
-    if (pickingCity()) onMapCancel();
+    if (pickingCity()) madePicker()->cancelPick();
     if (!current->leave()) return false;
     버튼온오프_대화상자_닫기_루틴();
     return true;
@@ -611,7 +607,7 @@ bool MainWindow::leaveCurrentPanel() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The window's close box leaves the panel on show like its own close button: the player is asked about
     // unsaved edits, and 취소 (or a save that failed) keeps the window open.
-    if (!leaveCurrentPanel()) {
+    if (!leaveCurrentPanel() || !closeSaveViews()) {
         event->ignore();
         return;
     }
@@ -626,10 +622,16 @@ void MainWindow::reportSaved(const QStringList& fileNames) {
 }
 
 void MainWindow::viewsFollowFiles(const QStringList& fileNames) {
-    // An open table window reads its table again: it shows what was written, and its next batch expects it.
-    for (TableWindow* table : findChildren<TableWindow*>()) table->refreshAfterSave();
-    // The new-officer dialog, hidden between uses, reads its officer again when his file was written.
     const auto written = [&](const QString& name) { return fileNames.contains(name, Qt::CaseInsensitive); };
+    // An open table window reads its table again: it shows what was written (the faces too, after a write of
+    // the picture store), and its next batch expects it. Only its own save can be written while it is open.
+    for (TableWindow* table : findChildren<TableWindow*>()) table->refreshAfterSave();
+    // The open save's line in the welcome area names its player's officer as the name table holds him now.
+    if (saveIsOpen() && written(gamefolder::slotFileName(변수_오픈파일번호))) {
+        서브_오픈관련변수할당_루틴(변수_오픈파일번호);
+        showOpenedSave();
+    }
+    // The new-officer dialog, hidden between uses, reads its officer again when his file was written.
     if (m_신장수대화상자 && !m_신장수대화상자->isVisible() &&
         (written(gamefolder::kSystemSave) || written(gamefolder::kScenario)))
         m_신장수대화상자->readAgain();
@@ -638,8 +640,7 @@ void MainWindow::viewsFollowFiles(const QStringList& fileNames) {
 void MainWindow::onNewOfficerButton() {
     ensureGameData();
     if (!mayCloseSave(QStringLiteral("신장수를"))) return;
-    if (!leaveCurrentPanel()) return;
-    closeSave();
+    if (!leaveCurrentPanel() || !closeSave()) return;
     변수_클릭버튼번호 = app::Task::NewOfficer;
     버튼온오프_대화상자_온_루틴();
     // The dialog is made once and only hidden by its close, so it shows the officer of its last use again.
@@ -690,7 +691,7 @@ void MainWindow::afterRestore(const QString& fileName) {
     if (slot == 변수_오픈파일번호) {
         CurYear = qint16(slotList()->yearLabel(slot)->text().toInt());
         m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
-        prepareCityPanel();
+        if (CityPicker* picker = cityPicker()) picker->prepareForSave();
     }
     if (slot == 변수_오픈파일번호 && saveIsOpen()) showOpenedSave();
     viewsFollowFiles({fileName});
@@ -729,6 +730,8 @@ void MainWindow::서브_오픈관련변수할당_루틴(int slot) {
 }
 
 void MainWindow::openSlot(int slot) {
+    // The views of the save open now close with it; 취소 in one of them keeps it open, the slot list on show.
+    if (saveIsOpen() && slot != 변수_오픈파일번호 && !closeSaveViews()) return;
     변수_오픈파일번호 = qint16(slot);
     m_openedPlayerOfficer = m_slotSummary[slot].playerOfficer;
     CurYear = qint16(slotList()->yearLabel(slot)->text().toInt());
@@ -736,79 +739,38 @@ void MainWindow::openSlot(int slot) {
     m_보기파일번호->setText(QString::number(slot));
     showOpenedSave();  // the welcome area and the buttons' tool tips name the slot
     변수_오픈한세이브파일명 = gamefolder::filePath(변수_도뮤린설치폴더명, gamefolder::slotFileName(slot));
-    prepareCityPanel();
+    // The city map is made ready with the save: the panels pick cities on it before its own panel opens.
+    if (CityPicker* picker = cityPicker()) picker->prepareForSave();
 }
 
-void MainWindow::prepareCityPanel() {
-    // The city panel is made with the first save opened: the officer panel picks cities on its map.
-    cityPanel()->prepare();
+CityPicker* MainWindow::cityPicker() {
+    for (PanelRow& row : m_panels)
+        if (row.picker) return dynamic_cast<CityPicker*>(panel(row.task));
+    return nullptr;
 }
 
-CityPanel* MainWindow::cityPanel() {
-    return dynamic_cast<CityPanel*>(panel(app::Task::City));
+CityPicker* MainWindow::madePicker() const {
+    for (const PanelRow& row : m_panels)
+        if (row.picker) return dynamic_cast<CityPicker*>(row.panel);
+    return nullptr;
 }
 
 bool MainWindow::pickCity(CityPick purpose, int city, std::function<void(const PickedCity&)> picked) {
-    const qint16 mode = purpose == CityPick::Force ? city::MapPick::Force : city::MapPick::Place;
-    CityPanel* cities = cityPanel();
-    if (!cities->editor().isPrepared() && !cities->prepare()) return false;
-    // The officer's city becomes the map's current city, as a click on its button would make it.
-    if (city > 0 && !cities->selectCity(city)) return false;
-    변수_클릭버튼번호 = mode;
-    m_cityPicked = std::move(picked);
-    const QPoint place(twips(city::MapGeometry::PickerPlace.left), twips(city::MapGeometry::PickerPlace.top));
-    m_도시지도_취소->adjustSize();
-    // In the open sea at the bottom right, where no city lies.
-    m_도시지도_취소->move(m_지도상자_바탕->width() - m_도시지도_취소->width() - 8,
-                          m_지도상자_바탕->height() - m_도시지도_취소->height() - 8);
-    m_지도테두리->findChild<QLabel*>(QStringLiteral("pickHint"))
-        ->setText(mode == city::MapPick::Force ? QStringLiteral("세력을\n정할\n도시를\n고르세요")
-                                               : QStringLiteral("옮겨 갈\n도시를\n고르세요"));
-    m_도시지도_취소->show();
-    m_도시지도_취소->raise();
-    m_지도상자_바탕->move(place);
-    m_장수닫음_버튼->setEnabled(false);
-    m_장수저장_버튼->setEnabled(false);
-    m_지도테두리->show();
-    m_지도테두리->raise();
-    m_지도상자_바탕->show();
-    m_지도상자_바탕->raise();
+    // The panel on show asks; its shared buttons wait while the map is up.
+    PanelRow* asking = panelRow(변수_클릭버튼번호);
+    CityPicker* picker = cityPicker();
+    if (!asking || !picker || picker->isPicking()) return false;
+    const auto ended = [this, asking] {
+        asking->saveButton->setEnabled(true);
+        asking->closeButton->setEnabled(true);
+        변수_클릭버튼번호 = asking->task;
+    };
+    if (!picker->startPick(purpose, city, std::move(picked), ended)) return false;
+    m_pickingTask = asking->task;
+    변수_클릭버튼번호 = purpose == CityPick::Force ? city::MapPick::Force : city::MapPick::Place;
+    asking->saveButton->setEnabled(false);
+    asking->closeButton->setEnabled(false);
     return true;
-}
-
-void MainWindow::onCitySelected() {
-    m_장수닫음_버튼->setEnabled(true);
-    m_장수저장_버튼->setEnabled(true);
-    if (변수_클릭버튼번호 != city::MapPick::Force && 변수_클릭버튼번호 != city::MapPick::Place &&
-        변수_클릭버튼번호 != city::MapPick::Cancelled)
-        return;
-    const bool cancelled = 변수_클릭버튼번호 == city::MapPick::Cancelled;
-    const auto picked = std::exchange(m_cityPicked, {});
-    endCityPick();
-    if (cancelled || !picked) return;
-    const city::CityEditor& cities = cityPanel()->editor();
-    PickedCity pick;
-    pick.city = cities.currentCity();
-    pick.forceCode = cities.forces().codeOfEntry(quint8(cities.buffer().forceEntry()));
-    picked(pick);
-}
-
-void MainWindow::onMapCancel() {
-    변수_클릭버튼번호 = city::MapPick::Cancelled;
-    cityPanel()->selectCity(cityPanel()->editor().currentCity());
-    // A city that could no longer be read leaves the pick open: it ends here all the same.
-    if (변수_클릭버튼번호 == city::MapPick::Cancelled) endCityPick();
-}
-
-void MainWindow::endCityPick() {
-    m_지도상자_바탕->hide();
-    m_지도상자_바탕->move(twips(kParkMap.x()), twips(kParkMap.y()));
-    m_지도테두리->hide();
-    m_도시지도_취소->hide();
-    m_장수닫음_버튼->setEnabled(true);
-    m_장수저장_버튼->setEnabled(true);
-    m_cityPicked = {};
-    변수_클릭버튼번호 = app::Task::Officer;
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 // opened save.
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <map>
@@ -29,9 +31,6 @@ class NewOfficerDialog;
 namespace gamefiles {
 class PictureConverter;
 }  // namespace gamefiles
-namespace city {
-class CityPanel;
-}  // namespace city
 
 namespace app {
 
@@ -94,13 +93,17 @@ private:
     widgets::EditorPanel* currentPanel() const;
     // Leaves the panel on show through its save question and closes it; false when the player stays.
     bool leaveCurrentPanel();
-    bool pickingCity() const;  // the officer panel picks a city on the map
+    bool pickingCity() const;  // a panel picks a city on the map
     void onEscape();
     // Asks before a panel that works without a save closes the open one; true when nothing is open or the
     // player agreed.
     bool mayCloseSave(const QString& what);
-    // Closes the open save: 보기파일번호 back to "0", the welcome area and the buttons' tool tips follow.
-    void closeSave();
+    // Closes the open save: its views close first (closeSaveViews), then 보기파일번호 goes back to "0" and
+    // the welcome area and the buttons' tool tips follow. False, the save still open, when the player stays.
+    bool closeSave();
+    // The views that belong to the open save (its table windows) close, each through its own question when
+    // it holds a batch not applied; false when the player stays in one of them.
+    bool closeSaveViews();
     // The welcome area and the tool tips of the buttons that edit the open save, for the save open now.
     void showOpenedSave();
     void onNewOfficerButton();
@@ -113,11 +116,9 @@ private:
     // takes them afresh, so that only another program's change is reported as one at its next save.
     void viewsFollowFiles(const QStringList& fileNames);
     void openSlot(int slot);
-    void prepareCityPanel();
-    city::CityPanel* cityPanel();
-    void onCitySelected();
-    void onMapCancel();
-    void endCityPick();
+    // The panel that holds the city map, made on first use, or nullptr; madePicker gives it only once made.
+    widgets::CityPicker* cityPicker();
+    widgets::CityPicker* madePicker() const;
 
     void placePanel(QWidget* panel);
     QFrame* makePanel(const QString& name);
@@ -129,22 +130,41 @@ private:
     bool m_gameDataLoaded = false;
     std::unique_ptr<gamefiles::PictureConverter> m_pictures;
 
-    // One row per editing panel: its task, the container it fills, the shared save and close buttons that
-    // act on it, and how it is made. A panel is made when its task is first opened.
+    // One row per editing panel, the only place that knows it: its task, its container (named, in the work
+    // area while on show, parked at a place of its own otherwise), the shared save and close buttons that act
+    // on it, how it is made and the companion widget shown with it (the city map, at its own place in the
+    // work area). A panel is made when its task is first opened; a panel that is the host's city picker
+    // (widgets::CityPicker) is made with the first save opened.
+    struct SharedButton {
+        const char16_t* name;
+        QString toolTip;
+    };
+    struct Companion {
+        const char16_t* name = nullptr;  // none when null
+        QRect place;                     // twips, while the panel is on show
+        QPoint park;                     // twips
+    };
     struct PanelRow {
         qint16 task;
         bool needsSave;  // acts only on an opened save; false: opening the panel closes the save
-        QFrame* container;
-        widgets::ImageButton* save;
-        widgets::ImageButton* close;
-        std::function<QWidget*(QFrame* container)> make;
-        std::function<void()> shown = {};  // what else is shown with the panel
+        const char16_t* container;
+        QPoint park;  // twips
+        SharedButton save, close;
+        std::function<QWidget*(QFrame* container, QFrame* companion)> make;
+        Companion companion = {};
+        bool picker = false;  // the panel is the host's city picker
+        QFrame* frame = nullptr;
+        QFrame* companionFrame = nullptr;
+        widgets::ImageButton* saveButton = nullptr;
+        widgets::ImageButton* closeButton = nullptr;
         QWidget* widget = nullptr;
         widgets::EditorPanel* panel = nullptr;
     };
     std::vector<PanelRow> m_panels;
     PanelRow* panelRow(qint16 task);
     void onSharedButton(widgets::ImageButton* button, bool save);
+    widgets::ImageButton* sharedButton(const SharedButton& button, bool save);
+    qint16 m_pickingTask = 0;  // the task whose panel picks a city on the map
     std::array<gamefiles::SlotSummary, 10> m_slotSummary{};
     gamefiles::SlotListCache m_slotCache;  // the slot files as the slot list last read them
 
@@ -159,16 +179,9 @@ private:
     widgets::ImageButton *m_가이드버튼 = nullptr, *m_열기버튼 = nullptr, *m_장수편집버튼 = nullptr,
                          *m_도시편집버튼 = nullptr, *m_관계버튼 = nullptr, *m_세력버튼 = nullptr,
                          *m_신장수버튼 = nullptr, *m_종료버튼 = nullptr;
-    std::array<widgets::ImageButton*, 6> m_panelButtons{};
-    widgets::ImageButton *m_장수저장_버튼 = nullptr, *m_장수닫음_버튼 = nullptr, *m_도시저장_버튼 = nullptr,
-                         *m_도시닫음_버튼 = nullptr, *m_그래픽저장_버튼 = nullptr,
-                         *m_그래픽닫음_버튼 = nullptr;
+    std::vector<widgets::ImageButton*> m_panelButtons;  // the shared save and close buttons, once each
     QLabel* m_임시바탕_그림 = nullptr;
-    QFrame *m_장수상자_바탕 = nullptr, *m_도시상자_바탕 = nullptr, *m_관계상자_바탕 = nullptr,
-           *m_이미지변경상자_바탕 = nullptr, *m_오픈상자_바탕 = nullptr, *m_지도상자_바탕 = nullptr;
-    QPushButton* m_도시지도_취소 = nullptr;
-    QFrame* m_지도테두리 = nullptr;
-    std::function<void(const widgets::PickedCity&)> m_cityPicked;  // what a pick on the map hands over
+    QFrame* m_오픈상자_바탕 = nullptr;
     SlotListPanel* m_slotList = nullptr;
     QLabel* m_보기파일번호 = nullptr;
     QLabel* m_저장알림_라벨 = nullptr;     // the footer line that says what the last save wrote

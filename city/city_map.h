@@ -33,7 +33,7 @@ MapMarker mapMarker(int city, int currentCity, int hoverCity);
 
 // 변수_클릭버튼번호 while the officer panel uses the map as a picker.
 namespace MapPick {
-constexpr qint16 Force = 101, Place = 102, Cancelled = 103;
+constexpr qint16 Force = 101, Place = 102;
 }
 
 }  // namespace city

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "city/city_map_picker.h"
 #include "city/city_map_widget.h"
 #include "city/city_table_window.h"
 #include "gamefiles/name_tables.h"
@@ -63,7 +65,8 @@ private:
     QColor m_text{0, 0, 0}, m_background{255, 255, 255};
 };
 
-CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent)
+CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapArea,
+                     std::function<int(int)> twips, QWidget* parent)
     : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("cityPanel"));
 
@@ -73,6 +76,7 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     mapLayout->addWidget(m_map);
     m_map->show();
     connect(m_map, &CityMapWidget::cityClicked, this, [this](int city) { selectCity(city); });
+    m_picker = new CityMapPicker(*this, mapContainer, std::move(twips));
 
     m_도시이름_콤보 = new FindBox(QStringLiteral("도시이름_콤보"), this);
     m_도시이름_콤보->setMinimumWidth(150);
@@ -353,6 +357,19 @@ void CityPanel::showCityRow(int city) {
     // The name on show is selected, so a name typed next replaces it; the next click selects it too.
     m_도시이름_콤보->lineEdit()->selectAll();
     m_selectNameOnClick = true;
+}
+
+bool CityPanel::startPick(CityPick purpose, int city, std::function<void(const PickedCity&)> picked,
+                          std::function<void()> ended) {
+    return m_picker->start(purpose, city, std::move(picked), std::move(ended));
+}
+
+bool CityPanel::isPicking() const {
+    return m_picker->isPicking();
+}
+
+void CityPanel::cancelPick() {
+    m_picker->cancel();
 }
 
 bool CityPanel::selectCity(int city) {

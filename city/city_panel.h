@@ -5,11 +5,13 @@
 // and hands the typed values back to it; the editor composes the save.
 //
 // The panel is prepared when a save is opened, not when it is shown: the map keeps its colours and its
-// current city for the officer panel, which picks cities on the same map.
+// current city for the other panels, which pick cities on the same map through the host (the panel is the
+// host's city picker).
 
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "city/city_editor.h"
 #include "widgets/editor_host.h"
@@ -25,22 +27,33 @@ class NumberBox;
 
 namespace city {
 
+class CityMapPicker;
 class CityMapWidget;
 class CityTableWindow;
 class ForceComboBox;
 class ForceLegend;
 
-class CityPanel : public QWidget, public widgets::EditorPanel {
+class CityPanel : public QWidget, public widgets::EditorPanel, public widgets::CityPicker {
     Q_OBJECT
 public:
     // The map is made inside mapContainer (지도상자_바탕), which the main window shows with the panel;
-    // mapArea is the part of the panel it covers then, which the panel leaves free.
-    CityPanel(widgets::EditorHost& host, QWidget* mapContainer, const QRect& mapArea, QWidget* parent);
+    // mapArea is the part of the panel it covers then, which the panel leaves free. twips turns the map's
+    // geometry into pixels of the window, for the picker.
+    CityPanel(widgets::EditorHost& host, QWidget* mapContainer, const QRect& mapArea,
+              std::function<int(int)> twips, QWidget* parent);
 
     void open() override;          // the panel was shown by the city button
     void saveClicked() override;   // 도시저장_버튼
     void closeClicked() override;  // 도시닫음_버튼
     bool leave() override;
+
+    // The host's city picker (widgets::CityPicker).
+    bool prepareForSave() override { return prepare(); }
+    bool startPick(widgets::CityPick purpose, int city,
+                   std::function<void(const widgets::PickedCity&)> picked,
+                   std::function<void()> ended) override;
+    bool isPicking() const override;
+    void cancelPick() override;
 
     // The preparation when a save is opened: city list, map tool tips, force list, support copies, city 1,
     // "민심최고", tab "일반". Returns false, with the player told why, when the save cannot be read.
@@ -63,7 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-    // A city was selected (by the player or by code); the main window ends a pick of the officer panel here.
+    // A city was selected (by the player or by code); a pick of another panel ends here.
     void citySelected(int city);
 
 private:
@@ -84,6 +97,7 @@ private:
     widgets::EditorHost& m_host;
     city::CityEditor m_editor;
     CityMapWidget* m_map = nullptr;
+    CityMapPicker* m_picker = nullptr;
 
     int m_forceRow = -1;  // the row of 세력번호_콤보 on show, to tell another row from the same one
     // The next click into the city box selects its whole text: set when a city is shown and when the box

@@ -36,6 +36,7 @@ bool CityTableWindow::showTable() {
         showError(parentWidget(), error);
         return false;
     }
+    belongTo(m_host.openedSlot(), m_host.openedSaveFile());
     present();
     return true;
 }
@@ -46,7 +47,7 @@ QString CityTableWindow::gameFolder() const {
 
 bool CityTableWindow::reread() {
     QString error;
-    if (!m_table.read(m_host.openedSaveFile(), m_host.names().CityNameTable, &error)) {
+    if (!m_table.read(saveFile(), m_host.names().CityNameTable, &error)) {
         showError(this, error);
         return false;
     }

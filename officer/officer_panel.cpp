@@ -469,19 +469,19 @@ bool OfficerPanel::서브_세이브장수_장수데이터_저장_루틴(qint16 J
             서브_세이브장수_장수데이터_로드_루틴(qint16(n));
         return false;
     }
-    m_host.reportSaved({QFileInfo(m_host.openedSaveFile()).fileName()});
-    if (tableFull)
-        showInformation(this,
-                        QStringLiteral("활동 장수 목록에 빈 자리가 없어 이 장수를 목록에 넣지 못했습니다.\n"
-                                       "나머지 내용은 저장했습니다."));
-
-    // The list row and the name table follow the saved name and face; then the officer is shown anew.
+    // The name table follows the saved name and face before the other views are told of the save, so that
+    // they read the new name; then the list row, and the officer is shown anew.
     const QString display =
         officerDisplayName(m_바꿀이름[0]->text(), m_바꿀이름[1]->text(), m_바꿀이름[2]->text());
     int row = -1;
     for (int r = 0; r < m_장수리스트_콤보->count() && row < 0; ++r)
         if (m_host.names().officerAtRow(r, listColumn()) == n) row = r;
     m_host.names().setOfficerName(n, listColumn(), display, faceNumber());
+    m_host.reportSaved({QFileInfo(m_host.openedSaveFile()).fileName()});
+    if (tableFull)
+        showInformation(this,
+                        QStringLiteral("활동 장수 목록에 빈 자리가 없어 이 장수를 목록에 넣지 못했습니다.\n"
+                                       "나머지 내용은 저장했습니다."));
     if (row >= 0) {
         const QSignalBlocker blocker(m_장수리스트_콤보);
         m_장수리스트_콤보->setItemText(row, display);

@@ -60,8 +60,7 @@ QString OfficerTableWindow::gameFolder() const {
 
 bool OfficerTableWindow::reread() {
     QString error;
-    if (!m_table.read(m_host.openedSaveFile(), m_host.names(), m_host.openedSlot(), m_host.currentYear(),
-                      &error)) {
+    if (!m_table.read(saveFile(), m_host.names(), slot(), m_host.currentYear(), &error)) {
         showError(this, error);
         return false;
     }
@@ -78,6 +77,7 @@ bool OfficerTableWindow::showTable() {
         showError(parentWidget(), error);
         return false;
     }
+    belongTo(m_host.openedSlot(), m_host.openedSaveFile());
     m_faces.open(m_host.gameFolder(), m_host.pictures().paletteMap()[kFacePalette]);
     m_faceCache.clear();
     m_facesRendered = 0;
@@ -114,7 +114,7 @@ bool OfficerTableWindow::write(const batch::Preview& preview, QString* error,
     bool tableFull = false;
     if (!officer::applyOfficerValues(&m_table, preview, &written, &tableFull, error, failure)) return false;
     m_host.reportSaved(written);
-    const int slot = m_host.openedSlot();
+    const int slot = this->slot();
     QList<int> changed;
     for (const batch::Change& change : preview.changes) {
         if (!changed.contains(change.entry)) changed << change.entry;

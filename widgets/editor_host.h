@@ -50,6 +50,23 @@ public:
     virtual void reportSaved(const QStringList& fileNames) = 0;
 };
 
+// What a panel that holds the city map offers the host: the map as a picker for the other panels. The host's
+// pickCity hands over to it, so no panel knows which one holds the map.
+class CityPicker {
+public:
+    virtual ~CityPicker() = default;
+    // Made ready for the save opened now (the cities and colours of the map); false, with the player told
+    // why, when the save cannot be read.
+    virtual bool prepareForSave() = 0;
+    // Opens a pick as EditorHost::pickCity describes. `ended` runs when the pick ends, before `picked` (a
+    // pick of a city) or alone (a cancelled pick), so that the host takes back the panel first.
+    virtual bool startPick(CityPick purpose, int city, std::function<void(const PickedCity&)> picked,
+                           std::function<void()> ended) = 0;
+    virtual bool isPicking() const = 0;
+    // Ends an open pick as its 취소 does: nothing is picked.
+    virtual void cancelPick() = 0;
+};
+
 // What the main window needs of an editing panel: it is opened by its main button, the shared save and
 // close buttons act on the panel of the current task, and it is asked before anything else leaves it (the
 // window's close box, quitting).

@@ -1,6 +1,7 @@
 #include "widgets/table_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@
 #include "gamefiles/output_file.h"
 #include "gamefiles/settings_file.h"
 #include "gamefiles/typed_numbers.h"
+#include "widgets/leave.h"
 #include "widgets/message.h"
 
 using namespace gamefiles;
@@ -38,6 +40,11 @@ TableFileHook& tableFileHook() {
 }
 
 const QString kFolderKey = QStringLiteral("tableFolder");
+
+// "장수 일람 — 3번 세이브": a window or dialog title followed by the slot of its save.
+QString withSlot(const QString& title, int slot) {
+    return slot > 0 ? QStringLiteral("%1 — %2번 세이브").arg(title).arg(slot) : title;
+}
 }  // namespace
 
 void setTableFileHook(TableFileHook hook) {
@@ -126,7 +133,7 @@ bool TableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 }
 
 TableWindow::TableWindow(const QString& name, const QString& title, const QString& unit, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_name(name), m_unit(unit) {
+    : QWidget(parent, Qt::Window), m_name(name), m_title(title), m_unit(unit) {
     setObjectName(name);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -138,6 +145,46 @@ TableWindow::~TableWindow() {
     // destructor would delete it later, after this window's members, and it asks for headers as it hides.
     delete m_view;
     m_view = nullptr;
+}
+
+void TableWindow::belongTo(int slot, const QString& saveFile) {
+    m_slot = slot;
+    m_saveFile = saveFile;
+    setWindowTitle(withSlot(m_title, slot));
+}
+
+bool TableWindow::leave() {
+    const auto apply = [this] {
+        // A batch that would change nothing is left without a write; one that is refused or cancelled in its
+        // preview stays on show.
+        const std::optional<batch::Preview> preview = makeBatch();
+        if (!preview) return false;
+        if (preview->isEmpty() && preview->refusals.isEmpty()) return true;
+        return confirmAndWrite([this] { return makeBatch(); }, true);
+    };
+    const bool left = leaveEntry(this, m_batchPending, apply, [this] { m_valueBox->clear(); });
+    if (left) m_batchPending = false;
+    return left;
+}
+
+bool TableWindow::closeWithSave() {
+    if (!isVisible()) return true;
+    if (!leave()) {
+        raise();
+        activateWindow();
+        return false;
+    }
+    hide();
+    return true;
+}
+
+void TableWindow::closeEvent(QCloseEvent* event) {
+    // The close box leaves a pending batch the same way.
+    if (!leave()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TableWindow::detachSource() {
@@ -240,6 +287,8 @@ void TableWindow::buildEditBar(QBoxLayout* layout) {
     named(m_valueBox, "값");
     m_valueBox->setPlaceholderText(QStringLiteral("값"));
     m_valueBox->setMaximumWidth(90);
+    connect(m_valueBox, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_batchPending = !text.trimmed().isEmpty(); });
     bar->addWidget(m_valueBox);
     auto* preview = new QPushButton(QStringLiteral("미리보기"), this);
     named(preview, "미리보기_버튼");
@@ -337,7 +386,7 @@ void TableWindow::previewClicked() {
 }
 
 void TableWindow::applyClicked() {
-    confirmAndWrite([this] { return makeBatch(); }, true);
+    if (confirmAndWrite([this] { return makeBatch(); }, true)) m_batchPending = false;
 }
 
 bool TableWindow::confirmAndWrite(const std::function<std::optional<batch::Preview>()>& remake,
@@ -396,7 +445,7 @@ bool TableWindow::confirmAndWrite(const std::function<std::optional<batch::Previ
 bool TableWindow::showPreview(const batch::Preview& preview, bool offerApply, const QString& note) {
     QDialog dialog(this);
     dialog.setObjectName(m_name + QStringLiteral("_미리보기_창"));
-    dialog.setWindowTitle(QStringLiteral("미리보기"));
+    dialog.setWindowTitle(withSlot(QStringLiteral("미리보기"), m_slot));
     auto* layout = new QVBoxLayout(&dialog);
     auto* summary = new QLabel(&dialog);
     summary->setObjectName(m_name + QStringLiteral("_미리보기_요약"));

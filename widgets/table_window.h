@@ -11,6 +11,9 @@
 // like a batch; a file with any refused row writes nothing; the cells of columns never imported that differ
 // from the table are listed as "바꾸지 않는 칸"). The window of a table says how its entries are
 // compared and written; the write is one save of the slot file, all or nothing.
+//
+// A window belongs to the save it was opened on: its title and its preview name the slot, and it closes
+// with that save (after its own save question when a batch is typed but not applied).
 
 #include <QAbstractTableModel>
 #include <QCollator>
@@ -112,12 +115,26 @@ public:
     // kept, so that its next batch expects what the file holds now.
     void refreshAfterSave();
 
+    // The save the window shows: its slot (1..9, 0 before it was first opened) and its file.
+    int slot() const { return m_slot; }
+    const QString& saveFile() const { return m_saveFile; }
+    // True while a batch is typed (a value in the value box) and not applied.
+    bool batchPending() const { return m_batchPending; }
+    // The one leave sequence for a pending batch: 예 applies it (through its preview), 아니오 drops it, 취소
+    // stays. True when the window may close.
+    bool leave();
+    // The window's save is closed or another opened: the window leaves (see leave()) and hides. False, the
+    // window still on show, when the player stays.
+    bool closeWithSave();
+
 signals:
     void entryChosen(int entry);
 
 protected:
     // Called once by the window of a table, before anything is shown.
     void setSource(TableSource source);
+    // The save the table is read from from now on; the title names its slot.
+    void belongTo(int slot, const QString& saveFile);
     // Leaves the model without rows. The source's functions read members of the window that owns it, which
     // are gone before this base's widgets are deleted (and the view still asks for rows while it goes), so
     // the owner's destructor calls this first.
@@ -127,6 +144,7 @@ protected:
     // The table was read again for the player: reloaded and brought to the front.
     void present();
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     // What the window of a table provides: the entries a batch or an import compares against, the preview
     // of a file, the rows as a file, the write of a preview (one save; the footer told, the panel on show
@@ -171,7 +189,11 @@ private:
     void restore();
 
     QString m_name;
+    QString m_title;
     QString m_unit;
+    int m_slot = 0;
+    QString m_saveFile;
+    bool m_batchPending = false;
     TableSource m_source;
     TableModel* m_model = nullptr;
     TableFilter* m_filter = nullptr;
