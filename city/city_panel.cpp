@@ -246,7 +246,7 @@ bool CityPanel::prepare() {
     {
         const QSignalBlocker blocker(m_세력번호_콤보);
         m_세력번호_콤보->clear();
-        m_세력번호_콤보->addItems(m_editor.forceRows());
+        m_세력번호_콤보->addItems(forceCaptions());
     }
     m_rowTips.clear();
     m_mapTips.clear();
@@ -278,11 +278,20 @@ QString CityPanel::rulerName(int code) const {
     return ruler < 0 ? QString() : m_host.names().officerName(ruler, m_host.openedSlot()).trimmed();
 }
 
+QStringList CityPanel::forceCaptions() const {
+    return m_editor.forces().rowCaptions(
+        [this](int code) { return 함수_장수이름만찾기_루틴(rulerName(code)); });
+}
+
 void CityPanel::showForces() {
     if (!m_editor.isPrepared()) return;
     // Every city selection reads the cities' forces again; the texts are set only when they changed, so a
     // click on the map costs no relayout of the force box.
     const city::ForceList& forces = m_editor.forces();
+    // A ruler may have changed since the box was filled (an officer edit): the rows follow his name.
+    const QStringList captions = forceCaptions();
+    for (int row = 0; row < captions.size() && row < m_세력번호_콤보->count(); ++row)
+        if (m_세력번호_콤보->itemText(row) != captions[row]) m_세력번호_콤보->setItemText(row, captions[row]);
     QStringList rowTips;
     for (int row = 0; row < forces.rowCount(); ++row) {
         const int code = forces.rowCodes[row];

@@ -93,6 +93,8 @@ private:
     void showForces();
     void showForceLabel(int row);
     QString rulerName(int code) const;  // the display name of the force's ruler, empty when none is known
+    // The rows of 세력번호_콤보: "0 · 조조", then "중립".
+    QStringList forceCaptions() const;
 
     widgets::EditorHost& m_host;
     city::CityEditor m_editor;

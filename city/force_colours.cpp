@@ -1,7 +1,11 @@
 #include "city/force_colours.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+
+#include "gamefiles/force_rulers.h"
 
 using namespace gamefiles;
 
@@ -11,6 +15,14 @@ QStringList ForceList::rowTexts() const {
     QStringList texts;
     for (int row = 0; row < rowCount(); ++row)
         texts << (row == neutralRow() ? kNeutralRowText : QString::number(rowCodes[row]));
+    return texts;
+}
+
+QStringList ForceList::rowCaptions(const std::function<QString(int code)>& rulerName) const {
+    QStringList texts;
+    for (int row = 0; row < rowCount(); ++row)
+        texts << (row == neutralRow() ? kNeutralRowText
+                                      : forcerulers::forceCaption(rowCodes[row], rulerName(rowCodes[row])));
     return texts;
 }
 
@@ -39,6 +51,17 @@ ForceList forceListOfEntries(const QList<QByteArray>& entries) {
             list.rowEntries.append(f);
         }
     }
+    // Rows in the order of their codes (each keeps the first entry of its code), neutral last.
+    QList<int> order(list.rowCodes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return list.rowCodes[a] < list.rowCodes[b]; });
+    QList<int> sortedCodes, sortedEntries;
+    for (const int i : order) {
+        sortedCodes << list.rowCodes[i];
+        sortedEntries << list.rowEntries[i];
+    }
+    list.rowCodes = sortedCodes;
+    list.rowEntries = sortedEntries;
     list.codes[kNeutral] = kNeutral;
     list.rowCodes.append(kNeutral);
     list.rowEntries.append(kNeutral);

@@ -5,8 +5,8 @@
 // not read. Several entries may carry the same code. A city's byte 0 names an entry, not a code; entry 68
 // is neutral and carries code 68.
 //
-// The force box lists every distinct code of the 68 entries except 68, in the order of the first entry
-// that carries it, each as plain digits; a last row "중립" stands for entry 68. Choosing a row stores the
+// The force box lists every distinct code of the 68 entries except 68, in the order of the codes, each
+// named by its ruler ("0 · 조조"); a last row "중립" stands for entry 68. Choosing a row stores the
 // first entry of that code, so a city of a later entry of the same force moves to the first one when saved.
 
 #include <QByteArray>
@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "city/city_record.h"
 
@@ -32,6 +33,9 @@ struct ForceList {
     int neutralRow() const { return rowCount() - 1; }
     // Texts of the rows: the codes as digits, then "중립".
     QStringList rowTexts() const;
+    // The rows as the force box shows them: "0 · 조조" by the ruler's name rulerName(code) gives (empty:
+    // "40 · (군주 없음)"), then "중립".
+    QStringList rowCaptions(const std::function<QString(int code)>& rulerName) const;
     // Force code of entry e; -1 for an entry above 68 (a damaged save).
     int codeOfEntry(int entry) const;
     // The row a city of entry e shows: "중립" when the entry's code is 68, otherwise the row of its code;

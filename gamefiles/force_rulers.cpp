@@ -31,7 +31,8 @@ bool readForceRulers(const recordio::Source& slotFile, QHash<int, int>* rulers, 
 
 QString forceCaption(int code, const QString& rulerName) {
     if (code == RulerLayout::NoForce) return kNeutralText;
-    if (rulerName.isEmpty()) return QString::number(code);
+    if (code < 0) return QString::number(code);  // a damaged entry names no force
+    if (rulerName.isEmpty()) return QStringLiteral("%1 · (군주 없음)").arg(code);
     return QStringLiteral("%1 · %2").arg(code).arg(rulerName);
 }
 

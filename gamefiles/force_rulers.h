@@ -34,8 +34,8 @@ QHash<int, int> forceRulersOfRecords(QByteArrayView records);
 // The same from the officer records of a slot file; false, with a Korean message, when they cannot be read.
 bool readForceRulers(const recordio::Source& slotFile, QHash<int, int>* rulers, QString* error);
 
-// "7 · 조조": a force row's code and its ruler's display name; the code alone when no ruler is known, and
-// "중립" for the neutral row.
+// "7 · 조조": a force row's code and its ruler's display name; "40 · (군주 없음)" for a force without a
+// ruler, "중립" for the neutral row, and the number alone for a damaged entry (below 0).
 QString forceCaption(int code, const QString& rulerName);
 // "유비군": the army of a ruler, named by his name without courtesy name; "중립" for code 68, "세력 7" for a
 // force whose ruler is not known.

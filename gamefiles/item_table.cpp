@@ -97,7 +97,11 @@ QString ItemRecord::name() const {
 
 QString ItemRecord::powerText() const {
     const QString effect = itemEffectText(kind());
-    return effect.isEmpty() ? QString() : effect + QString::number(power());
+    if (effect.isEmpty()) return QString();
+    // "무력 +" takes the power as its amount; an effect of its own ("후퇴 10") is followed by the power
+    // apart, so that the two numbers never run together ("후퇴 108").
+    if (effect.endsWith(QLatin1Char('+'))) return effect + QString::number(power());
+    return QStringLiteral("%1 · 힘 %2").arg(effect).arg(power());
 }
 
 bool ItemRecord::setName(const QString& text, QString* error) {

@@ -66,7 +66,8 @@ struct ItemRecord {
     bool hasSpecialty() const { return specialty() < ItemLayout::SpecialtyCount; }
     quint8 unknown2() const { return byte(ItemLayout::ItemUnknown2); }
     quint8 unknown3() const { return byte(ItemLayout::ItemUnknown3); }
-    // The effect text of the kind followed directly by the power ("무력 +7"); empty when the kind has none.
+    // The effect of the kind with the power: "무력 +7", or "후퇴 10 · 힘 8" for an effect of its own; empty
+    // when the kind has none.
     QString powerText() const;
 
     // Stores the name as its text, one NUL and spaces up to 13 bytes; a text of exactly 13 bytes fills the

@@ -151,6 +151,8 @@ OfficerRow OfficerTable::makeRow(int n, const QString& name) const {
     const int place = row.values[Location];
     row.texts[Location] = place < kCityCount ? m_cityNames[place] : QString::number(place);
     row.texts[Status] = statusRows(a.AffiliationKind).value(a.StatusRow);
+    // An officer born after the slot's year has no age yet: "–", not a negative number.
+    if (row.values[Age] < 0) row.texts[Age] = QStringLiteral("–");
     row.texts[Sex] = sexRowTexts().value(row.values[Sex]);
     row.texts[Health] = healthRowTexts().value(row.values[Health]);
     return row;
@@ -181,6 +183,7 @@ batch::Entries OfficerTable::entries() const {
 QVariant OfficerTable::exportValue(const OfficerRow& row, int column) const {
     const Column& c = officerColumns()[column];
     if (column == OfficerColumn::Force && row.values[column] == OfficerLayout::NoForce) return {};
+    if (column == OfficerColumn::Age && row.values[column] < 0) return {};  // not born yet
     return c.number ? QVariant(row.values[column]) : QVariant(row.texts[column]);
 }
 

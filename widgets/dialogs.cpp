@@ -99,8 +99,8 @@ void QuestionDialog::showEvent(QShowEvent* event) {
 }
 
 ExitDialog::ExitDialog(QWidget* parent)
-    : QuestionDialog(QStringLiteral("종료대화상자"), QStringLiteral("종료하시겠습니까?"),
-                     {QStringLiteral("종료하시겠습니까?")}, parent) {}
+    : QuestionDialog(QStringLiteral("종료대화상자"), programName(), {QStringLiteral("종료하시겠습니까?")},
+                     parent) {}
 
 SaveDialog::SaveDialog(QWidget* parent)
     : QuestionDialog(QStringLiteral("저장대화상자"), programName(),

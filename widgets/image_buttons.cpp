@@ -1,6 +1,7 @@
 #include "widgets/image_buttons.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -118,6 +119,16 @@ void ImageButton::mousePressEvent(QMouseEvent* event) {
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) showFace(isEnabled() ? ButtonFace::Normal : ButtonFace::Disabled);
     QAbstractButton::mouseReleaseEvent(event);
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && isEnabled()) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void ImageButton::changeEvent(QEvent* event) {

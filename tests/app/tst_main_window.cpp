@@ -48,6 +48,7 @@ private slots:
     void slotListShowsExistingSlots();
     void openingSlotSetsOpenedState();
     void cancelLeavesOpenedStateAlone();
+    void enterOnAFocusedOpenButtonOpensTheSlot();
     void damagedSlotIsDisabledWithMessage();
     void slotListFollowsChangedFiles_data();
     void slotListFollowsChangedFiles();
@@ -272,6 +273,17 @@ void TstMainWindow::openingSlotSetsOpenedState() {
     QVERIFY(mainButtonsEnabled(true));
 }
 
+void TstMainWindow::enterOnAFocusedOpenButtonOpensTheSlot() {
+    click(QStringLiteral("열기버튼"));
+    auto* open = child<ImageButton>(QStringLiteral("오픈(2)"));
+    QApplication::setActiveWindow(m_window);
+    open->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), open);
+    testutil::pressKey(Qt::Key_Return);
+    QCOMPARE(m_window->openedSlot(), qint16(2));
+    QVERIFY(!child(QStringLiteral("오픈상자_바탕"))->isVisible());
+}
+
 void TstMainWindow::cancelLeavesOpenedStateAlone() {
     openSlot(5);
     click(QStringLiteral("열기버튼"));
@@ -368,7 +380,7 @@ void TstMainWindow::exitQuestion() {
         auto* dialog = qobject_cast<ExitDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         asked = true;
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("종료하시겠습니까?"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("도뮤린8 에디터"));
         if (answer.isEmpty())
             dialog->close();
         else

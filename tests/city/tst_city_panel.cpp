@@ -173,8 +173,14 @@ void TstCityPanel::preparationWhenASaveIsOpened() {
     auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
     QStringList rows;
     for (int r = 0; r < force->count(); ++r) rows << force->itemText(r);
-    QCOMPARE(rows, forces().rowTexts());
+    QCOMPARE(rows.size(), forces().rowCount());
     QCOMPARE(rows.last(), QStringLiteral("중립"));
+    // Each force by its code and ruler, in the order of the codes.
+    for (int r = 0; r + 1 < rows.size(); ++r) {
+        const int code = forces().rowCodes[r];
+        QVERIFY2(rows[r].startsWith(QStringLiteral("%1 · ").arg(code)), qPrintable(rows[r]));
+        if (r > 0) QVERIFY(forces().rowCodes[r - 1] < code);
+    }
 
     // A changed tab and support caption are reset when a save is opened again.
     click(QStringLiteral("도시편집버튼"));
@@ -628,7 +634,7 @@ void TstCityPanel::forcesNamedByTheirRulers() {
     const QString shortName = 함수_장수이름만찾기_루틴(ruler);
     auto* force = child<QComboBox>(QStringLiteral("세력번호_콤보"));
     auto* label = child<QLabel>(QStringLiteral("세력군주_라벨"));
-    QCOMPARE(force->currentText(), QString::number(code));  // the row text stays as it was
+    QCOMPARE(force->currentText(), QStringLiteral("%1 · %2").arg(code).arg(shortName));
     QCOMPARE(label->text(), QStringLiteral("%1 · %2").arg(code).arg(shortName));
     QCOMPARE(force->itemData(force->currentIndex(), Qt::ToolTipRole).toString(),
              QStringLiteral("세력 %1 · 군주 %2").arg(code).arg(ruler));

@@ -262,10 +262,12 @@ void TstCityRecord::forceListRowsAndEntries() {
     QCOMPARE(forces.codes[8], quint8(7));
     QCOMPARE(forces.codes[68], quint8(68));
 
-    // Rows follow the first appearance of each code, whatever entry carries it.
+    // Rows in the order of the codes, each standing for the first entry of its code.
     const ForceList late = forceListOfEntries(forceEntries({68, 68, 25, 68, 9, 25}));
-    QCOMPARE(late.rowTexts(), (QStringList{"25", "9", "중립"}));
-    QCOMPARE(late.rowEntries, (QList<int>{2, 4, 68}));
+    QCOMPARE(late.rowTexts(), (QStringList{"9", "25", "중립"}));
+    QCOMPARE(late.rowEntries, (QList<int>{4, 2, 68}));
+    QCOMPARE(late.rowCaptions([](int code) { return code == 9 ? QStringLiteral("조조") : QString(); }),
+             (QStringList{"9 · 조조", "25 · (군주 없음)", "중립"}));
 }
 
 // The row a city of entry e shows, and the entry a save stores for that row.

@@ -52,7 +52,8 @@ void TstForceRulers::forceTexts_data() {
         << QStringLiteral("허창 · 조조군");
     QTest::newRow("ruler without") << 12 << QStringLiteral("유비") << QStringLiteral("12 · 유비")
                                    << QStringLiteral("허창 · 유비군");
-    QTest::newRow("no ruler") << 4 << QString() << QStringLiteral("4") << QStringLiteral("허창 · 세력 4");
+    QTest::newRow("no ruler") << 4 << QString() << QStringLiteral("4 · (군주 없음)")
+                              << QStringLiteral("허창 · 세력 4");
     QTest::newRow("neutral") << 68 << QString() << QStringLiteral("중립") << QStringLiteral("허창 · 중립");
     QTest::newRow("damaged entry") << -1 << QString() << QStringLiteral("-1") << QStringLiteral("허창");
 }

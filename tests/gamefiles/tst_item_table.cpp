@@ -260,7 +260,7 @@ void TstItemTable::kindsAndEffects_data() {
     QTest::addColumn<QString>("kindText");
     QTest::addColumn<QString>("powerText");
     QTest::newRow("horse") << 0 << 3 << "명마"
-                           << "후퇴 103";
+                           << "후퇴 10 · 힘 3";
     QTest::newRow("weapon") << 1 << 7 << "무기"
                             << "무력 +7";
     QTest::newRow("map: no effect") << 2 << 50 << "지도"
@@ -270,7 +270,7 @@ void TstItemTable::kindsAndEffects_data() {
     QTest::newRow("history") << 7 << 1 << "사서"
                              << "정치 +1";
     QTest::newRow("seal") << 9 << 5 << "옥새"
-                          << "매력 105";
+                          << "매력 10 · 힘 5";
     QTest::newRow("ornament") << 11 << 9 << "장식"
                               << "";
     QTest::newRow("kind 15 has no name") << 15 << 9 << "알 수 없는 종류 (15)"

@@ -698,7 +698,7 @@ void TstOfficerPanel::itemDisplay() {
     }
     choose(QStringLiteral("아이템리스트_콤보"), 3);
     QCOMPARE(child<QLabel>(QStringLiteral("아이템종류"))->text(), QStringLiteral("옥새"));
-    QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QStringLiteral("매력 105"));
+    QCOMPARE(child<QLabel>(QStringLiteral("파워"))->text(), QStringLiteral("매력 10 · 힘 5"));
     QCOMPARE(child<PictureButton>(QStringLiteral("특기"))->picture().cacheKey(),
              child<ToggleStore>(QStringLiteral("특기_켬끔(19)"))->on().cacheKey());
     QCOMPARE(testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120)),

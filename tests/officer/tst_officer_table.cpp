@@ -1,5 +1,8 @@
 // The officer table on a demo save: the rows read at once, a batch written as one save that changes exactly
 // the chosen fields, and export and import through CSV and JSON files, the good and the bad.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +46,7 @@ private slots:
     void init();
     void rows();
     void readNeedsCityNames();
+    void unbornOfficerHasNoAge();
     void batchAtLeast();
     void failingWriteLeavesFile();
     void unchangedExportWritesNothing_data();
@@ -127,6 +131,26 @@ void TstOfficerTable::rows() {
     if (place < kCityCount)
         QCOMPARE(row.texts[OfficerColumn::Location], m_names.cityName(place + 1).trimmed());
     QVERIFY(!row.texts[OfficerColumn::Status].isEmpty());
+}
+
+void TstOfficerTable::unbornOfficerHasNoAge() {
+    // Born two years after the slot's year: no age yet, shown "–" and exported as null, not -2.
+    const int n = m_table.rows().at(5).officer;
+    QString error;
+    QVERIFY2(recordio::writeRecord(
+                 m_slotPath, SlotLayout::NameOffset + SlotLayout::NameSize * n + OfficerNameLayout::Birth,
+                 QByteArray(1, char(m_curYear + 2 - OfficerNameLayout::BirthBase)), &error),
+             qPrintable(error));
+    QVERIFY(readTable());
+    const OfficerRow& row = m_table.rows().at(5);
+    QCOMPARE(row.values[OfficerColumn::Age], -2);
+    QCOMPARE(row.texts[OfficerColumn::Age], QStringLiteral("–"));
+    QVERIFY(m_table.exportValue(row, OfficerColumn::Age).isNull());
+    const QJsonArray rows =
+        QJsonDocument::fromJson(exportOfficers(m_table, tablefile::Format::Json, {n})).array();
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(rows[0].toObject().value(QStringLiteral("age")).isNull());
+    QCOMPARE(rows[0].toObject().value(QStringLiteral("birth_year")).toInt(), m_curYear + 2);
 }
 
 void TstOfficerTable::readNeedsCityNames() {
