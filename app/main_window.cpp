@@ -49,6 +49,11 @@ using namespace widgets;
 namespace app {
 
 namespace {
+const QString kOpenedCaption = QStringLiteral("열린 세이브파일");
+const QString kNoSaveOpenCaption = QStringLiteral("열린 세이브 없음");
+}  // namespace
+
+namespace {
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
 // panels have room for Korean text at today's screen sizes.
 constexpr double kTwipsPerPixel = 7.5;
@@ -170,7 +175,7 @@ void MainWindow::buildButtons() {
         {&m_장수편집버튼, u"장수편집버튼", u"장수_업다운", kNeedSave, open(app::Task::Officer)},
         {&m_도시편집버튼, u"도시편집버튼", u"도시_업다운", kNeedSave, open(app::Task::City)},
         {&m_관계버튼, u"관계버튼", u"군단_업다운", kRelationsNeedSave, open(app::Task::Relations)},
-        {&m_세력버튼, u"세력버튼", u"세력_업다운", QStringLiteral("이이템이미를 원하는 사진으로 바꾸세요"),
+        {&m_세력버튼, u"세력버튼", u"세력_업다운", QStringLiteral("아이템 이미지를 원하는 사진으로 바꾸세요"),
          open(app::Task::Graphics)},
         {&m_신장수버튼, u"신장수버튼", u"신장수_업다운", QString(), [this] { onNewOfficerButton(); }},
         {&m_종료버튼, u"종료버튼", u"종료_업다운", QStringLiteral("끝내기"), [this] { onExitButton(); }},
@@ -198,7 +203,9 @@ void MainWindow::buildButtons() {
     connect(m_백업복원_버튼, &QPushButton::clicked, this, &MainWindow::onBackupButton);
 
     // Footer: the opened slot and the version.
-    auto* openedCaption = new QLabel(QStringLiteral("열린 세이브파일"), centralWidget());
+    auto* openedCaption = new QLabel(centralWidget());
+    openedCaption->setObjectName(QStringLiteral("열린세이브_라벨"));
+    m_열린세이브_라벨 = openedCaption;
     m_보기파일번호 = new QLabel(QStringLiteral("0"), centralWidget());
     m_보기파일번호->setObjectName(QStringLiteral("보기파일번호"));
     auto* version = new QLabel(QStringLiteral("Ver 2.6"), centralWidget());
@@ -210,7 +217,11 @@ void MainWindow::buildButtons() {
     for (QLabel* label : {openedCaption, m_보기파일번호, version, m_저장알림_라벨})
         label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
     openedCaption->move(twips(kPanelLeft), footer);
-    openedCaption->adjustSize();
+    // Wide enough for either text, so that the number and the note beside it never move.
+    openedCaption->setFixedSize(qMax(openedCaption->fontMetrics().horizontalAdvance(kOpenedCaption),
+                                     openedCaption->fontMetrics().horizontalAdvance(kNoSaveOpenCaption)) +
+                                    2,
+                                openedCaption->sizeHint().height());
     m_보기파일번호->move(openedCaption->geometry().right() + 8, footer);
     m_보기파일번호->setMinimumWidth(24);
     version->adjustSize();
@@ -265,6 +276,9 @@ void MainWindow::buildButtons() {
 
 void MainWindow::showOpenedSave() {
     const bool open = saveIsOpen();
+    // The foot: "열린 세이브파일 3", or "열린 세이브 없음" rather than a 0 that reads like a slot.
+    m_열린세이브_라벨->setText(open ? kOpenedCaption : kNoSaveOpenCaption);
+    m_보기파일번호->setVisible(open);
     QString status;
     if (open) {
         const int slot = 변수_오픈파일번호;

@@ -183,6 +183,7 @@ private:
     QLabel* m_임시바탕_그림 = nullptr;
     QFrame* m_오픈상자_바탕 = nullptr;
     SlotListPanel* m_slotList = nullptr;
+    QLabel* m_열린세이브_라벨 = nullptr;  // the foot's caption before the open slot's number
     QLabel* m_보기파일번호 = nullptr;
     QLabel* m_저장알림_라벨 = nullptr;     // the footer line that says what the last save wrote
     QLabel* m_안내 = nullptr;              // the welcome area: which save is open

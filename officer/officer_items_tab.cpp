@@ -66,7 +66,7 @@ OfficerItemsTab::OfficerItemsTab(EditorHost& host, OfficerEditor& editor,
     };
     connect(m_가진보물_리스트박스, &QListWidget::itemClicked, this, showOwned);
     connect(m_가진보물_리스트박스, &QListWidget::currentItemChanged, this, showOwned);
-    auto* buy = new QPushButton(QStringLiteral("ITEM 구입"), this);
+    auto* buy = new QPushButton(QStringLiteral("아이템 구입"), this);
     buy->setObjectName(QStringLiteral("아이템구입"));
     buy->setToolTip(QStringLiteral("아이템 구입 (공짜, 다른장수꺼 삥)"));
     connect(buy, &QPushButton::clicked, this, [this] {

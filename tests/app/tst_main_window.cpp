@@ -180,6 +180,10 @@ void TstMainWindow::editorsNeedAnOpenSave() {
             });
         click(closer);
         QCOMPARE(child<QLabel>(QStringLiteral("보기파일번호"))->text(), QStringLiteral("0"));
+        // The foot says no save is open, not "열린 세이브파일 0".
+        QCOMPARE(child<QLabel>(QStringLiteral("열린세이브_라벨"))->text(),
+                 QStringLiteral("열린 세이브 없음"));
+        QVERIFY(!child(QStringLiteral("보기파일번호"))->isVisible());
         if (closer == QStringLiteral("세력버튼")) click(QStringLiteral("그래픽닫음_버튼"));
         QVERIFY(mainButtonsEnabled(true));
     }
@@ -267,6 +271,8 @@ void TstMainWindow::openingSlotSetsOpenedState() {
     QCOMPARE(m_window->currentYear(), qint16(190));
     QCOMPARE(m_window->openedPlayerOfficer(), qint16(3));
     QCOMPARE(child<QLabel>(QStringLiteral("보기파일번호"))->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>(QStringLiteral("열린세이브_라벨"))->text(), QStringLiteral("열린 세이브파일"));
+    QVERIFY(child(QStringLiteral("보기파일번호"))->isVisible());
     QCOMPARE(child(QStringLiteral("장수편집버튼"))->toolTip(), QStringLiteral(" 2번 세이브파일"));
     QCOMPARE(child(QStringLiteral("도시편집버튼"))->toolTip(), QStringLiteral(" 2번 세이브파일"));
     QVERIFY(!child(QStringLiteral("오픈상자_바탕"))->isVisible());
