@@ -6,7 +6,9 @@
 #include <climits>
 
 #include "city/city_io.h"
+#include "gamefiles/force_rulers.h"
 #include "gamefiles/journal.h"
+#include "gamefiles/name_tables.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 
@@ -40,11 +42,12 @@ const QList<batch::Column>& cityColumns() {
     return columns;
 }
 
-bool CityTable::read(const recordio::Source& slotFile, const std::array<QString, kCityCount>& cityNames,
+bool CityTable::read(const recordio::Source& slotFile, const NameTables& names, int slotColumn,
                      QString* error) {
     const QList<recordio::Range> ranges{
         {SlotLayout::CityOffset, SlotLayout::CitySize * SlotLayout::CityCount},
-        {SlotLayout::ForceOffset, SlotLayout::ForceSize * SlotLayout::ForceCount}};
+        {SlotLayout::ForceOffset, SlotLayout::ForceSize * SlotLayout::ForceCount},
+        {SlotLayout::OfficerOffset, SlotLayout::OfficerSize * SlotLayout::OfficerCount}};
     QList<QByteArray> sections;
     if (!recordio::readRanges(slotFile, ranges, &sections, error)) return false;
     QList<QByteArray> entries;
@@ -53,8 +56,11 @@ bool CityTable::read(const recordio::Source& slotFile, const std::array<QString,
     CityTable t;
     t.m_slotPath = slotFile.path();
     t.m_forces = forceListOfEntries(entries);
+    const QHash<int, int> rulers = forcerulers::forceRulersOfRecords(sections[2]);
+    for (const int code : t.m_forces.rowCodes)
+        t.m_forceNames.insert(code, forcerulers::forceName(code, rulers, names, slotColumn));
     for (int c = 1; c <= kCityCount; ++c) {
-        t.m_names[c - 1] = cityNames[c - 1].trimmed();
+        t.m_names[c - 1] = names.CityNameTable[c - 1].trimmed();
         t.m_records[c - 1].bytes = sections[0].mid(SlotLayout::CitySize * (c - 1), SlotLayout::CitySize);
     }
     for (int c = 1; c <= kCityCount; ++c) t.m_rows << t.makeRow(c);
@@ -77,6 +83,8 @@ CityRow CityTable::makeRow(int city) const {
     if (code == kNeutral) {
         row.texts[CityColumn::Force].clear();
         row.texts[CityColumn::ForceName] = kNeutralRowText;
+    } else if (code >= 0) {
+        row.texts[CityColumn::ForceName] = m_forceNames.value(code);
     }
     return row;
 }

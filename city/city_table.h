@@ -7,6 +7,7 @@
 // is no column: the city panel's "민심최고" stays the way to change it.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,10 @@
 #include "gamefiles/editable_table.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/table_file.h"
+
+namespace gamefiles {
+class NameTables;
+}  // namespace gamefiles
 
 namespace city {
 
@@ -50,10 +55,11 @@ struct CityRow {
 
 class CityTable : public gamefiles::batch::EditableTable {
 public:
-    // Reads the 50 city records and the force entries through one opening of the slot file; cityNames[c - 1]
-    // names city c. On failure the table is left as it was.
-    bool read(const gamefiles::recordio::Source& slotFile,
-              const std::array<QString, gamefiles::kCityCount>& cityNames, QString* error);
+    // Reads the 50 city records, the force entries and the officers (for the forces' rulers) through one
+    // opening of the slot file; city c is named by names' CityNameTable, each force by its code and ruler as
+    // column slotColumn of names spells him ("0 · 조조"). On failure the table is left as it was.
+    bool read(const gamefiles::recordio::Source& slotFile, const gamefiles::NameTables& names, int slotColumn,
+              QString* error);
 
     const QString& slotPath() const { return m_slotPath; }
     const QList<CityRow>& rows() const { return m_rows; }
@@ -82,6 +88,7 @@ private:
     QString m_slotPath;
     ForceList m_forces;
     std::array<QString, gamefiles::kCityCount> m_names;
+    QHash<int, QString> m_forceNames;  // force code -> "0 · 조조"
     std::array<CityRecord, gamefiles::kCityCount> m_records;
     QList<CityRow> m_rows;
 };

@@ -32,7 +32,7 @@ CityTableWindow::~CityTableWindow() {
 
 bool CityTableWindow::showTable() {
     QString error;
-    if (!m_table.read(m_host.openedSaveFile(), m_host.names().CityNameTable, &error)) {
+    if (!m_table.read(m_host.openedSaveFile(), m_host.names(), m_host.openedSlot(), &error)) {
         showError(parentWidget(), error);
         return false;
     }
@@ -47,7 +47,7 @@ QString CityTableWindow::gameFolder() const {
 
 bool CityTableWindow::reread() {
     QString error;
-    if (!m_table.read(saveFile(), m_host.names().CityNameTable, &error)) {
+    if (!m_table.read(saveFile(), m_host.names(), slot(), &error)) {
         showError(this, error);
         return false;
     }

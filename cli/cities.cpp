@@ -11,7 +11,7 @@ namespace {
 
 std::unique_ptr<batch::EditableTable> readCities(const SaveSlot& slot, QString* error) {
     auto table = std::make_unique<city::CityTable>();
-    if (!table->read(slot.entry.path, slot.names.CityNameTable, error)) return nullptr;
+    if (!table->read(slot.entry.path, slot.names, slot.number, error)) return nullptr;
     return table;
 }
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const recordio::Source slot = fuzz::held("svd_00.sav", fuzz::demo().slot);
         QString error;
         if (!t.first.read(slot, fuzz::demo().names, 1, 200, &error) ||
-            !t.second.read(slot, fuzz::demo().cityNames, &error))
+            !t.second.read(slot, fuzz::demo().names, 1, &error))
             abort();
         return t;
     }();

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     CityTable cities;
     QString error;
     const recordio::Source slot = fuzz::held("svd_00.sav", d.slot);
-    if (!officers.read(slot, d.names, 1, 200, &error) || !cities.read(slot, d.cityNames, &error)) {
+    if (!officers.read(slot, d.names, 1, 200, &error) || !cities.read(slot, d.names, 1, &error)) {
         std::fprintf(stderr, "domurin8-fuzz-seeds: %s\n", qPrintable(error));
         return 1;
     }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const recordio::Source slot = fuzz::held("svd_00.sav", bytes);
     QString error;
     CityTable table;
-    if (table.read(slot, fuzz::demo().cityNames, &error)) {
+    if (table.read(slot, fuzz::demo().names, 1, &error)) {
         const batch::Entries entries = table.entries();
         for (const CityRow& row : table.rows()) entries.values(row.city);
     }

@@ -43,6 +43,13 @@ QString armyName(int code, const QString& rulerName) {
     return name + QStringLiteral("군");
 }
 
+QString forceName(int code, const QHash<int, int>& rulers, const NameTables& names, int slotColumn) {
+    const int ruler = rulers.value(code, -1);
+    const QString name =
+        ruler < 0 ? QString() : 함수_장수이름만찾기_루틴(names.officerName(ruler, slotColumn).trimmed());
+    return forceCaption(code, name);
+}
+
 QString cityMapToolTip(const QString& cityName, int code, const QString& rulerName) {
     if (code < 0) return cityName;
     return QStringLiteral("%1 · %2").arg(cityName, armyName(code, rulerName));

@@ -16,6 +16,8 @@
 
 namespace gamefiles {
 
+class NameTables;
+
 namespace forcerulers {
 
 namespace RulerLayout {
@@ -40,6 +42,9 @@ QString forceCaption(int code, const QString& rulerName);
 // "유비군": the army of a ruler, named by his name without courtesy name; "중립" for code 68, "세력 7" for a
 // force whose ruler is not known.
 QString armyName(int code, const QString& rulerName);
+// A force as every table and list names it: forceCaption with the short name (no courtesy name) of the
+// ruler that rulers gives, as column slotColumn of names spells it: "0 · 조조", "40 · (군주 없음)", "중립".
+QString forceName(int code, const QHash<int, int>& rulers, const NameTables& names, int slotColumn);
 // The tool tip of a city on the map: "성도 · 유비군".
 QString cityMapToolTip(const QString& cityName, int code, const QString& rulerName);
 

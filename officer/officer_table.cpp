@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include "gamefiles/active_officers.h"
+#include "gamefiles/force_rulers.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/journal.h"
 #include "gamefiles/picture_store.h"
@@ -116,6 +117,10 @@ bool OfficerTable::read(const recordio::Source& slotFile, const NameTables& name
     t.m_slotPath = slotFile.path();
     t.m_curYear = curYear;
     t.m_forceCodes = forceCodesOfEntries(forceEntries);
+    // Each force by its code and ruler, as every view names it.
+    const QHash<int, int> rulers = forcerulers::forceRulersOfRecords(sections[0]);
+    for (int code = 0; code < 256; ++code)
+        t.m_forceNames.insert(code, forcerulers::forceName(code, rulers, names, slotColumn));
     t.m_activeTable = sections[4];
     for (int c = 1; c <= kCityCount; ++c) t.m_cityNames << names.cityName(c).trimmed();
     for (int n = 0; n < count; ++n) {
@@ -147,7 +152,7 @@ OfficerRow OfficerTable::makeRow(int n, const QString& name) const {
     const int force = row.values[Force];
     if (force == OfficerLayout::NoForce) row.texts[Force].clear();
     row.texts[ForceName] =
-        force == OfficerLayout::NoForce ? QStringLiteral("없음") : forceRowText(force).trimmed();
+        force == OfficerLayout::NoForce ? QStringLiteral("없음") : m_forceNames.value(force);
     const int place = row.values[Location];
     row.texts[Location] = place < kCityCount ? m_cityNames[place] : QString::number(place);
     row.texts[Status] = statusRows(a.AffiliationKind).value(a.StatusRow);

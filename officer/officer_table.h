@@ -104,7 +104,8 @@ private:
     QString m_slotPath;
     int m_curYear = 0;
     QList<int> m_forceCodes;
-    QStringList m_cityNames;  // city c at c - 1, trimmed
+    QHash<int, QString> m_forceNames;  // force code -> "0 · 조조"
+    QStringList m_cityNames;           // city c at c - 1, trimmed
     std::vector<OfficerRecords> m_records = std::vector<OfficerRecords>(gamefiles::kOfficerCount);
     QByteArray m_activeTable;
     QList<OfficerRow> m_rows;

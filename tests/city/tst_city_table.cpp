@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 #include "city/city_table.h"
 #include "common/fail_device.h"
@@ -43,6 +44,7 @@ void TstCityTable::initTestCase() {
     QString error;
     QVERIFY2(demo::writeDemoFolder(m_master.path(), options, &error), qPrintable(error));
     QVERIFY2(m_names.서브_도시_도시이름할당_루틴(m_master.path(), &error), qPrintable(error));
+    QVERIFY2(m_names.서브_세이브장수_장수이름할당_루틴(m_master.path(), kSlot, &error), qPrintable(error));
 }
 
 void TstCityTable::init() {
@@ -51,7 +53,7 @@ void TstCityTable::init() {
     QVERIFY(testutil::copyFolder(m_master.path(), m_dir.path()));
     m_slotPath = gamefolder::filePath(m_dir.path(), gamefolder::slotFileName(kSlot));
     QString error;
-    QVERIFY2(m_table.read(m_slotPath, m_names.CityNameTable, &error), qPrintable(error));
+    QVERIFY2(m_table.read(m_slotPath, m_names, kSlot, &error), qPrintable(error));
 }
 
 void TstCityTable::rows() {
@@ -64,7 +66,19 @@ void TstCityTable::rows() {
         QCOMPARE(row.values[CityColumn::Gold], int(r.dword(CityLayout::Gold)));
         QCOMPARE(row.values[CityColumn::Population], int(r.word(CityLayout::Population)) * 100);
         QCOMPARE(row.values[CityColumn::Development1 + 4], int(r.word(CityLayout::Development + 8)));
+        // The force by its code and ruler, as the city panel's force box names it.
+        const int code = row.values[CityColumn::Force];
+        if (code == kNeutral)
+            QCOMPARE(row.texts[CityColumn::ForceName], QStringLiteral("중립"));
+        else
+            QVERIFY2(row.texts[CityColumn::ForceName].startsWith(QStringLiteral("%1 · ").arg(code)),
+                     qPrintable(row.texts[CityColumn::ForceName]));
     }
+    // The demo save's forces have rulers: at least one row names one.
+    QVERIFY(std::any_of(m_table.rows().cbegin(), m_table.rows().cend(), [](const CityRow& row) {
+        return !row.texts[CityColumn::ForceName].contains(QStringLiteral("군주 없음")) &&
+               row.texts[CityColumn::ForceName].contains(QStringLiteral(" · "));
+    }));
 }
 
 void TstCityTable::batch() {
