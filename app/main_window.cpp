@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTime>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include "app/backup_dialog.h"
+#include "app/screen_fit.h"
 #include "app/slot_list_panel.h"
 #include "city/city_map.h"
 #include "city/city_panel.h"
@@ -103,10 +105,12 @@ MainWindow::MainWindow(const QString& gameFolder, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(0x3b, 0x2f, 0x22));
     central->setPalette(pal);
     setCentralWidget(central);
+    m_workArea = central;
     central->installEventFilter(this);  // its first paint lets the name tables be read
     const int width = twips(kPanelLeft + kPanelWidth + kMargin);
     const int height = twips(kPanelTop + kPanelHeight + kMargin) + 30;
     setFixedSize(width, height);
+    central->setFixedSize(width, height);
 
     buildImageStores();
     buildButtons();
@@ -185,8 +189,8 @@ void MainWindow::buildButtons() {
     const double step = (twips(kPanelHeight) - 58) / 7.0;
     int i = 0;
     for (const Entry& e : entries) {
-        auto* button = new ImageButton(QString::fromUtf16(e.name), m_stores.at(QString::fromUtf16(e.store)),
-                                       centralWidget());
+        auto* button =
+            new ImageButton(QString::fromUtf16(e.name), m_stores.at(QString::fromUtf16(e.store)), m_workArea);
         button->setToolTip(e.toolTip);
         button->move(left, top + int(std::lround(step * i)));
         connect(button, &QAbstractButton::clicked, this, e.action);
@@ -195,7 +199,7 @@ void MainWindow::buildButtons() {
     }
 
     // The restore of backups: a plain button below the eight, on the footer's line.
-    m_백업복원_버튼 = new QPushButton(QStringLiteral("백업 되돌리기"), centralWidget());
+    m_백업복원_버튼 = new QPushButton(QStringLiteral("백업 되돌리기"), m_workArea);
     m_백업복원_버튼->setObjectName(QStringLiteral("백업복원_버튼"));
     m_백업복원_버튼->setToolTip(
         QStringLiteral("편집기가 저장하기 전에 복사해 둔 파일로 게임 파일을 되돌립니다"));
@@ -203,16 +207,16 @@ void MainWindow::buildButtons() {
     connect(m_백업복원_버튼, &QPushButton::clicked, this, &MainWindow::onBackupButton);
 
     // Footer: the opened slot and the version.
-    auto* openedCaption = new QLabel(centralWidget());
+    auto* openedCaption = new QLabel(m_workArea);
     openedCaption->setObjectName(QStringLiteral("열린세이브_라벨"));
     m_열린세이브_라벨 = openedCaption;
-    m_보기파일번호 = new QLabel(QStringLiteral("0"), centralWidget());
+    m_보기파일번호 = new QLabel(QStringLiteral("0"), m_workArea);
     m_보기파일번호->setObjectName(QStringLiteral("보기파일번호"));
-    auto* version = new QLabel(QStringLiteral("Ver 2.6"), centralWidget());
+    auto* version = new QLabel(QStringLiteral("Ver 2.6"), m_workArea);
     version->setObjectName(QStringLiteral("버전라벨"));
     const int footer = twips(kPanelTop + kPanelHeight) + 8;
     // What the last save wrote, without a box to click.
-    m_저장알림_라벨 = new QLabel(centralWidget());
+    m_저장알림_라벨 = new QLabel(m_workArea);
     m_저장알림_라벨->setObjectName(QStringLiteral("저장알림_라벨"));
     for (QLabel* label : {openedCaption, m_보기파일번호, version, m_저장알림_라벨})
         label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
@@ -231,7 +235,7 @@ void MainWindow::buildButtons() {
 
     // What the empty work area shows while no panel is open: the program, which save is open and how to go
     // on (showOpenedSave fills it).
-    m_안내 = new QLabel(centralWidget());
+    m_안내 = new QLabel(m_workArea);
     m_안내->setObjectName(QStringLiteral("안내"));
     m_안내->setAlignment(Qt::AlignCenter);
     m_안내->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
@@ -245,8 +249,17 @@ void MainWindow::buildButtons() {
     m_화면배율_콤보->setToolTip(
         QStringLiteral("편집기 창 전체를 이 배율로 키웁니다. 다음에 편집기를 시작할 때 적용됩니다."));
     const int remembered = settingsfile::readScalePercent();
+    // Only the scales whose window fits this screen; one remembered from a larger screen stays listed,
+    // marked, so that the player sees it and can go back.
+    const QRect screenArea = availableScreenArea(this);
+    const int running = runningScalePercent();
+    const QList<int> fitting = fittingScales(shownFrame(), running, screenArea.size());
     for (int percent : settingsfile::kScalePercents) {
-        m_화면배율_콤보->addItem(QStringLiteral("%1 %").arg(percent), percent);
+        const bool fits = fitting.contains(percent);
+        if (!fits && percent != remembered) continue;
+        m_화면배율_콤보->addItem(
+            fits ? QStringLiteral("%1 %").arg(percent) : QStringLiteral("%1 % (화면보다 큼)").arg(percent),
+            percent);
         if (percent == remembered) m_화면배율_콤보->setCurrentIndex(m_화면배율_콤보->count() - 1);
     }
     m_화면배율_안내 = new QLabel(m_안내);
@@ -272,6 +285,33 @@ void MainWindow::buildButtons() {
                                                        : QStringLiteral("다음에 시작할 때 적용됩니다."));
     });
     showOpenedSave();
+    if (!fitsAt(shownFrame(), running, running, screenArea.size())) fitIntoScreen(screenArea);
+}
+
+QSize MainWindow::shownFrame() const {
+    // Before the window is shown its frame is not known: a title bar and a border of the usual size.
+    const QSize frame = frameGeometry().size();
+    return frame != size() ? frame : size() + QSize(16, 40);
+}
+
+void MainWindow::fitIntoScreen(const QRect& area) {
+    // The window at this scale is larger than the screen: it takes what the screen has, its work area
+    // scrolls, and it sits at the screen's top left, so that the title bar, 저장, 닫기, 끝내기 and the scale
+    // box stay within reach; the scale box offers the scales that fit.
+    const QSize full = m_workArea->size();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("작업영역_스크롤"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(takeCentralWidget());
+    setCentralWidget(scroll);
+    const QSize border = shownFrame() - size();
+    setMinimumSize(0, 0);
+    setMaximumSize(full);
+    resize(full.boundedTo(area.size() - border));
+    move(area.topLeft());
+    m_화면배율_안내->setText(
+        QStringLiteral("이 화면에는 %1 % 창이 다 들어가지 않습니다. 더 작은 배율을 고르세요.")
+            .arg(runningScalePercent()));
 }
 
 void MainWindow::showOpenedSave() {
@@ -328,7 +368,7 @@ bool MainWindow::closeSaveViews() {
 }
 
 QFrame* MainWindow::makePanel(const QString& name) {
-    auto* panel = new QFrame(centralWidget());
+    auto* panel = new QFrame(m_workArea);
     panel->setObjectName(name);
     panel->setAutoFillBackground(true);
     panel->hide();
@@ -347,8 +387,8 @@ QPixmap MainWindow::panelBackground() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The first screen shows only the buttons: the name tables are read once the work area has been
     // painted, or earlier if anything asks for them first.
-    if (watched == centralWidget() && event->type() == QEvent::Paint) {
-        centralWidget()->removeEventFilter(this);
+    if (watched == m_workArea && event->type() == QEvent::Paint) {
+        m_workArea->removeEventFilter(this);
         if (!m_gameDataLoaded) QTimer::singleShot(0, this, &MainWindow::ensureGameData);
     }
     // A panel is given the background picture as it is shown: a window whose panels stay closed never draws
@@ -442,7 +482,7 @@ ImageButton* MainWindow::sharedButton(const SharedButton& shared, bool save) {
     for (ImageButton* button : m_panelButtons)
         if (button->objectName() == name) return button;
     auto* store = m_stores.at(save ? QStringLiteral("저장_업다운") : QStringLiteral("닫음_업다운"));
-    auto* button = new ImageButton(name, store, centralWidget());
+    auto* button = new ImageButton(name, store, m_workArea);
     button->setToolTip(shared.toolTip);
     const int right = twips(kPanelLeft + kPanelWidth) - 12;
     const int bottom = twips(kPanelTop + kPanelHeight) - 12;

@@ -120,6 +120,9 @@ private:
     widgets::CityPicker* cityPicker();
     widgets::CityPicker* madePicker() const;
 
+    // The frame the window takes on the screen (estimated before it is first shown).
+    QSize shownFrame() const;
+    void fitIntoScreen(const QRect& area);
     void placePanel(QWidget* panel);
     QFrame* makePanel(const QString& name);
     SlotListPanel* slotList();  // the save-slot list, made on first use
@@ -183,6 +186,8 @@ private:
     QLabel* m_임시바탕_그림 = nullptr;
     QFrame* m_오픈상자_바탕 = nullptr;
     SlotListPanel* m_slotList = nullptr;
+    QWidget* m_workArea =
+        nullptr;  // what the window shows, at its full size (scrolled when the screen is smaller)
     QLabel* m_열린세이브_라벨 = nullptr;  // the foot's caption before the open slot's number
     QLabel* m_보기파일번호 = nullptr;
     QLabel* m_저장알림_라벨 = nullptr;     // the footer line that says what the last save wrote

@@ -1,16 +1,19 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/screen_fit.h"
 #include "common/mini_folder.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
@@ -60,6 +63,9 @@ private slots:
     void closingTheSaveIsAskedFirst();
     void slotListHeaderAndEscape();
     void questionsCarryTheProgramName();
+    void scalesThatFit_data();
+    void scalesThatFit();
+    void windowLargerThanTheScreen();
 
 private:
     template <typename T = QWidget>
@@ -510,6 +516,64 @@ void TstMainWindow::questionsCarryTheProgramName() {
     YesNoDialog question(QStringLiteral("?"));
     QCOMPARE(question.windowTitle(), QStringLiteral("도뮤린8 에디터"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("도뮤린8 에디터"));
+}
+
+void TstMainWindow::scalesThatFit_data() {
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<int>("running");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QList<int>>("scales");
+    const QSize frame(918, 626);  // the window with its title bar at 100 %
+    QTest::newRow("full HD") << frame << 100 << QSize(1920, 1040) << QList<int>{100, 125, 150};
+    QTest::newRow("laptop: 125 % is too tall") << frame << 100 << QSize(1366, 728) << QList<int>{100};
+    QTest::newRow("1600 x 900") << frame << 100 << QSize(1600, 860) << QList<int>{100, 125};
+    QTest::newRow("small: 100 % still offered") << frame << 100 << QSize(800, 560) << QList<int>{100};
+    QTest::newRow("4K") << frame << 100 << QSize(3840, 2100) << QList<int>{100, 125, 150, 200};
+    // Running at 150 % on a full HD screen, the screen counts 1280 x 693 of these pixels.
+    QTest::newRow("running at 150 %") << QSize(1377, 939) << 150 << QSize(1280, 693) << QList<int>{100};
+}
+
+void TstMainWindow::scalesThatFit() {
+    QFETCH(QSize, frame);
+    QFETCH(int, running);
+    QFETCH(QSize, available);
+    QFETCH(QList<int>, scales);
+    QCOMPARE(app::fittingScales(frame, running, available), scales);
+}
+
+void TstMainWindow::windowLargerThanTheScreen() {
+    // The scale box offers what fits this screen.
+    const QByteArray before = qgetenv("DOMURIN8_TEST_SCREEN");
+    qputenv("DOMURIN8_TEST_SCREEN", "1600x860");
+    {
+        MainWindow laptop(m_dir.path());
+        auto* scales = testutil::namedChild<QComboBox>(&laptop, QStringLiteral("화면배율_콤보"));
+        QStringList offered;
+        for (int i = 0; i < scales->count(); ++i) offered << scales->itemText(i);
+        QCOMPARE(offered, (QStringList{"100 %", "125 %"}));
+        QVERIFY(!laptop.findChild<QScrollArea*>());
+    }
+    // A screen smaller than the window: the window takes the screen from its top left and its work area
+    // scrolls, so that every button can be reached; the box says why and offers 100 %.
+    qputenv("DOMURIN8_TEST_SCREEN", "700x500");
+    {
+        MainWindow small(m_dir.path());
+        small.show();
+        QVERIFY(small.width() <= 700 && small.height() <= 500);
+        QCOMPARE(small.pos(), QPoint(0, 0));
+        auto* scroll = testutil::namedChild<QScrollArea>(&small, QStringLiteral("작업영역_스크롤"));
+        QVERIFY(scroll->widget()->width() > scroll->viewport()->width());
+        auto* note = testutil::namedChild<QLabel>(&small, QStringLiteral("화면배율_안내"));
+        QVERIFY2(note->text().contains(QStringLiteral("더 작은 배율")), qPrintable(note->text()));
+        // The exit button at the bottom left and the scale box are scrolled to and work.
+        for (const char* name : {"종료버튼", "화면배율_콤보"}) {
+            QWidget* target = testutil::namedChild<QWidget>(&small, QString::fromUtf8(name));
+            scroll->ensureWidgetVisible(target);
+            const QPoint inViewport = target->mapTo(scroll->viewport(), target->rect().center());
+            QVERIFY2(scroll->viewport()->rect().contains(inViewport), name);
+        }
+    }
+    qputenv("DOMURIN8_TEST_SCREEN", before);
 }
 
 QTEST_MAIN(TstMainWindow)

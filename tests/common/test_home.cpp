@@ -34,6 +34,8 @@ void placeTestHome() {
     QDir().mkpath(home);
     gamefiles::settingsfile::placeOwnFilesForTests(home);
     qputenv("DOMURIN8_TEST_HOME", home.toLocal8Bit());  // for the programs a test starts
+    // A screen of a player's size: the offscreen platform's own is smaller than the editor's window.
+    if (qEnvironmentVariableIsEmpty("DOMURIN8_TEST_SCREEN")) qputenv("DOMURIN8_TEST_SCREEN", "1920x1080");
 }
 }  // namespace
 
