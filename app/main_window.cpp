@@ -38,6 +38,7 @@
 #include "widgets/image_buttons.h"
 #include "widgets/leave.h"
 #include "widgets/message.h"
+#include "widgets/screen_area.h"
 #include "widgets/table_window.h"
 
 using namespace city;
@@ -251,7 +252,7 @@ void MainWindow::buildButtons() {
     const int remembered = settingsfile::readScalePercent();
     // Only the scales whose window fits this screen; one remembered from a larger screen stays listed,
     // marked, so that the player sees it and can go back.
-    const QRect screenArea = availableScreenArea(this);
+    const QRect screenArea = widgets::availableScreenArea(this);
     const int running = runningScalePercent();
     const QList<int> fitting = fittingScales(shownFrame(), running, screenArea.size());
     for (int percent : settingsfile::kScalePercents) {

@@ -1,8 +1,5 @@
 #include "app/screen_fit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 #include <cmath>
 
 #include "gamefiles/settings_file.h"
@@ -13,15 +10,6 @@ int runningScalePercent() {
     bool ok = false;
     const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     return ok && factor > 0 ? int(std::lround(factor * 100)) : 100;
-}
-
-QRect availableScreenArea(const QWidget* window) {
-    if (!gamefiles::settingsfile::testFolder().isEmpty()) {
-        const QStringList size = qEnvironmentVariable("DOMURIN8_TEST_SCREEN").split(u'x');
-        if (size.size() == 2) return QRect(0, 0, size[0].toInt(), size[1].toInt());
-    }
-    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
 }
 
 bool fitsAt(QSize frame, int running, int percent, QSize available) {

@@ -7,16 +7,10 @@
 #include <QRect>
 #include <QSize>
 
-class QWidget;
-
 namespace app {
 
 // The percentage the running program is drawn at (QT_SCALE_FACTOR, as applyRememberedScale set it).
 int runningScalePercent();
-
-// The part of the screen a window may take, in the running program's pixels, for window's screen. Tests set
-// DOMURIN8_TEST_SCREEN ("1920x1080") to stand for a screen of that size.
-QRect availableScreenArea(const QWidget* window);
 
 // True when a window whose frame is `frame` at the running scale `running` (percent) still fits `available`
 // at scale `percent`.

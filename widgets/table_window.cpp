@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,8 +27,10 @@
 #include "gamefiles/output_file.h"
 #include "gamefiles/settings_file.h"
 #include "gamefiles/typed_numbers.h"
+#include "widgets/escape_keys.h"
 #include "widgets/leave.h"
 #include "widgets/message.h"
+#include "widgets/screen_area.h"
 
 using namespace gamefiles;
 
@@ -134,6 +137,12 @@ bool TableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 
 TableWindow::TableWindow(const QString& name, const QString& title, const QString& unit, QWidget* parent)
     : QWidget(parent, Qt::Window), m_name(name), m_title(title), m_unit(unit) {
+    // Escape closes the window as its close box does, once an open list or a composition has taken its own.
+    watchCompositions();
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!escapeTakenByListOrComposition()) close();
+    });
     setObjectName(name);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -572,6 +581,15 @@ void TableWindow::importClicked() {
 
 void TableWindow::present() {
     reload();
+    if (!m_placed && parentWidget()) {
+        // The first time: beside the main window when the screen has room, else over it; always on the
+        // screen, and above the main window (the window belongs to it).
+        m_placed = true;
+        const QWidget* owner = parentWidget()->window();
+        const QSize frame = size() + QSize(16, 40);
+        const QRect placed = placeBeside(owner->frameGeometry(), frame, availableScreenArea(owner));
+        move(placed.topLeft());
+    }
     show();
     raise();
     activateWindow();
@@ -662,7 +680,7 @@ void TableWindow::restore() {
     QSettings settings(settingsfile::optionsPath(), QSettings::IniFormat);
     settings.beginGroup(m_name);
     const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    if (!geometry.isEmpty()) m_placed = restoreGeometry(geometry);
     const QByteArray columns = settings.value(QStringLiteral("columns")).toByteArray();
     if (!columns.isEmpty()) m_view->horizontalHeader()->restoreState(columns);
 }

@@ -142,7 +142,7 @@ protected:
     // The table was read again: the view, the filter lists and the count follow.
     void reload();
     // The table was read again for the player: reloaded and brought to the front.
-    void present();
+    void present();  // reads the table again and shows the window in front (placed on its first showing)
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -194,6 +194,7 @@ private:
     int m_slot = 0;
     QString m_saveFile;
     bool m_batchPending = false;
+    bool m_placed = false;  // placed beside the main window, or where the player left it last time
     TableSource m_source;
     TableModel* m_model = nullptr;
     TableFilter* m_filter = nullptr;

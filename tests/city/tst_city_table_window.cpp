@@ -2,6 +2,7 @@
 // cities sorted by a header click, found by a typed name, filtered by force, and a double-clicked row shown
 // in the city panel (after the save question when the city on show was edited); a batch over chosen cities
 // written as one save and shown in the panel, and a panel save shown in the table.
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include "common/test_util.h"
 #include "gamefiles/sections.h"
 #include "gamefiles/settings_file.h"
+#include "widgets/screen_area.h"
 #include "widgets/table_window.h"
 
 using namespace city;
@@ -59,6 +61,7 @@ private slots:
     void panelSaveShownInTable();
     void exportOverGameFileRefused_data();
     void exportOverGameFileRefused();
+    void opensBesideTheMainWindowAndClosesWithEscape();
 
 private:
     CityTableWindow* openTable();
@@ -123,6 +126,33 @@ void TstCityTableWindow::fiftyCitiesSortedFoundAndFiltered() {
     QVERIFY(expected > 0);
     QCOMPARE(view->model()->rowCount(), expected);
     for (const QString& f : shownColumn(view, CityColumn::ForceName)) QCOMPARE(f, force->currentText());
+}
+
+void TstCityTableWindow::opensBesideTheMainWindowAndClosesWithEscape() {
+    CityTableWindow* window = openTable();
+    QVERIFY(window);
+    // It belongs to the main window (so it stays above it) and opens on the screen, beside it when there is
+    // room.
+    QWidget* main = m_game.window();
+    QCOMPARE(window->parentWidget()->window(), main);
+    const QRect screen = widgets::availableScreenArea(main);
+    QVERIFY(screen.contains(window->frameGeometry().topLeft()));
+    if (main->frameGeometry().right() + window->frameGeometry().width() < screen.right())
+        QVERIFY(window->frameGeometry().left() > main->frameGeometry().right());
+    // Escape in its open force list closes only the list; the next one closes the window.
+    auto* force = m_game.child<QComboBox>(QStringLiteral("도시일람_세력"));
+    force->setFocus();
+    force->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(window->isVisible());
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window);
+    m_game.child(QStringLiteral("도시일람_표"))->setFocus();
+    pressKey(Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
 }
 
 void TstCityTableWindow::doubleClickShowsTheCity_data() {
