@@ -418,7 +418,8 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
     for (const auto& [s, r] : touched) {
         const Section& sec = sections[s];
         const int number = sec.first + r;
-        const QString entity = sec.kind + QLatin1Char(' ') + QString::number(number) + sec.suffix;
+        const QString entity =
+            (sec.count == 1 ? sec.kind : sec.kind + QLatin1Char(' ') + QString::number(number)) + sec.suffix;
         qsizetype at = byEntity.value(entity, -1);
         if (at < 0) {
             at = out.size();

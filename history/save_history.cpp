@@ -66,7 +66,8 @@ bool stillWritten(const journal::SavedEntry& entry, const QByteArray& file, bool
     for (const journal::SavedRange& r : entry.ranges) {
         if (r.offset < 0 || r.offset + r.size() > file.size()) return false;
         if (!r.hasWritten) {
-            if (journal::hashOf(QByteArrayView(file).sliced(r.offset, r.size())) != r.writtenHash) return false;
+            if (journal::hashOf(QByteArrayView(file).sliced(r.offset, r.size())) != r.writtenHash)
+                return false;
             continue;
         }
         for (const ChangedRun& c : changedRuns(r))
@@ -204,9 +205,14 @@ bool undoSave(const QString& gameFolder, const QString& id, QString* done, QStri
             patches.append(recordio::Patch(c.offset, c.old, expected));
         }
     }
-    const journal::SaveLabel label(QStringLiteral("되돌리기: ") +
-                                   shortTitle(entry).section(QStringLiteral(" · "), 0, 0) +
-                                   (entry.label.isEmpty() ? QString() : QStringLiteral(" ") + entry.label));
+    // Undoing an undo does that save again.
+    const QString kUndone = QStringLiteral("되돌리기: "), kRedone = QStringLiteral("다시 하기: ");
+    const QString what = backup::whenText(entry.time) +
+                         (entry.label.isEmpty() ? QString() : QStringLiteral(" ") + entry.label);
+    const journal::SaveLabel label(entry.label.startsWith(kUndone) ? kRedone + entry.label.mid(kUndone.size())
+                                   : entry.label.startsWith(kRedone)
+                                       ? kUndone + entry.label.mid(kRedone.size())
+                                       : kUndone + what);
     QString reason;
     recordio::WriteFailure failure = recordio::WriteFailure::None;
     if (!recordio::writeRecords(entry.path, patches, &reason, &failure)) {
