@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/history_window.h"
+#include "history/save_history.h"
 #include "widgets/message.h"
 
 using namespace gamefiles;
@@ -71,8 +73,12 @@ BackupDialog::BackupDialog(const QString& gameFolder, QWidget* parent)
     m_되돌리기_버튼->setObjectName(QStringLiteral("되돌리기_버튼"));
     m_닫기_버튼 = new QPushButton(QStringLiteral("닫기"), this);
     m_닫기_버튼->setObjectName(QStringLiteral("닫기_버튼"));
+    m_변경내용보기_버튼 = new QPushButton(QStringLiteral("변경 내용 보기"), this);
+    m_변경내용보기_버튼->setObjectName(QStringLiteral("변경내용보기_버튼"));
+    m_변경내용보기_버튼->setToolTip(QStringLiteral("이 백업과 지금 파일의 다른 점: 되돌리면 없어질 변경"));
     buttons->addWidget(m_오래된백업지우기_버튼);
     buttons->addStretch();
+    buttons->addWidget(m_변경내용보기_버튼);
     buttons->addWidget(m_되돌리기_버튼);
     buttons->addWidget(m_닫기_버튼);
     layout->addLayout(buttons);
@@ -81,6 +87,7 @@ BackupDialog::BackupDialog(const QString& gameFolder, QWidget* parent)
     // the focus, before the player has chosen anything.
     connect(m_백업_리스트, &QListWidget::itemSelectionChanged, this, &BackupDialog::updateButtons);
     connect(m_되돌리기_버튼, &QPushButton::clicked, this, &BackupDialog::restoreSelected);
+    connect(m_변경내용보기_버튼, &QPushButton::clicked, this, &BackupDialog::showChanges);
     connect(m_오래된백업지우기_버튼, &QPushButton::clicked, this, &BackupDialog::removeOld);
     connect(m_닫기_버튼, &QPushButton::clicked, this, &QDialog::accept);
     fill();
@@ -118,7 +125,22 @@ void BackupDialog::fill() {
 
 void BackupDialog::updateButtons() {
     m_되돌리기_버튼->setEnabled(chosenRow() >= 0);
+    m_변경내용보기_버튼->setEnabled(chosenRow() >= 0);
     m_오래된백업지우기_버튼->setEnabled(backup::oldBackups(m_gameFolder).copies > 0);
+}
+
+void BackupDialog::showChanges() {
+    const int row = chosenRow();
+    if (row < 0) return;
+    const backup::BackupEntry& entry = m_entries[row];
+    QList<history::FileDifference> differences;
+    QString error;
+    if (!history::compareBackup(m_gameFolder, entry.path, entry.fileName, &differences, &error)) {
+        showError(this, error);
+        return;
+    }
+    showDifferences(this, QStringLiteral("변경 내용: %1 백업 → 지금 파일").arg(backup::rowText(entry)),
+                    differences);
 }
 
 void BackupDialog::restoreSelected() {

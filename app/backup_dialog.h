@@ -31,6 +31,7 @@ private:
     void updateButtons();
     int chosenRow() const;  // the selected row, -1 when none is
     void restoreSelected();
+    void showChanges();  // 변경 내용 보기: what a restore of the chosen row would undo
     void removeOld();
 
     QString m_gameFolder;
@@ -39,6 +40,7 @@ private:
     QLabel* m_백업공간_라벨 = nullptr;
     QListWidget* m_백업_리스트 = nullptr;
     QPushButton* m_되돌리기_버튼 = nullptr;
+    QPushButton* m_변경내용보기_버튼 = nullptr;
     QPushButton* m_오래된백업지우기_버튼 = nullptr;
     QPushButton* m_닫기_버튼 = nullptr;
 };

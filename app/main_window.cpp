@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,11 +10,14 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QTime>
 #include <QTimer>
 #include <QtMath>
@@ -22,6 +26,7 @@
 #include <utility>
 
 #include "app/backup_dialog.h"
+#include "app/history_window.h"
 #include "app/screen_fit.h"
 #include "app/slot_list_panel.h"
 #include "city/city_map.h"
@@ -206,6 +211,11 @@ void MainWindow::buildButtons() {
         QStringLiteral("편집기가 저장하기 전에 복사해 둔 파일로 게임 파일을 되돌립니다"));
     m_백업복원_버튼->setGeometry(left, twips(kPanelTop + kPanelHeight) + 6, 112, 28);
     connect(m_백업복원_버튼, &QPushButton::clicked, this, &MainWindow::onBackupButton);
+    m_저장기록_버튼 = new QPushButton(QStringLiteral("저장 기록"), centralWidget());
+    m_저장기록_버튼->setObjectName(QStringLiteral("저장기록_버튼"));
+    m_저장기록_버튼->setToolTip(QStringLiteral("저장마다 바뀐 값을 보고 저장 하나를 되돌립니다 (Ctrl+H)"));
+    m_저장기록_버튼->setGeometry(left + 118, twips(kPanelTop + kPanelHeight) + 6, 90, 28);
+    connect(m_저장기록_버튼, &QPushButton::clicked, this, &MainWindow::onHistoryButton);
 
     // Footer: the opened slot and the version.
     auto* openedCaption = new QLabel(m_workArea);
@@ -469,6 +479,20 @@ void MainWindow::buildPanels() {
     widgets::watchCompositions();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &MainWindow::onEscape);
+    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    connect(history, &QShortcut::activated, this, [this] {
+        if (m_저장기록_버튼->isEnabled()) onHistoryButton();
+    });
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, [this] {
+        // A box with the focus keeps Ctrl+Z for its own text.
+        QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+            qobject_cast<QComboBox*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+            qobject_cast<QTextEdit*>(focus))
+            return;
+        if (m_저장기록_버튼->isEnabled()) undoLastSave();
+    });
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, [this] {
         if (pickingCity()) return;
@@ -585,6 +609,7 @@ void MainWindow::placePanel(QWidget* panel) {
 void MainWindow::버튼온오프_대화상자_온_루틴() {
     for (ImageButton* button : m_mainButtons) button->setEnabled(false);
     m_백업복원_버튼->setEnabled(false);
+    m_저장기록_버튼->setEnabled(false);
     if (변수_클릭버튼번호 == app::Task::SlotList) {
         placePanel(m_오픈상자_바탕);
         m_안내->hide();
@@ -607,6 +632,7 @@ void MainWindow::버튼온오프_대화상자_닫기_루틴() {
     if (pickingCity()) madePicker()->cancelPick();
     for (ImageButton* button : m_mainButtons) button->setEnabled(true);
     m_백업복원_버튼->setEnabled(true);
+    m_저장기록_버튼->setEnabled(true);
     m_안내->show();
     m_오픈상자_바탕->hide();
     for (PanelRow& row : m_panels) {
@@ -725,6 +751,22 @@ void MainWindow::onBackupButton() {
     BackupDialog dialog(변수_도뮤린설치폴더명, this);
     connect(&dialog, &BackupDialog::restored, this, &MainWindow::afterRestore);
     dialog.exec();
+}
+
+void MainWindow::onHistoryButton() {
+    ensureGameData();
+    HistoryWindow window(
+        변수_도뮤린설치폴더명, [this] { return leaveCurrentPanel(); }, this);
+    connect(&window, &HistoryWindow::undone, this, &MainWindow::afterRestore);
+    window.exec();
+}
+
+void MainWindow::undoLastSave() {
+    ensureGameData();
+    const history::SaveRow row = history::newestSave(변수_도뮤린설치폴더명);
+    if (askAndUndo(this, 변수_도뮤린설치폴더명, row, QStringLiteral("마지막 저장을 되돌릴까요?"),
+                   [this] { return leaveCurrentPanel(); }))
+        afterRestore(row.fileName);
 }
 
 void MainWindow::afterRestore(const QString& fileName) {

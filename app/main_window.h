@@ -111,6 +111,10 @@ private:
     void onGuideButton();
     void onExitButton();
     void onBackupButton();
+    void onHistoryButton();  // 저장 기록 (Ctrl+H)
+    // 마지막 저장 되돌리기 (Ctrl+Z while no box has the focus): the newest save of the game folder, after a
+    // question that names it.
+    void undoLastSave();
     void afterRestore(const QString& fileName);
     // The editor wrote these files (a save, a restore): every open view that keeps bytes read from them
     // takes them afresh, so that only another program's change is reported as one at its next save.
@@ -194,7 +198,9 @@ private:
     QLabel* m_안내 = nullptr;              // the welcome area: which save is open
     QComboBox* m_화면배율_콤보 = nullptr;  // the display scale, applied at the next start
     QLabel* m_화면배율_안내 = nullptr;
-    QPushButton* m_백업복원_버튼 = nullptr;  // below the eight buttons, enabled with them
+    QPushButton* m_백업복원_버튼 = nullptr;
+    QPushButton* m_저장기록_버튼 =
+        nullptr;  // beside 백업 되돌리기  // below the eight buttons, enabled with them
     widgets::ExitDialog* m_종료대화상자 = nullptr;
     newofficer::NewOfficerDialog* m_신장수대화상자 =
         nullptr;  // made on first use, then only hidden between uses

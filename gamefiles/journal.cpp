@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
+#include <QTimeZone>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -27,7 +29,8 @@ namespace gamefiles {
 namespace journal {
 
 namespace {
-constexpr char kMagic[4] = {'D', 'M', 'J', '1'};
+constexpr char kMagic[4] = {'D', 'M', 'J', '2'};
+constexpr char kOldMagic[4] = {'D', 'M', 'J', '1'};
 constexpr qint64 kStateAt = 4, kSizeAt = 8, kHashAt = 16, kHeaderSize = 36;
 constexpr char kWriting = 1, kComplete = 2, kPutBack = 3, kLeftAlone = 4;
 const QString kSuffix = QStringLiteral(".dmj");
@@ -86,12 +89,15 @@ struct Parsed {
     QString path, label;
     qint64 fileSize = 0;
     QList<qint64> offsets;
-    QList<QByteArray> olds, newHashes;
+    QList<QByteArray> olds, newHashes, written;
+    QList<bool> hasWritten;
 };
 
 // Reads an entry; false for one that was never written whole.
 bool parse(const QByteArray& bytes, Parsed* out) {
-    if (bytes.size() < kHeaderSize || memcmp(bytes.constData(), kMagic, 4) != 0) return false;
+    if (bytes.size() < kHeaderSize) return false;
+    const bool current = memcmp(bytes.constData(), kMagic, 4) == 0;
+    if (!current && memcmp(bytes.constData(), kOldMagic, 4) != 0) return false;
     const qint64 size = qFromLittleEndian<qint64>(bytes.constData() + kSizeAt);
     if (size < 0 || size != bytes.size() - kHeaderSize) return false;
     const QByteArrayView payload(bytes.constData() + kHeaderSize, size);
@@ -104,11 +110,15 @@ bool parse(const QByteArray& bytes, Parsed* out) {
     if (count < 0) return false;
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         qint64 offset = 0;
-        QByteArray old, newHash;
+        QByteArray old, newHash, written;
+        bool kept = false;
         in >> offset >> old >> newHash;
+        if (current) in >> kept >> written;
         out->offsets.append(offset);
         out->olds.append(old);
         out->newHashes.append(newHash);
+        out->written.append(written);
+        out->hasWritten.append(kept);
     }
     return in.status() == QDataStream::Ok;
 }
@@ -120,23 +130,53 @@ void writeState(const QString& entry, char state) {
     file.write(&state, 1);
 }
 
-// Keeps the newest finished entries within kKeptEntries and kKeptBytes; incomplete ones always stay.
+// The game file's name at the end of an entry's id; empty for an id without one.
+QString fileNameIn(const QString& id) {
+    // time-pid-number-name: the name follows the fourth '-' and may hold '-' itself.
+    int at = -1;
+    for (int i = 0; i < 4; ++i) {
+        at = id.indexOf(QLatin1Char('-'), at + 1);
+        if (at < 0) return QString();
+    }
+    return id.mid(at + 1);
+}
+
+qint64 processIn(const QString& id) {
+    return id.section(QLatin1Char('-'), 2, 2).toLongLong();
+}
+
+// Keeps the newest entries within the backups' size limit; each file's oldest entry, the entries of this run
+// and incomplete ones always stay.
 void prune(const QString& folder) {
     const QFileInfoList entries =
-        QDir(folder).entryInfoList({QLatin1Char('*') + kSuffix}, QDir::Files, QDir::Name | QDir::Reversed);
-    int kept = 0;
+        QDir(folder).entryInfoList({QLatin1Char('*') + kSuffix}, QDir::Files, QDir::Name);
+    QSet<QString> seenFiles;
+    QList<bool> keep(entries.size(), false);
+    const qint64 self = QCoreApplication::applicationPid();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString id = entries[i].completeBaseName();
+        const QString name = fileNameIn(id).toLower();
+        if (!seenFiles.contains(name)) {
+            seenFiles.insert(name);
+            keep[i] = true;  // oldest first: the file's first state
+        }
+        if (processIn(id) == self) keep[i] = true;
+    }
     qint64 bytes = 0;
-    for (const QFileInfo& info : entries) {
-        ++kept;
-        bytes += info.size();
-        if (kept <= kKeptEntries && bytes <= kKeptBytes) continue;
-        QFile file(info.filePath());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (keep[i]) bytes += entries[i].size();
+    const qint64 limit = backup::sizeLimit();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        if (keep[i]) continue;
+        bytes += entries[i].size();
+        if (bytes <= limit) continue;
+        QFile file(entries[i].filePath());
         char state = 0;
         if (file.open(QIODevice::ReadOnly) && file.seek(kStateAt) && file.read(&state, 1) == 1 &&
             state == kWriting)
             continue;
         file.close();
-        QFile::remove(info.filePath());
+        QFile::remove(entries[i].filePath());
     }
 }
 
@@ -253,17 +293,20 @@ bool Entry::begin(const QString& path, qint64 fileSize, const QList<Range>& rang
     static std::atomic<int> sequence{0};
     const QString folder = journalFolder(gameFolderOf(path));
     const QString name =
-        QStringLiteral("%1-%2-%3%4")
+        QStringLiteral("%1-%2-%3-%4%5")
             .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")))
             .arg(QCoreApplication::applicationPid())
             .arg(sequence++, 4, 10, QLatin1Char('0'))
-            .arg(kSuffix);
+            .arg(QFileInfo(path).fileName(), kSuffix);
     QByteArray payload;
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
         out << path << currentLabel() << fileSize << qint32(ranges.size());
-        for (const Range& r : ranges) out << r.offset << r.old << sha1(r.written);
+        for (const Range& r : ranges) {
+            const bool kept = r.written.size() <= kKeptWrittenBytes;
+            out << r.offset << r.old << sha1(r.written) << kept << (kept ? r.written : QByteArray());
+        }
     }
     QByteArray bytes(kHeaderSize, '\0');
     memcpy(bytes.data(), kMagic, 4);
@@ -347,6 +390,60 @@ QStringList recover(const QString& gameFolder) {
         messages.append(recoverEntry(entryPath, entry));
     }
     return messages;
+}
+
+namespace {
+bool readSaved(const QFileInfo& info, SavedEntry* out) {
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    Parsed parsed;
+    if (!parse(file.readAll(), &parsed)) return false;
+    out->id = info.completeBaseName();
+    out->time = QDateTime::fromString(out->id.left(18), QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    out->time.setTimeZone(QTimeZone::utc());
+    out->time = out->time.toLocalTime();
+    out->process = processIn(out->id);
+    out->path = parsed.path;
+    out->label = parsed.label;
+    out->fileSize = parsed.fileSize;
+    out->state = EntryState(parsed.state);
+    out->ranges.clear();
+    out->ranges.reserve(parsed.offsets.size());
+    for (qsizetype i = 0; i < parsed.offsets.size(); ++i)
+        out->ranges.append(SavedRange{parsed.offsets[i], parsed.olds[i], parsed.newHashes[i],
+                                      parsed.written[i], parsed.hasWritten[i]});
+    return true;
+}
+}  // namespace
+
+QList<SavedEntry> savedEntries(const QString& gameFolder, const QString& fileName) {
+    QList<SavedEntry> list;
+    const QFileInfoList infos =
+        QDir(journalFolder(gameFolder))
+            .entryInfoList({QLatin1Char('*') + kSuffix}, QDir::Files, QDir::Name | QDir::Reversed);
+    list.reserve(infos.size());
+    for (const QFileInfo& info : infos) {
+        if (!fileName.isEmpty() &&
+            fileNameIn(info.completeBaseName()).compare(fileName, Qt::CaseInsensitive) != 0)
+            continue;
+        SavedEntry entry;
+        if (readSaved(info, &entry)) list.append(std::move(entry));
+    }
+    return list;
+}
+
+bool savedEntry(const QString& gameFolder, const QString& id, SavedEntry* out) {
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\'))) return false;
+    const QFileInfo info(QDir(journalFolder(gameFolder)).filePath(id + kSuffix));
+    return info.isFile() && readSaved(info, out);
+}
+
+QString fileNameOfId(const QString& id) {
+    return fileNameIn(id);
+}
+
+QByteArray hashOf(QByteArrayView bytes) {
+    return sha1(bytes);
 }
 
 bool syncToDisk(QFileDevice& file) {

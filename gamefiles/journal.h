@@ -11,14 +11,22 @@
 // Layout, beside the backups (never inside the game folder), named as the game folder's backup folder:
 //   <backup root>/journal/<folder name>-<hash>.lock     the lock (QLockFile: process id, host, program; a
 //                                                       dead process's lock is taken over)
-//   <backup root>/journal/<folder name>-<hash>/*.dmj    one entry per save: its time, process and number
+//   <backup root>/journal/<folder name>-<hash>/*.dmj    one entry per save, named by its UTC time, process,
+//                                                       number and the game file's name:
+//                                                       20261214-132252123-4711-0003-svd_00.sav.dmj
 //
-// Entry: "DMJ1", state byte (1 being written to the file, 2 complete, 3 put back, 4 left alone), three
-// zero bytes, payload size (8 bytes, little-endian), SHA-1 of the payload (20 bytes), payload (QDataStream,
-// Qt 6.0: path, label, file size, range count, then per range offset, old bytes, SHA-1 of the new bytes).
+// Entry: "DMJ2" ("DMJ1": without the new bytes), state byte (1 being written to the file, 2 complete, 3 put
+// back, 4 left alone), three zero bytes, payload size (8 bytes, little-endian), SHA-1 of the payload (20
+// bytes), payload (QDataStream, Qt 6.0: path, label, file size, range count, then per range offset, old
+// bytes, SHA-1 of the new bytes and, for a range of at most kKeptWrittenBytes, the new bytes themselves).
 // An entry whose payload does not match its hash was never complete, so the file was never touched by it.
+//
+// The complete entries are the save history: they are kept as the backups are (gamefiles/backup.h), within
+// backup::sizeLimit() together, always keeping each file's oldest entry and the entries of this run.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -99,9 +107,43 @@ QStringList recover(const QString& gameFolder);
 // The journal folder of gameFolder (whether it exists or not).
 QString journalFolder(const QString& gameFolder);
 
-// Entries kept once complete, newest first, for the save history; older ones are removed.
-constexpr int kKeptEntries = 200;
-constexpr qint64 kKeptBytes = 64LL * 1024 * 1024;
+// The new bytes of a range up to this size are kept in its entry (the save history shows them and an undo
+// compares against them); of a larger range (a restored picture store) only their hash.
+constexpr qint64 kKeptWrittenBytes = 1024 * 1024;
+
+enum class EntryState : char { Writing = 1, Complete = 2, PutBack = 3, LeftAlone = 4 };
+
+// One range of a saved entry.
+struct SavedRange {
+    qint64 offset = 0;
+    QByteArray old;          // the bytes the save replaced
+    QByteArray writtenHash;  // SHA-1 of the bytes it wrote
+    QByteArray written;      // those bytes, when the entry keeps them (hasWritten)
+    bool hasWritten = false;
+    qint64 size() const { return old.size(); }
+};
+
+// One save as its entry tells it.
+struct SavedEntry {
+    QString id;      // the entry's name without ".dmj": stable while the entry is kept
+    QDateTime time;  // when the save was made (local time)
+    qint64 process = 0;
+    QString path;   // the game file
+    QString label;  // what the save was, "장수 12"; may be empty
+    qint64 fileSize = 0;
+    EntryState state = EntryState::Writing;
+    QList<SavedRange> ranges;
+};
+
+// Every entry of gameFolder that was written whole, newest first; fileName (a game file's name, any letter
+// case) keeps only that file's.
+QList<SavedEntry> savedEntries(const QString& gameFolder, const QString& fileName = QString());
+// The entry named id; false when there is none (any more).
+bool savedEntry(const QString& gameFolder, const QString& id, SavedEntry* out);
+// The game file's name an entry's id ends with (empty for an entry named before the names held it).
+QString fileNameOfId(const QString& id);
+// SHA-1, as an entry keeps the hash of the written bytes.
+QByteArray hashOf(QByteArrayView bytes);
 
 // Flushes a file's written bytes to the disk itself (fsync, FlushFileBuffers), not only to the system.
 bool syncToDisk(QFileDevice& file);

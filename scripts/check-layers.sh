@@ -7,7 +7,8 @@
 #   tools/                tools/, gamefiles/ and widgets/ (the screenshot hook drives the window by names)
 #   check/                check/, gamefiles/ and the editors' folders (a core module over the editors' cores;
 #                         every file of it is in domurin_core)
-#   cli/                  cli/, gamefiles/, check/ and the editors' folders (it links only the core, so a
+#   history/              history/, gamefiles/ and the editors' folders (like check/: every file in domurin_core)
+#   cli/                  cli/, gamefiles/, check/, history/ and the editors' folders (it links only the core, so a
 #                         panel's header would not even compile there)
 #   fuzz/                 fuzz/, gamefiles/, tools/demo_folder.h and the editors' core files (the targets read
 #                         outside bytes through the same readers the editor uses, without any widget)
@@ -54,7 +55,13 @@ for file in check/*.cpp check/*.h; do
         { echo "$file is not in domurin_core of check/CMakeLists.txt" >&2; status=1; }
     check "$file" check/ gamefiles/ "${editors[@]/%//}"
 done
-for file in cli/*.cpp cli/*.h; do check "$file" cli/ gamefiles/ check/ "${editors[@]/%//}"; done
+history_core=$(files_of history domurin_core)
+for file in history/*.cpp history/*.h; do
+    grep -qxF "$(basename "$file")" <<<"$history_core" ||
+        { echo "$file is not in domurin_core of history/CMakeLists.txt" >&2; status=1; }
+    check "$file" history/ gamefiles/ "${editors[@]/%//}"
+done
+for file in cli/*.cpp cli/*.h; do check "$file" cli/ gamefiles/ check/ history/ "${editors[@]/%//}"; done
 for folder in "${editors[@]}"; do
     core=$(files_of "$folder" domurin_core)
     ui=$(files_of "$folder" domurin_ui)
