@@ -308,6 +308,15 @@ void TableWindow::buildEditBar(QBoxLayout* layout) {
     apply->setToolTip(QStringLiteral("바뀔 값을 보여 주고, 확인하면 한 번에 저장합니다."));
     connect(apply, &QPushButton::clicked, this, &TableWindow::applyClicked);
     bar->addWidget(apply);
+    // What the batch works on: the chosen field's range and how many rows are chosen.
+    m_batchNote = new QLabel(this);
+    named(m_batchNote, "일괄_안내");
+    bar->addWidget(m_batchNote);
+    connect(m_fieldBox, &QComboBox::currentIndexChanged, this, &TableWindow::showBatchNote);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TableWindow::showBatchNote);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &TableWindow::showBatchNote);
+    showBatchNote();
     bar->addStretch(1);
     layout->addLayout(bar);
     // The file buttons on a row of their own: beside the batch boxes they would make the window wider than
@@ -329,6 +338,21 @@ void TableWindow::buildEditBar(QBoxLayout* layout) {
     connect(importButton, &QPushButton::clicked, this, &TableWindow::importClicked);
     bar->addWidget(importButton);
     layout->addLayout(bar);
+}
+
+void TableWindow::showBatchNote() {
+    const int column = m_fieldBox->currentData().toInt();
+    QString range;
+    if (column >= 0 && column < m_source.columns.size()) {
+        const batch::Column& field = m_source.columns[column];
+        range =
+            QStringLiteral("%1~%2").arg(QLocale::c().toString(field.min), QLocale::c().toString(field.max));
+        if (field.step > 1) range += QStringLiteral(", %1 단위").arg(field.step);
+    }
+    m_batchNote->setText(QStringLiteral("범위 %1 · 고른 행 %2%3")
+                             .arg(range)
+                             .arg(m_view->selectionModel()->selectedRows().size())
+                             .arg(m_unit));
 }
 
 QList<int> TableWindow::chosenEntries() const {
@@ -428,7 +452,12 @@ bool TableWindow::confirmAndWrite(const std::function<std::optional<batch::Previ
                            "가져오십시오."));
         return false;
     }
-    if (!showPreview(*preview, true, {})) return false;
+    // A batch writes the rows it may change; the refused ones it skips are counted before the question.
+    const QString skipped = preview->refusals.isEmpty()
+                                ? QString()
+                                : QStringLiteral("적용하면 거부된 %1건은 건너뛰고 나머지를 저장합니다.")
+                                      .arg(preview->refusals.size());
+    if (!showPreview(*preview, true, skipped)) return false;
     const QList<int> chosen = chosenEntries();
     QString error;
     m_writing = true;

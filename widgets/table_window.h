@@ -111,6 +111,7 @@ public:
     int shownEntry(int row) const;
     // The entries of the chosen rows, in the table's order.
     QList<int> chosenEntries() const;
+    void showBatchNote();
     // The table was written elsewhere (a panel's save, a restore): read again while on show, the chosen rows
     // kept, so that its next batch expects what the file holds now.
     void refreshAfterSave();
@@ -205,6 +206,7 @@ private:
     QComboBox* m_fieldBox = nullptr;
     QComboBox* m_operationBox = nullptr;
     QLineEdit* m_valueBox = nullptr;
+    QLabel* m_batchNote = nullptr;  // the field's range and the number of rows chosen
     QCheckBox* m_chosenOnly = nullptr;
     QHash<int, int> m_rowOfEntry;
     bool m_restored = false;

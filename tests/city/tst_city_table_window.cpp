@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "city/city_panel.h"
@@ -62,6 +63,7 @@ private slots:
     void exportOverGameFileRefused_data();
     void exportOverGameFileRefused();
     void opensBesideTheMainWindowAndClosesWithEscape();
+    void applySaysWhatItSkips();
 
 private:
     CityTableWindow* openTable();
@@ -155,6 +157,43 @@ void TstCityTableWindow::opensBesideTheMainWindowAndClosesWithEscape() {
     QVERIFY(!window->isVisible());
 }
 
+void TstCityTableWindow::applySaysWhatItSkips() {
+    // 금 더하기 over every city, by an amount that takes the richer ones past the field: those are refused,
+    // the question before the write says how many it skips, and only the others are written.
+    CityTableWindow* window = openTable();
+    QVERIFY(window);
+    QList<int> gold;
+    for (const CityRow& row : window->table().rows()) gold << row.values[CityColumn::Gold];
+    QList<int> sorted = gold;
+    std::sort(sorted.begin(), sorted.end());
+    const int middle = sorted[sorted.size() / 2];
+    if (sorted.first() == sorted.last()) QSKIP("every city holds the same gold");
+    const int add = 9999999 - middle;
+    const qsizetype refused = std::count_if(gold.cbegin(), gold.cend(), [&](int g) { return g > middle; });
+    QVERIFY(refused > 0 && refused < gold.size());
+    QVERIFY(clickInto(m_game.child(QStringLiteral("도시일람_표"))));
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_game.child<QLabel>(QStringLiteral("도시일람_일괄_안내"))->text(),
+             QStringLiteral("범위 0~9999999 · 고른 행 50곳"));
+    auto* operations = m_game.child<QComboBox>(QStringLiteral("도시일람_연산_콤보"));
+    chooseRow(operations, operations->findText(QStringLiteral("더하기")));
+    QVERIFY(clickInto(m_game.child(QStringLiteral("도시일람_값"))));
+    typeKeys(QString::number(add));
+    const QByteArray before = readAll(m_game.filePath(QStringLiteral("svd_00.sav")));
+    PreviewAnswer preview(QStringLiteral("적용"));
+    m_game.clickButton(QStringLiteral("도시일람_적용_버튼"));
+    QVERIFY(preview.shown());
+    QVERIFY2(preview.summary().contains(QStringLiteral("거부된 %1건은 건너뛰고").arg(refused)),
+             qPrintable(preview.summary()));
+    const QByteArray after = readAll(m_game.filePath(QStringLiteral("svd_00.sav")));
+    for (int c = 1; c <= kCityCount; ++c) {
+        const quint32 stored = qFromLittleEndian<quint32>(after.constData() + SlotLayout::CityOffset +
+                                                          SlotLayout::CitySize * (c - 1) + CityLayout::Gold);
+        QCOMPARE(qint64(stored), gold[c - 1] > middle ? qint64(gold[c - 1]) : qint64(gold[c - 1]) + add);
+    }
+    QVERIFY(after != before);
+}
+
 void TstCityTableWindow::doubleClickShowsTheCity_data() {
     QTest::addColumn<bool>("edited");
     QTest::addColumn<int>("answer");
@@ -223,6 +262,9 @@ void TstCityTableWindow::batchGoldOnChosenCities() {
     QCOMPARE(window->chosenEntries(), (QList<int>{3, 4, 5}));
     auto* fields = m_game.child<QComboBox>(QStringLiteral("도시일람_필드_콤보"));
     chooseRow(fields, fields->findText(QStringLiteral("금")));
+    // The bar says what the batch works on.
+    QCOMPARE(m_game.child<QLabel>(QStringLiteral("도시일람_일괄_안내"))->text(),
+             QStringLiteral("범위 0~9999999 · 고른 행 3곳"));
     QVERIFY(clickInto(m_game.child(QStringLiteral("도시일람_값"))));
     typeKeys(QStringLiteral("5000"));
     m_game.answer = SaveAnswer(answer);
