@@ -702,6 +702,11 @@ void MainWindow::reportSaved(const QStringList& fileNames) {
     viewsFollowFiles(fileNames);
 }
 
+void MainWindow::tell(const QString& text) {
+    m_저장알림_라벨->setText(
+        QStringLiteral("%1 %2").arg(text, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+}
+
 void MainWindow::viewsFollowFiles(const QStringList& fileNames) {
     const auto written = [&](const QString& name) { return fileNames.contains(name, Qt::CaseInsensitive); };
     // An open table window reads its table again: it shows what was written (the faces too, after a write of

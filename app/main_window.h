@@ -55,6 +55,7 @@ public:
     bool pickCity(widgets::CityPick purpose, int city,
                   std::function<void(const widgets::PickedCity&)> picked) override;
     void reportSaved(const QStringList& fileNames) override;
+    void tell(const QString& text) override;
 
     void 버튼온오프_대화상자_온_루틴();
     void 버튼온오프_대화상자_닫기_루틴();

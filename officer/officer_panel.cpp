@@ -572,8 +572,21 @@ void OfficerPanel::allSpecialties() {
 }
 
 void OfficerPanel::affiliationChosen(AffiliationBox box, int row) {
+    const auto statusText = [this] {
+        const AffiliationEditor& a = m_editor.affiliation();
+        return a.statusList().value(a.statusRow());
+    };
+    const QString before = statusText();
     m_editor.pickAffiliation(box, row);
     showAffiliation();
+    // A place that moves the officer into or out of a force's service changes his status too: said, so that
+    // the change in the other box is not missed.
+    const QString after = statusText();
+    if (box == AffiliationBox::Place && after != before && !after.isEmpty())
+        m_host.tell(
+            before.isEmpty()
+                ? QStringLiteral("소재를 바꾸어 신분이 %1(으)로 바뀌었습니다.").arg(after)
+                : QStringLiteral("소재를 바꾸어 신분이 %1에서 %2(으)로 바뀌었습니다.").arg(before, after));
 }
 
 void OfficerPanel::showAffiliation() {

@@ -48,6 +48,9 @@ public:
 
     // A save succeeded: the main window's footer line names the files written and the time.
     virtual void reportSaved(const QStringList& fileNames) = 0;
+    // Something the player's choice did besides what it chose (another box followed it): the footer line says
+    // so, with the time.
+    virtual void tell(const QString& text) = 0;
 };
 
 // What a panel that holds the city map offers the host: the map as a picker for the other panels. The host's

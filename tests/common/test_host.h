@@ -30,11 +30,13 @@ public:
         return false;
     }
     void reportSaved(const QStringList& fileNames) override { savedFiles << fileNames; }
+    void tell(const QString& text) override { told << text; }
 
     qint16 slot = 0, year = 0;
     QString saveFile;
     int panelsClosed = 0;
     QStringList savedFiles;  // every file a save reported
+    QStringList told;        // what the footer line was told
 
 private:
     QString m_folder;

@@ -480,6 +480,11 @@ void TstOfficerPanel::governorMovedAndStrategistWithoutForce() {
     choose(QStringLiteral("소재_콤보"),
            (child<QComboBox>(QStringLiteral("소재_콤보"))->currentIndex() + 1) % 50);
     QCOMPARE(child<QComboBox>(QStringLiteral("신분_콤보"))->currentText(), QStringLiteral("일반"));
+    // The foot line says that the place changed the status too.
+    QVERIFY2(child<QLabel>(QStringLiteral("저장알림_라벨"))
+                 ->text()
+                 .startsWith(QStringLiteral("소재를 바꾸어 신분이 태수에서 일반(으)로 바뀌었습니다.")),
+             qPrintable(child<QLabel>(QStringLiteral("저장알림_라벨"))->text()));
     QCOMPARE(rank->currentText(), QStringLiteral("구품관"));
     QVERIFY(rank->isEnabled());
 
