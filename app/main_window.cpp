@@ -661,6 +661,16 @@ void MainWindow::openPanel(qint16 task) {
     panel(task)->open();
 }
 
+bool MainWindow::bringForward(EditorPanel* panel) {
+    if (currentPanel() == panel) return true;
+    for (const PanelRow& row : m_panels)
+        if (row.panel == panel) {
+            openPanel(row.task);
+            break;
+        }
+    return currentPanel() == panel;
+}
+
 MainWindow::PanelRow* MainWindow::panelRow(qint16 task) {
     for (PanelRow& row : m_panels)
         if (row.task == task) return &row;

@@ -56,6 +56,7 @@ public:
                   std::function<void(const widgets::PickedCity&)> picked) override;
     void reportSaved(const QStringList& fileNames) override;
     void tell(const QString& text) override;
+    bool bringForward(widgets::EditorPanel* panel) override;
 
     void 버튼온오프_대화상자_온_루틴();
     void 버튼온오프_대화상자_닫기_루틴();

@@ -131,7 +131,13 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     tableButton->setObjectName(QStringLiteral("도시일람_버튼"));
     m_도시일람 = new CityTableWindow(m_host, this);
     connect(tableButton, &QPushButton::clicked, m_도시일람, &CityTableWindow::showTable);
-    connect(m_도시일람, &TableWindow::entryChosen, this, &CityPanel::selectCity);
+    connect(m_도시일람, &TableWindow::entryChosen, this, [this](int city) {
+        if (!isVisible() && !m_host.bringForward(this)) {
+            m_host.tell(QStringLiteral("지금 패널에 머물러 도시 %1을(를) 보이지 않았습니다.").arg(city));
+            return;
+        }
+        selectCity(city);
+    });
     cityBox->addWidget(tableButton);
     header->addLayout(cityBox, 0, 1);
     header->addWidget(caption(QStringLiteral("세력번호"), this), 0, 2);

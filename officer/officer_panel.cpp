@@ -108,7 +108,15 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent)
     tableButton->setObjectName(QStringLiteral("장수일람_버튼"));
     m_장수일람 = new OfficerTableWindow(m_host, this);
     connect(tableButton, &QPushButton::clicked, m_장수일람, &OfficerTableWindow::showTable);
-    connect(m_장수일람, &TableWindow::entryChosen, this, &OfficerPanel::showOfficer);
+    connect(m_장수일람, &TableWindow::entryChosen, this, [this](int n) {
+        // From the table while another panel is on show: this panel comes forward first, after that one's
+        // own question.
+        if (!isVisible() && !m_host.bringForward(this)) {
+            m_host.tell(QStringLiteral("지금 패널에 머물러 장수 %1을(를) 보이지 않았습니다.").arg(n));
+            return;
+        }
+        showOfficer(n);
+    });
     layout->addLayout(m_header.topRow(tableButton), 0, 0, 1, 2);
     layout->addLayout(m_header.faceColumn(), 1, 0);
     // An image file dropped on the face is imported as the graphics panel imports a file from its lists.

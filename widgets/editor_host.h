@@ -23,6 +23,8 @@ struct PickedCity {
 // Why a city is picked: the officer takes the city's force, or moves to the city.
 enum class CityPick { Force, Place };
 
+class EditorPanel;
+
 class EditorHost {
 public:
     virtual ~EditorHost() = default;
@@ -51,6 +53,9 @@ public:
     // Something the player's choice did besides what it chose (another box followed it): the footer line says
     // so, with the time.
     virtual void tell(const QString& text) = 0;
+    // Puts panel on show (a double-click in its table window while another panel is open): the panel on show
+    // is left through its own question first. False when the player stays where he was.
+    virtual bool bringForward(EditorPanel* panel) = 0;
 };
 
 // What a panel that holds the city map offers the host: the map as a picker for the other panels. The host's

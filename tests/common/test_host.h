@@ -31,6 +31,7 @@ public:
     }
     void reportSaved(const QStringList& fileNames) override { savedFiles << fileNames; }
     void tell(const QString& text) override { told << text; }
+    bool bringForward(widgets::EditorPanel*) override { return true; }
 
     qint16 slot = 0, year = 0;
     QString saveFile;

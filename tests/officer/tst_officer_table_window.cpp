@@ -61,6 +61,8 @@ private slots:
     void findAndForceFilter();
     void doubleClickShowsTheOfficer_data();
     void doubleClickShowsTheOfficer();
+    void doubleClickFromAnotherPanel_data();
+    void doubleClickFromAnotherPanel();
     void sizeAndColumnsRemembered();
 
 private:
@@ -228,6 +230,47 @@ void TstOfficerTableWindow::doubleClickShowsTheOfficer() {
              QString::number(shown ? n : before));
     QCOMPARE(m_game.child<QLineEdit>(QStringLiteral("능력치(1)"))->text() == QStringLiteral("77"), !shown);
     QCOMPARE(readAll(m_game.filePath(QStringLiteral("svd_00.sav"))), file);
+}
+
+void TstOfficerTableWindow::doubleClickFromAnotherPanel_data() {
+    QTest::addColumn<bool>("edited");  // 금 typed in the city panel, not saved
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no edits") << false << int(SaveAnswer::Discard) << true;
+    QTest::newRow("edited, 아니오") << true << int(SaveAnswer::Discard) << true;
+    QTest::newRow("edited, 취소") << true << int(SaveAnswer::Cancel) << false;
+}
+
+void TstOfficerTableWindow::doubleClickFromAnotherPanel() {
+    // The officer table stays open while the city panel is on show; a double-click there brings the officer
+    // panel forward with that officer, after the city panel's own question.
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, shown);
+    QVERIFY(openTable());
+    m_game.clickButton(QStringLiteral("장수닫음_버튼"));
+    m_game.clickButton(QStringLiteral("도시편집버튼"));
+    QVERIFY(m_game.child(QStringLiteral("도시상자_바탕"))->isVisible());
+    if (edited) {
+        QVERIFY(clickInto(m_game.child(QStringLiteral("금"))));
+        retype(QStringLiteral("777"));
+    }
+    auto* view = m_game.child<QTableView>(QStringLiteral("장수일람_표"));
+    QVERIFY(view->isVisible());
+    const int n = view->model()->index(3, OfficerColumn::Number).data().toInt();
+    m_game.answer = SaveAnswer(answer);
+    doubleClickRow(view, 3);
+    QCOMPARE(m_game.questions, edited ? 1 : 0);
+    QCOMPARE(m_game.child(QStringLiteral("장수상자_바탕"))->isVisible(), shown);
+    QCOMPARE(m_game.child(QStringLiteral("도시상자_바탕"))->isVisible(), !shown);
+    if (shown) {
+        QCOMPARE(m_game.child<OfficerPanel>(QStringLiteral("officerPanel"))->officerOnShow(), n);
+    } else {
+        QCOMPARE(m_game.child<QLineEdit>(QStringLiteral("금"))->text(), QStringLiteral("777"));
+        QVERIFY2(
+            m_game.child<QLabel>(QStringLiteral("저장알림_라벨"))->text().contains(QStringLiteral("머물러")),
+            qPrintable(m_game.child<QLabel>(QStringLiteral("저장알림_라벨"))->text()));
+    }
 }
 
 void TstOfficerTableWindow::sizeAndColumnsRemembered() {
