@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,7 +212,7 @@ void MainWindow::buildButtons() {
         QStringLiteral("편집기가 저장하기 전에 복사해 둔 파일로 게임 파일을 되돌립니다"));
     m_백업복원_버튼->setGeometry(left, twips(kPanelTop + kPanelHeight) + 6, 112, 28);
     connect(m_백업복원_버튼, &QPushButton::clicked, this, &MainWindow::onBackupButton);
-    m_저장기록_버튼 = new QPushButton(QStringLiteral("저장 기록"), centralWidget());
+    m_저장기록_버튼 = new QPushButton(QStringLiteral("저장 기록"), m_workArea);
     m_저장기록_버튼->setObjectName(QStringLiteral("저장기록_버튼"));
     m_저장기록_버튼->setToolTip(QStringLiteral("저장마다 바뀐 값을 보고 저장 하나를 되돌립니다 (Ctrl+H)"));
     m_저장기록_버튼->setGeometry(left + 118, twips(kPanelTop + kPanelHeight) + 6, 90, 28);
@@ -231,7 +232,8 @@ void MainWindow::buildButtons() {
     m_저장알림_라벨->setObjectName(QStringLiteral("저장알림_라벨"));
     for (QLabel* label : {openedCaption, m_보기파일번호, version, m_저장알림_라벨})
         label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
-    openedCaption->move(twips(kPanelLeft), footer);
+    // The foot line begins after the two buttons below the eight.
+    openedCaption->move(m_저장기록_버튼->geometry().right() + 12, footer);
     // Wide enough for either text, so that the number and the note beside it never move.
     openedCaption->setFixedSize(qMax(openedCaption->fontMetrics().horizontalAdvance(kOpenedCaption),
                                      openedCaption->fontMetrics().horizontalAdvance(kNoSaveOpenCaption)) +
@@ -264,7 +266,12 @@ void MainWindow::buildButtons() {
     // marked, so that the player sees it and can go back.
     const QRect screenArea = widgets::availableScreenArea(this);
     const int running = runningScalePercent();
-    const QList<int> fitting = fittingScales(shownFrame(), running, screenArea.size());
+    // The offscreen platform (screenshots, timings) has no screen to fit; tests name one of their own.
+    const bool realScreen = QGuiApplication::platformName() != QLatin1String("offscreen") ||
+                            !qEnvironmentVariableIsEmpty("DOMURIN8_TEST_SCREEN");
+    const QList<int> fitting = realScreen ? fittingScales(shownFrame(), running, screenArea.size())
+                                          : QList<int>(std::begin(settingsfile::kScalePercents),
+                                                       std::end(settingsfile::kScalePercents));
     for (int percent : settingsfile::kScalePercents) {
         const bool fits = fitting.contains(percent);
         if (!fits && percent != remembered) continue;
@@ -296,7 +303,7 @@ void MainWindow::buildButtons() {
                                                        : QStringLiteral("다음에 시작할 때 적용됩니다."));
     });
     showOpenedSave();
-    if (!fitsAt(shownFrame(), running, running, screenArea.size())) fitIntoScreen(screenArea);
+    if (realScreen && !fitsAt(shownFrame(), running, running, screenArea.size())) fitIntoScreen(screenArea);
 }
 
 QSize MainWindow::shownFrame() const {
