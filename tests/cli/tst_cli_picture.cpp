@@ -227,9 +227,9 @@ void TstCliPicture::exportIsTheStoredPicture() {
             shown.append(reinterpret_cast<const char*>(exported.constScanLine(y)), exported.width());
         QVERIFY(shown == stored);
         // In the colours the graphics panel shows it in.
-        QVERIFY(tab == kItemTab ? panelPictures.TolBmpHeader(3, 0, qint16(picture))
-                                : panelPictures.TolBmpHeader(qint16(typeOf(tab)), qint16(number),
-                                                             kFacePalette));
+        QVERIFY(tab == kItemTab
+                    ? panelPictures.TolBmpHeader(3, 0, qint16(picture))
+                    : panelPictures.TolBmpHeader(qint16(typeOf(tab)), qint16(number), kFacePalette));
         QVERIFY(exported.convertToFormat(QImage::Format_RGB32) ==
                 panelPictures.renderedImage().convertToFormat(QImage::Format_RGB32));
     }

@@ -233,7 +233,8 @@ void TstCliTables::columnNamedTwiceWritesNothing() {
     QVERIFY(writeAll(path, "번호,무력,strength\n20,5,6\n"));
     const QByteArray before = readAll(slotPath());
     QCOMPARE(run({"import", "--slot", "1", path}), cli::kFailed);
-    QVERIFY2(m_err.contains(QStringLiteral("거부 · 1번째 줄 · 무력: 열이 두 번 있습니다 (\"무력\", \"strength\").")),
+    QVERIFY2(m_err.contains(
+                 QStringLiteral("거부 · 1번째 줄 · 무력: 열이 두 번 있습니다 (\"무력\", \"strength\").")),
              qPrintable(m_err));
     QVERIFY2(m_out.isEmpty(), qPrintable(m_out));
     QCOMPARE(readAll(slotPath()), before);
