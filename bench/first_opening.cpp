@@ -15,8 +15,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -91,7 +91,8 @@ public:
     QElapsedTimer clock;
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (!m_seen && event->type() == QEvent::Paint && receiver->isWidgetType() && within(receiver, m_name)) {
+        if (!m_seen && event->type() == QEvent::Paint && receiver->isWidgetType() &&
+            within(receiver, m_name)) {
             m_seen = true;
             auto* window = static_cast<QWidget*>(receiver)->window();
             QMetaObject::invokeMethod(
@@ -159,7 +160,8 @@ int child(const QString& what, const QString& folder) {
     QApplication::setApplicationDisplayName(widgets::programName());
     installQtTranslations();
     gamefiles::backup::resetSession(qEnvironmentVariable("DOMURIN_BENCH_BACKUPS"));
-    widgets::setMessageHook([](widgets::MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
+    widgets::setMessageHook(
+        [](widgets::MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     widgets::setQuestionHook([](const QString&) { return true; });  // 그림·보물 and 신장수 close the save
 
     MainWindow window(folder);
@@ -206,8 +208,8 @@ int parent(int runs, const QString& self) {
     }
     // A few backups for the backup dialog to list, as after the editor has saved in an earlier run.
     gamefiles::backup::resetSession(backups);
-    for (const QString& file : {gamefiles::gamefolder::slotFileName(1), gamefiles::gamefolder::slotFileName(2),
-                                gamefiles::gamefolder::kScenario}) {
+    for (const QString& file : {gamefiles::gamefolder::slotFileName(1),
+                                gamefiles::gamefolder::slotFileName(2), gamefiles::gamefolder::kScenario}) {
         if (!gamefiles::backup::mayWrite(gamefiles::gamefolder::filePath(folder, file), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;

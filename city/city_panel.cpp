@@ -129,9 +129,7 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     cityBox->addWidget(m_도시이름_콤보, 1);
     auto* tableButton = new QPushButton(QStringLiteral("일람"), this);
     tableButton->setObjectName(QStringLiteral("도시일람_버튼"));
-    m_도시일람 = new CityTableWindow(m_host, this);
-    connect(tableButton, &QPushButton::clicked, m_도시일람, &CityTableWindow::showTable);
-    connect(m_도시일람, &TableWindow::entryChosen, this, &CityPanel::selectCity);
+    connect(tableButton, &QPushButton::clicked, this, [this] { cityTable()->showTable(); });
     cityBox->addWidget(tableButton);
     header->addLayout(cityBox, 0, 1);
     header->addWidget(caption(QStringLiteral("세력번호"), this), 0, 2);
@@ -260,6 +258,15 @@ bool CityPanel::prepare() {
     return true;
 }
 
+CityTableWindow* CityPanel::cityTable() {
+    // Made on the first click on 일람: the panel and the save open without it.
+    if (!m_도시일람) {
+        m_도시일람 = new CityTableWindow(m_host, this);
+        connect(m_도시일람, &TableWindow::entryChosen, this, &CityPanel::selectCity);
+    }
+    return m_도시일람;
+}
+
 void CityPanel::open() {
     if (!m_editor.isPrepared() && !prepare()) {
         m_host.closePanels();
@@ -268,7 +275,7 @@ void CityPanel::open() {
     // Another officer may have become a ruler since the save was opened; the names are read again.
     QString error;
     if (m_editor.readRulers(&error)) showForces();
-    if (m_도시일람->isVisible()) m_도시일람->showTable();  // the cities may have changed since
+    if (m_도시일람 && m_도시일람->isVisible()) m_도시일람->showTable();  // the cities may have changed since
     m_도시이름_콤보->setFocus();
     m_도시이름_콤보->lineEdit()->selectAll();
 }

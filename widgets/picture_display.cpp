@@ -57,7 +57,9 @@ void PictureDisplay::showImage(const QImage& image) {
 }
 
 void PictureDisplay::showFile(const QString& path) {
-    QImageReader reader(path);
+    // The editor's own preview file is a BMP: naming the format spares the reader a look through every
+    // image-format plugin.
+    QImageReader reader(path, "BMP");
     showImage(reader.read());
 }
 
