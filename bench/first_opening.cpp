@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -221,6 +222,10 @@ int parent(int runs, const QString& self) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("DOMURIN_BENCH_BACKUPS"), backups);
+    const QString runtime = work.filePath(QStringLiteral("run"));
+    if (QDir().mkpath(runtime))
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     std::map<std::string, std::vector<double>> samples;
     // Round by round, so that a change of the machine's load touches every opening alike.
     for (int round = 0; round <= runs; ++round) {
