@@ -129,15 +129,7 @@ CityPanel::CityPanel(EditorHost& host, QWidget* mapContainer, const QRect& mapAr
     cityBox->addWidget(m_도시이름_콤보, 1);
     auto* tableButton = new QPushButton(QStringLiteral("일람"), this);
     tableButton->setObjectName(QStringLiteral("도시일람_버튼"));
-    m_도시일람 = new CityTableWindow(m_host, this);
-    connect(tableButton, &QPushButton::clicked, m_도시일람, &CityTableWindow::showTable);
-    connect(m_도시일람, &TableWindow::entryChosen, this, [this](int city) {
-        if (!isVisible() && !m_host.bringForward(this)) {
-            m_host.tell(QStringLiteral("지금 패널에 머물러 도시 %1을(를) 보이지 않았습니다.").arg(city));
-            return;
-        }
-        selectCity(city);
-    });
+    connect(tableButton, &QPushButton::clicked, this, [this] { cityTable()->showTable(); });
     cityBox->addWidget(tableButton);
     header->addLayout(cityBox, 0, 1);
     header->addWidget(caption(QStringLiteral("세력번호"), this), 0, 2);
@@ -266,6 +258,23 @@ bool CityPanel::prepare() {
     return true;
 }
 
+CityTableWindow* CityPanel::cityTable() {
+    // Made on the first click on 일람: the panel and the save open without it.
+    if (!m_도시일람) {
+        m_도시일람 = new CityTableWindow(m_host, this);
+        connect(m_도시일람, &TableWindow::entryChosen, this, [this](int city) {
+            // From the table while another panel is on show: this panel comes forward first, after that
+            // one's own question.
+            if (!isVisible() && !m_host.bringForward(this)) {
+                m_host.tell(QStringLiteral("지금 패널에 머물러 도시 %1을(를) 보이지 않았습니다.").arg(city));
+                return;
+            }
+            selectCity(city);
+        });
+    }
+    return m_도시일람;
+}
+
 void CityPanel::open() {
     if (!m_editor.isPrepared() && !prepare()) {
         m_host.closePanels();
@@ -274,7 +283,7 @@ void CityPanel::open() {
     // Another officer may have become a ruler since the save was opened; the names are read again.
     QString error;
     if (m_editor.readRulers(&error)) showForces();
-    if (m_도시일람->isVisible()) m_도시일람->showTable();  // the cities may have changed since
+    if (m_도시일람 && m_도시일람->isVisible()) m_도시일람->showTable();  // the cities may have changed since
     m_도시이름_콤보->setFocus();
     m_도시이름_콤보->lineEdit()->selectAll();
 }

@@ -91,6 +91,7 @@ private:
     // The forces named by their rulers: the rows' tool tips, the label beside the force box, the map's tool
     // tips and its legend.
     void showForces();
+    CityTableWindow* cityTable();  // 도시일람, made on first use
     void showForceLabel(int row);
     QString rulerName(int code) const;  // the display name of the force's ruler, empty when none is known
     // The rows of 세력번호_콤보: "0 · 조조", then "중립".
@@ -108,7 +109,7 @@ private:
     QStringList m_rowTips, m_mapTips;  // the force rows' and the map's tool tips on show
 
     widgets::FindBox* m_도시이름_콤보 = nullptr;
-    CityTableWindow* m_도시일람 = nullptr;
+    CityTableWindow* m_도시일람 = nullptr;  // made by cityTable() on its first use
     ForceComboBox* m_세력번호_콤보 = nullptr;
     QLabel* m_세력군주_라벨 = nullptr;
     ForceLegend* m_세력_범례 = nullptr;

@@ -106,17 +106,7 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent)
 
     auto* tableButton = new QPushButton(QStringLiteral("일람"), this);
     tableButton->setObjectName(QStringLiteral("장수일람_버튼"));
-    m_장수일람 = new OfficerTableWindow(m_host, this);
-    connect(tableButton, &QPushButton::clicked, m_장수일람, &OfficerTableWindow::showTable);
-    connect(m_장수일람, &TableWindow::entryChosen, this, [this](int n) {
-        // From the table while another panel is on show: this panel comes forward first, after that one's
-        // own question.
-        if (!isVisible() && !m_host.bringForward(this)) {
-            m_host.tell(QStringLiteral("지금 패널에 머물러 장수 %1을(를) 보이지 않았습니다.").arg(n));
-            return;
-        }
-        showOfficer(n);
-    });
+    connect(tableButton, &QPushButton::clicked, this, [this] { officerTable()->showTable(); });
     layout->addLayout(m_header.topRow(tableButton), 0, 0, 1, 2);
     layout->addLayout(m_header.faceColumn(), 1, 0);
     // An image file dropped on the face is imported as the graphics panel imports a file from its lists.
@@ -143,6 +133,23 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent)
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
     layout->addItem(new QSpacerItem(10, 40), 2, 0);  // room for the shared save and close buttons
+}
+
+OfficerTableWindow* OfficerPanel::officerTable() {
+    // Made on the first click on 일람: a panel opened only to edit one officer never builds it.
+    if (!m_장수일람) {
+        m_장수일람 = new OfficerTableWindow(m_host, this);
+        connect(m_장수일람, &TableWindow::entryChosen, this, [this](int n) {
+            // From the table while another panel is on show: this panel comes forward first, after that
+            // one's own question.
+            if (!isVisible() && !m_host.bringForward(this)) {
+                m_host.tell(QStringLiteral("지금 패널에 머물러 장수 %1을(를) 보이지 않았습니다.").arg(n));
+                return;
+            }
+            showOfficer(n);
+        });
+    }
+    return m_장수일람;
 }
 
 QWidget* OfficerPanel::buildAbilityTab() {
@@ -328,7 +335,7 @@ void OfficerPanel::open() {
         }
     if (!rows.isEmpty()) selectOfficerRow(playerRow);
     m_장수변경_탭->setCurrentIndex(0);
-    if (m_장수일람->isVisible()) m_장수일람->showTable();  // another save may have been opened
+    if (m_장수일람 && m_장수일람->isVisible()) m_장수일람->showTable();  // another save may have been opened
 }
 
 void OfficerPanel::서브_세이브장수_세력미리일기_루틴(qint16) {

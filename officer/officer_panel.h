@@ -84,6 +84,7 @@ private:
     void mark(officer::Action action) { m_editor.mark(action); }
     OfficerValues valuesOnShow() const;
     int listColumn() const;
+    OfficerTableWindow* officerTable();  // 장수일람, made on first use
 
     widgets::EditorHost& m_host;
     officer::OfficerEditor m_editor;  // the officer on show (the number in 장수번호) and his edits
@@ -91,7 +92,7 @@ private:
     // 장수리스트_콤보, 장수이름_라벨, 장수번호, 십육진수, the face 이미지_사진(3) with its number and steps.
     widgets::officerparts::OfficerHeader m_header;
     widgets::FindBox* m_장수리스트_콤보 = nullptr;
-    OfficerTableWindow* m_장수일람 = nullptr;
+    OfficerTableWindow* m_장수일람 = nullptr;  // made by officerTable() on its first use
     QTabWidget* m_장수변경_탭 = nullptr;
 
     std::array<widgets::EditBox*, 3> m_바꿀이름{};

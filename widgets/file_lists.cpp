@@ -6,7 +6,10 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
 #include <QMimeData>
+#include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -22,7 +25,31 @@ namespace widgets {
 
 namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
+
+// A folder's picture for the list: the style's own. Qt's Fusion style, without an icon theme, takes it from
+// Qt's picture files; they are read here by their format, in the sizes the style uses, because a picture read
+// without its format named makes Qt load every image-format plugin first, the larger part of the graphics
+// panel's first opening. Any other style (the Windows shell's pictures, an icon theme) is asked as it stands.
+QIcon folderIcon(const QStyle* style, bool open) {
+    const QStyle::StandardPixmap kind = open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon;
+    if (style->name() != QLatin1String("fusion") ||
+        QIcon::hasThemeIcon(open ? QStringLiteral("folder-open") : QStringLiteral("folder")))
+        return style->standardIcon(kind);
+    static const QList<int> openSizes{16}, closedSizes{16, 32, 128};
+    QIcon icon;
+    for (const int size : open ? openSizes : closedSizes) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                .arg(open ? QStringLiteral("diropen") : QStringLiteral("dirclosed"))
+                                .arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (picture.isNull()) return style->standardIcon(kind);
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
 }
+}  // namespace
 
 DriveCombo::DriveCombo(QWidget* parent) : QComboBox(parent) {
     QStringList roots;
@@ -96,6 +123,10 @@ void DirectoryList::keyboardSearch(const QString& search) {
 }
 
 void DirectoryList::refill() {
+    if (m_openIcon.isNull()) {
+        m_openIcon = folderIcon(style(), true);
+        m_closedIcon = folderIcon(style(), false);
+    }
     clear();
     // The chain of folders from the root down to the current one, each indented one step more.
     QStringList chain;
@@ -107,8 +138,7 @@ void DirectoryList::refill() {
     for (const QString& folder : chain) {
         const QString name =
             QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                         QString(depth * 2, ' ') + name, this);
+        auto* item = new QListWidgetItem(m_openIcon, QString(depth * 2, ' ') + name, this);
         item->setData(kPathRole, folder);
         ++depth;
     }
@@ -116,8 +146,7 @@ void DirectoryList::refill() {
     const QStringList subdirs =
         QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subdirs) {
-        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon),
-                                         QString(depth * 2, ' ') + sub, this);
+        auto* item = new QListWidgetItem(m_closedIcon, QString(depth * 2, ' ') + sub, this);
         item->setData(kPathRole, QDir(m_path).filePath(sub));
     }
 }

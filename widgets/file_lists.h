@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QListWidget>
 #include <QStringList>
 #include <functional>
@@ -38,7 +39,8 @@ signals:
 private:
     void refill();
     QString m_path;
-    QString m_typed;  // the letters of the search under way
+    QString m_typed;                 // the letters of the search under way
+    QIcon m_openIcon, m_closedIcon;  // the folders' pictures, made by the first fill
     QElapsedTimer m_sinceKey;
 };
 

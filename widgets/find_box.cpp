@@ -9,12 +9,22 @@ using namespace gamefiles;
 
 namespace widgets {
 
+namespace {
+constexpr int kFindBoxContentsLength = 8;  // characters of the size of an X: four Hangul syllables
+}  // namespace
+
 FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
+    // Sized by a length of text, not by its rows: measuring every name of a list of hundreds is most of the
+    // cost of a panel's first opening, and the layouts give the boxes more room than their names need.
+    // The rows have no icons: an icon size of nothing keeps the box as high as one measured by its rows.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setIconSize(QSize(0, 0));
+    setMinimumContentsLength(kFindBoxContentsLength);
     // A row is chosen by Enter or in the drop-down list, nowhere else. The editable combo box would also
     // choose the row whose text equals the typed text when its line edit loses focus, which happens when
     // the save question opens over the panel: that second choice asked a second question over the first.

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 namespace widgets {
 
@@ -146,20 +147,44 @@ PictureButton::PictureButton(const QString& name, QSize size, QWidget* parent)
 
 void PictureButton::setPicture(const QPixmap& picture) {
     m_picture = picture;
+    m_store = nullptr;
     update();
+}
+
+void PictureButton::setPicture(const ToggleStore* store, bool on) {
+    if (m_store == store && m_on == on) return;
+    m_picture = QPixmap();
+    m_store = store;
+    m_on = on;
+    update();
+}
+
+const QPixmap& PictureButton::picture() const {
+    if (!m_store) return m_picture;
+    return m_on ? m_store->on() : m_store->off();
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPoint shift = isDown() ? QPoint(1, 1) : QPoint(0, 0);
-    p.drawPixmap(rect().translated(shift), m_picture);
+    p.drawPixmap(rect().translated(shift), picture());
 }
 
-ToggleStore::ToggleStore(const QString& name, const QPixmap& on, const QPixmap& off, QWidget* parent)
-    : QPushButton(parent), m_on(on), m_off(off) {
+ToggleStore::ToggleStore(const QString& name, Draw on, Draw off, QWidget* parent)
+    : QPushButton(parent), m_drawOn(std::move(on)), m_drawOff(std::move(off)) {
     setObjectName(name);
     hide();
+}
+
+const QPixmap& ToggleStore::on() const {
+    if (m_on.isNull()) m_on = m_drawOn();
+    return m_on;
+}
+
+const QPixmap& ToggleStore::off() const {
+    if (m_off.isNull()) m_off = m_drawOff();
+    return m_off;
 }
 
 }  // namespace widgets

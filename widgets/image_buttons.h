@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <array>
+#include <functional>
 
 namespace widgets {
 
@@ -60,13 +61,18 @@ private:
     ButtonFace m_face = ButtonFace::Normal;
 };
 
+class ToggleStore;
+
 // A button that shows whatever picture it is given (tactic, level and specialty faces).
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
     PictureButton(const QString& name, QSize size, QWidget* parent);
     void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return m_picture; }
+    // Shows a picture of a store, drawn only when the button is first painted (or asked for its picture):
+    // the buttons of a tab not on show draw nothing.
+    void setPicture(const ToggleStore* store, bool on);
+    const QPixmap& picture() const;
     QSize sizeHint() const override { return m_size; }
 
 protected:
@@ -75,18 +81,23 @@ protected:
 private:
     QSize m_size;
     QPixmap m_picture;
+    const ToggleStore* m_store = nullptr;  // when set, the picture is the store's
+    bool m_on = false;
 };
 
-// A hidden button that keeps the two pictures of a toggle: on and off.
+// A hidden button that keeps the two pictures of a toggle: on and off, each drawn the first time it is asked
+// for.
 class ToggleStore : public QPushButton {
     Q_OBJECT
 public:
-    ToggleStore(const QString& name, const QPixmap& on, const QPixmap& off, QWidget* parent);
-    const QPixmap& on() const { return m_on; }
-    const QPixmap& off() const { return m_off; }
+    using Draw = std::function<QPixmap()>;
+    ToggleStore(const QString& name, Draw on, Draw off, QWidget* parent);
+    const QPixmap& on() const;
+    const QPixmap& off() const;
 
 private:
-    QPixmap m_on, m_off;
+    Draw m_drawOn, m_drawOff;
+    mutable QPixmap m_on, m_off;
 };
 
 }  // namespace widgets

@@ -57,7 +57,10 @@ void PictureDisplay::showImage(const QImage& image) {
 }
 
 void PictureDisplay::showFile(const QString& path) {
-    QImageReader reader(path);
+    // The editor's own preview file is a BMP: read by its format alone, without the look through every
+    // image-format plugin that a reader guessing the format makes first.
+    QImageReader reader(path, "BMP");
+    reader.setAutoDetectImageFormat(false);
     showImage(reader.read());
 }
 

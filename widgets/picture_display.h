@@ -18,7 +18,7 @@ public:
     PictureDisplay(const QString& name, QSize size, Mode mode, QWidget* parent = nullptr);
 
     void showImage(const QImage& image);
-    // Reads the file afresh and shows it; an unreadable file leaves the display empty.
+    // Reads the BMP file afresh and shows it; an unreadable file leaves the display empty.
     void showFile(const QString& path);
     const QImage& image() const { return m_image; }
 

@@ -12,19 +12,24 @@ using namespace gamefiles;
 namespace widgets {
 
 SkillStores makeSkillStores(QWidget* owner) {
+    // Each picture is drawn when a button first shows it, once per process.
     SkillStores stores;
     const QColor tacticColour(222, 186, 120), specialtyColour(150, 190, 150);
-    const QPixmap off = officerpictures::toggleOff();
+    const auto off = [] { return officerpictures::toggleOff(); };
     for (int k = 1; k <= kTacticCount; ++k)
-        stores.tactics[k - 1] =
-            new ToggleStore(indexedName(u"전법_켬끔", k),
-                            officerpictures::toggleOn(kTacticNames[k - 1], tacticColour), off, owner);
+        stores.tactics[k - 1] = new ToggleStore(
+            indexedName(u"전법_켬끔", k),
+            [k, tacticColour] { return officerpictures::toggleOn(kTacticNames[k - 1], tacticColour); }, off,
+            owner);
     for (int k = 1; k <= kSpecialtyCount; ++k)
-        stores.specialties[k - 1] =
-            new ToggleStore(indexedName(u"특기_켬끔", k),
-                            officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour), off, owner);
+        stores.specialties[k - 1] = new ToggleStore(
+            indexedName(u"특기_켬끔", k),
+            [k, specialtyColour] {
+                return officerpictures::toggleOn(kSpecialtyNames[k - 1], specialtyColour);
+            },
+            off, owner);
     for (int level = 0; level <= 8; ++level) {
-        const QPixmap picture = officerpictures::level(level);
+        const auto picture = [level] { return officerpictures::level(level); };
         stores.levels[level] = new ToggleStore(indexedName(u"레벨", level), picture, picture, owner);
     }
     return stores;
@@ -87,13 +92,13 @@ SpecialtyPage makeSpecialtyPage(QWidget* parent, const std::function<void(int)>&
 
 void showTacticLevel(const SkillStores& stores, const TacticPage& page, int k, int level) {
     const ToggleStore* store = stores.tactics[k - 1];
-    page.buttons[k - 1]->setPicture(level >= 1 ? store->on() : store->off());
-    page.levels[k - 1]->setPicture(stores.levels[qBound(0, level, 8)]->on());
+    page.buttons[k - 1]->setPicture(store, level >= 1);
+    page.levels[k - 1]->setPicture(stores.levels[qBound(0, level, 8)], true);
 }
 
 void showSpecialtyFlag(const SkillStores& stores, const SpecialtyPage& page, int k, bool on) {
     const ToggleStore* store = stores.specialties[k - 1];
-    page.buttons[k - 1]->setPicture(on ? store->on() : store->off());
+    page.buttons[k - 1]->setPicture(store, on);
 }
 
 void showSkills(const SkillStores& stores, const TacticPage& tactics, const SpecialtyPage& specialties,

@@ -1,5 +1,6 @@
 #include "widgets/table_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,17 +13,21 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMap>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 #include "gamefiles/output_file.h"
 #include "gamefiles/settings_file.h"
@@ -37,6 +42,39 @@ using namespace gamefiles;
 namespace widgets {
 
 namespace {
+// The clear button's face, drawn here: Qt's own reads a picture file, and the first picture file a program
+// reads looks through every image-format plugin, which costs more than building the whole table window.
+QIcon clearIcon(qreal pixelRatio) {
+    const int side = 16;
+    QPixmap pixmap(qCeil(side * pixelRatio), qCeil(side * pixelRatio));
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x90, 0x90, 0x90));
+    p.drawEllipse(QRectF(1.5, 1.5, side - 3, side - 3));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5.5, 5.5), QPointF(side - 5.5, side - 5.5));
+    p.drawLine(QPointF(side - 5.5, 5.5), QPointF(5.5, side - 5.5));
+    return QIcon(pixmap);
+}
+
+// A button at the end of box that empties it, shown while the box holds text (as setClearButtonEnabled).
+void addClearButton(QLineEdit* box) {
+    auto* clear = new QAction(clearIcon(std::max<qreal>(1, box->devicePixelRatioF())), QString(), box);
+    clear->setObjectName(box->objectName() + QStringLiteral("_지우기"));
+    clear->setToolTip(QStringLiteral("지우기"));
+    box->addAction(clear, QLineEdit::TrailingPosition);
+    clear->setVisible(false);  // after it is added: the box shows every action as it takes it
+    QObject::connect(clear, &QAction::triggered, box, [box] {
+        box->clear();
+        emit box->textEdited(QString());
+    });
+    QObject::connect(box, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+}
+
 TableFileHook& tableFileHook() {
     static TableFileHook hook;
     return hook;
@@ -216,7 +254,7 @@ void TableWindow::setSource(TableSource source) {
     m_find = new QLineEdit(this);
     m_find->setObjectName(m_name + QStringLiteral("_찾기"));
     m_find->setPlaceholderText(QStringLiteral("이름"));
-    m_find->setClearButtonEnabled(true);
+    addClearButton(m_find);
     m_find->setMinimumWidth(120);
     bar->addWidget(m_find);
     connect(m_find, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -293,8 +293,8 @@ void TstCityTableWindow::batchGoldOnChosenCities() {
 void TstCityTableWindow::panelSaveShownInTable() {
     auto* panel = m_game.child<CityPanel>(QStringLiteral("cityPanel"));
     QVERIFY(panel->selectCity(7));
+    QVERIFY(openTable());  // the table window is made by its first opening
     auto* view = m_game.child<QTableView>(QStringLiteral("도시일람_표"));
-    QVERIFY(openTable());
     QVERIFY(clickInto(m_game.child(QStringLiteral("금"))));
     retype(QStringLiteral("4321"));
     QVERIFY(view->model()->index(6, CityColumn::Gold).data().toInt() != 4321);

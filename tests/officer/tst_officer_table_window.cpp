@@ -1,6 +1,7 @@
 // The officer table window used as a player uses it: opened by the 일람 button, sorted by header clicks,
 // filtered by a typed name and a chosen force, a double-clicked row shown in the officer panel (after the
 // save question when the officer on show was edited), and its size remembered from one opening to the next.
+#include <QAction>
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/main_window.h"
 #include "common/panel_fixture.h"
@@ -178,6 +180,20 @@ void TstOfficerTableWindow::findAndForceFilter() {
     QCOMPARE(count->text(), QStringLiteral("%1 / %2 명").arg(names.size()).arg(all));
     pressKey(Qt::Key_Backspace);
     QCOMPARE(view->model()->rowCount(), all);
+    // The clear button at the end of the box: on show while the box holds text; a click empties the box.
+    auto* find = m_game.child<QLineEdit>(QStringLiteral("장수일람_찾기"));
+    auto* clear = m_game.child<QAction>(QStringLiteral("장수일람_찾기_지우기"));
+    QToolButton* clearButton = nullptr;
+    for (QToolButton* button : find->findChildren<QToolButton*>())
+        if (button->defaultAction() == clear) clearButton = button;
+    QVERIFY(clearButton);
+    QVERIFY(!clearButton->isVisible());
+    typeKeys(letter);
+    QVERIFY(clearButton->isVisible());
+    QTest::mouseClick(clearButton, Qt::LeftButton);
+    QCOMPARE(find->text(), QString());
+    QCOMPARE(view->model()->rowCount(), all);
+    QVERIFY(!clearButton->isVisible());
 
     // A force: only its officers, counted.
     auto* force = m_game.child<QComboBox>(QStringLiteral("장수일람_세력"));
