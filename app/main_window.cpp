@@ -79,6 +79,14 @@ QPixmap drawPanelBackground(QSize size, qreal pixelRatio) {
     p.drawRect(QRectF(5.5, 5.5, size.width() - 11, size.height() - 11));
     return pixmap;
 }
+
+// A label's text colour through its palette: a style sheet would bring in the style sheet machinery, which
+// costs the start-up more than the colour is worth.
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
 }  // namespace
 
 int MainWindow::twips(int value) {
@@ -184,7 +192,7 @@ void MainWindow::buildButtons() {
     m_저장알림_라벨 = new QLabel(centralWidget());
     m_저장알림_라벨->setObjectName(QStringLiteral("저장알림_라벨"));
     for (QLabel* label : {openedCaption, m_보기파일번호, version, m_저장알림_라벨})
-        label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
+        setTextColour(label, QColor(0xe8, 0xd8, 0xb0));
     openedCaption->move(twips(kPanelLeft), footer);
     openedCaption->adjustSize();
     m_보기파일번호->move(openedCaption->geometry().right() + 8, footer);
@@ -200,9 +208,7 @@ void MainWindow::buildButtons() {
     m_안내->setObjectName(QStringLiteral("안내"));
     m_안내->setTextFormat(Qt::PlainText);
     m_안내->setAlignment(Qt::AlignCenter);
-    QPalette welcomeColours = m_안내->palette();
-    welcomeColours.setColor(QPalette::WindowText, QColor(0xe8, 0xd8, 0xb0));
-    m_안내->setPalette(welcomeColours);
+    setTextColour(m_안내, QColor(0xe8, 0xd8, 0xb0));
     m_안내->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
     m_안내->lower();
 
@@ -220,8 +226,7 @@ void MainWindow::buildButtons() {
     }
     m_화면배율_안내 = new QLabel(m_안내);
     m_화면배율_안내->setObjectName(QStringLiteral("화면배율_안내"));
-    for (QLabel* label : {scaleCaption, m_화면배율_안내})
-        label->setStyleSheet(QStringLiteral("color: #c9b27c;"));
+    for (QLabel* label : {scaleCaption, m_화면배율_안내}) setTextColour(label, QColor(0xc9, 0xb2, 0x7c));
     scaleCaption->adjustSize();
     m_화면배율_콤보->adjustSize();
     const int scaleTop = m_안내->height() - m_화면배율_콤보->height() - 14;
