@@ -621,17 +621,17 @@ void TstWidgets::builtFacesAreTheDrawnFaces() {
     QFETCH(QString, store);
     QFETCH(int, face);
     QFETCH(int, ratio);
-#ifdef Q_OS_WIN
-    QSKIP("the faces were drawn with the fonts of the machine that built the program");
-#endif
     const ButtonKind* kind = findButtonKind(store);
     QVERIFY(kind);
     const QImage built = builtFace(store, ButtonFace(face), ratio);
     QVERIFY(!built.isNull());
     QCOMPARE(built.devicePixelRatio(), qreal(ratio));
     QCOMPARE(built.size(), kind->size * ratio);
-    QVERIFY(built == drawButtonFace(kind->art, kind->size, ButtonFace(face), ratio));
     QVERIFY(builtFace(store, ButtonFace(face), 1.5).isNull());
+#ifdef Q_OS_WIN
+    QSKIP("the faces were drawn with the fonts of the machine that built the program, not this one's");
+#endif
+    QVERIFY(built == drawButtonFace(kind->art, kind->size, ButtonFace(face), ratio));
 }
 
 QTEST_MAIN(TstWidgets)
