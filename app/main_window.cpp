@@ -93,6 +93,14 @@ QPixmap drawPanelBackground(QSize size, qreal pixelRatio) {
     p.drawRect(QRectF(5.5, 5.5, size.width() - 11, size.height() - 11));
     return pixmap;
 }
+
+// A label's text colour through its palette: a style sheet would bring in the style sheet machinery, which
+// costs the start-up more than the colour is worth.
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
 }  // namespace
 
 int MainWindow::twips(int value) {
@@ -139,31 +147,7 @@ void MainWindow::ensureGameData() {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildImageStores() {
-    const QSize main(112, 58), small(64, 34), slot(72, 34);
-    struct Entry {
-        const char16_t* name;
-        ButtonArt art;
-        QSize size;
-    };
-    const QColor gold(0xd8, 0xb8, 0x6a), red(0xc8, 0x7a, 0x5a), green(0x8c, 0xb0, 0x7a),
-        blue(0x86, 0xa4, 0xc4);
-    const Entry entries[] = {
-        {u"가이드_업다운", {QStringLiteral("버전"), QStringLiteral("記"), gold}, main},
-        {u"열기_업다운", {QStringLiteral("세이브열기"), QStringLiteral("開"), gold}, main},
-        {u"장수_업다운", {QStringLiteral("장수"), QStringLiteral("將"), green}, main},
-        {u"도시_업다운", {QStringLiteral("도시"), QStringLiteral("城"), green}, main},
-        {u"군단_업다운", {QStringLiteral("관계"), QStringLiteral("緣"), green}, main},
-        {u"세력_업다운", {QStringLiteral("그림·보물"), QStringLiteral("畵"), blue}, main},
-        {u"신장수_업다운", {QStringLiteral("신장수"), QStringLiteral("新"), blue}, main},
-        {u"종료_업다운", {QStringLiteral("끝내기"), QStringLiteral("終"), red}, main},
-        {u"저장_업다운", {QStringLiteral("저장"), QString(), green}, small},
-        {u"닫음_업다운", {QStringLiteral("닫기"), QString(), red}, small},
-        {u"오픈_업다운", {QStringLiteral("열기"), QString(), gold}, slot},
-    };
-    for (const Entry& e : entries) {
-        const QString name = QString::fromUtf16(e.name);
-        m_stores[name] = new ImageStore(name, e.art, e.size, this);
-    }
+    for (const ButtonKind& kind : buttonKinds()) m_stores[kind.store] = new ImageStore(kind.store, this);
     m_임시바탕_그림 = new QLabel(this);
     m_임시바탕_그림->setObjectName(QStringLiteral("임시바탕_그림"));
     m_임시바탕_그림->hide();  // its picture is drawn when the first panel is shown
@@ -231,7 +215,7 @@ void MainWindow::buildButtons() {
     m_저장알림_라벨 = new QLabel(m_workArea);
     m_저장알림_라벨->setObjectName(QStringLiteral("저장알림_라벨"));
     for (QLabel* label : {openedCaption, m_보기파일번호, version, m_저장알림_라벨})
-        label->setStyleSheet(QStringLiteral("color: #e8d8b0;"));
+        setTextColour(label, QColor(0xe8, 0xd8, 0xb0));
     // The foot line begins after the two buttons below the eight.
     openedCaption->move(m_저장기록_버튼->geometry().right() + 12, footer);
     // Wide enough for either text, so that the number and the note beside it never move.
@@ -250,7 +234,9 @@ void MainWindow::buildButtons() {
     // on (showOpenedSave fills it).
     m_안내 = new QLabel(m_workArea);
     m_안내->setObjectName(QStringLiteral("안내"));
+    m_안내->setTextFormat(Qt::PlainText);
     m_안내->setAlignment(Qt::AlignCenter);
+    setTextColour(m_안내, QColor(0xe8, 0xd8, 0xb0));
     m_안내->setGeometry(twips(kPanelLeft), twips(kPanelTop), twips(kPanelWidth), twips(kPanelHeight));
     m_안내->lower();
 
@@ -282,8 +268,7 @@ void MainWindow::buildButtons() {
     }
     m_화면배율_안내 = new QLabel(m_안내);
     m_화면배율_안내->setObjectName(QStringLiteral("화면배율_안내"));
-    for (QLabel* label : {scaleCaption, m_화면배율_안내})
-        label->setStyleSheet(QStringLiteral("color: #c9b27c;"));
+    for (QLabel* label : {scaleCaption, m_화면배율_안내}) setTextColour(label, QColor(0xc9, 0xb2, 0x7c));
     scaleCaption->adjustSize();
     m_화면배율_콤보->adjustSize();
     const int scaleTop = m_안내->height() - m_화면배율_콤보->height() - 14;
@@ -347,17 +332,18 @@ void MainWindow::showOpenedSave() {
         const QString ruler = slotList()->nameLabel(slot)->text();
         if (!ruler.isEmpty()) status += QStringLiteral(" · ") + ruler;
     }
+    // Plain text in the window's own font: a rich text here would lay out a document and load a bold font
+    // and two more sizes before the window first shows.
     m_안내->setText(
-        QStringLiteral("<div style='color:#c9b27c; font-size:34px; font-weight:bold'>%1</div>"
-                       "<div style='color:#e8d8b0; font-size:17px'><br>%2</div>"
-                       "<div style='color:#a8925e; font-size:15px'><br>%3</div>")
-            .arg(programName(),
-                 open ? QStringLiteral("열린 세이브: %1").arg(status.toHtmlEscaped())
-                      : QStringLiteral("열린 세이브가 없습니다"),
-                 open ? QStringLiteral("장수 · 도시 · 관계가 이 세이브를 편집합니다.<br>그림·보물과 신장수는 "
-                                       "이 세이브를 닫고 엽니다.")
-                      : QStringLiteral("세이브열기로 세이브파일을 고른 뒤<br>장수 · 도시 · 관계를 편집하세요."
-                                       "<br>그림·보물과 신장수는 세이브파일 없이도 편집할 수 있습니다.")));
+        programName() + QStringLiteral("\n\n") +
+        (open ? QStringLiteral("열린 세이브: %1").arg(status) : QStringLiteral("열린 세이브가 없습니다")) +
+        QStringLiteral("\n\n") +
+        (open ? QStringLiteral(
+                    "장수 · 도시 · 관계가 이 세이브를 편집합니다.\n그림·보물과 신장수는 이 세이브를 "
+                    "닫고 엽니다.")
+              : QStringLiteral(
+                    "세이브열기로 세이브파일을 고른 뒤\n장수 · 도시 · 관계를 편집하세요.\n그림·보물과 "
+                    "신장수는 세이브파일 없이도 편집할 수 있습니다.")));
     const QString slotTip = QStringLiteral(" %1번 세이브파일").arg(변수_오픈파일번호);
     m_장수편집버튼->setToolTip(open ? slotTip : kNeedSave);
     m_도시편집버튼->setToolTip(open ? slotTip : kNeedSave);

@@ -49,13 +49,8 @@ NewOfficerDialog::NewOfficerDialog(EditorHost& host, QWidget* parent)
 
     // Image stores: hidden, created before the buttons that show their pictures.
     m_skills = makeSkillStores(this);
-    const QSize buttonSize(64, 34);
-    m_저장_업다운 =
-        new ImageStore(QStringLiteral("저장_업다운"),
-                       {QStringLiteral("저장"), QString(), QColor(0x8c, 0xb0, 0x7a)}, buttonSize, this);
-    m_닫음_업다운 =
-        new ImageStore(QStringLiteral("닫음_업다운"),
-                       {QStringLiteral("닫기"), QString(), QColor(0xc8, 0x7a, 0x5a)}, buttonSize, this);
+    m_저장_업다운 = new ImageStore(QStringLiteral("저장_업다운"), this);
+    m_닫음_업다운 = new ImageStore(QStringLiteral("닫음_업다운"), this);
 
     buildPerson();
     auto* layout = new QGridLayout(this);

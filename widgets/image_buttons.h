@@ -1,42 +1,34 @@
 #pragma once
 // Image buttons: a button face that shows its normal picture, its pressed picture while the mouse is held
 // down on it, and its disabled picture while it is disabled. The three pictures of each kind of button are
-// kept by a hidden push button, its image store, and every button of that kind copies them from there.
+// kept by a hidden push button, its image store, and every button of that kind copies them from there. The
+// pictures were drawn while the program was built (widgets/button_faces.h).
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <array>
 #include <functional>
 
+#include "widgets/button_art.h"
+
 namespace widgets {
-
-// How a button picture is drawn: a framed field with a caption (and an optional symbol above it).
-struct ButtonArt {
-    QString caption;
-    QString symbol;  // one or two characters drawn large above the caption; may be empty
-    QColor accent;   // colour of the field
-};
-
-enum class ButtonFace { Normal, Pressed, Disabled };
-
-// Draws one picture of a button at the given logical size for a screen of the given device pixel ratio
-// (at least 1), so that it stays sharp on displays scaled up.
-QPixmap drawButtonPicture(const ButtonArt& art, QSize size, ButtonFace face, qreal pixelRatio);
 
 class ImageStore : public QPushButton {
     Q_OBJECT
 public:
-    ImageStore(const QString& name, const ButtonArt& art, QSize size, QWidget* parent);
-    // The picture of a face, drawn the first time it is asked for: a button that is never shown, pressed
-    // or disabled costs nothing at start-up.
-    const QPixmap& picture(ButtonFace face) const;
-    QSize pictureSize() const { return m_size; }  // logical size of every face
+    // name: the store of one of buttonKinds().
+    ImageStore(const QString& name, QWidget* parent);
+    // The picture of a face, taken the first time it is asked for: the one drawn at build time for the
+    // screen's pixel ratio, or drawn now for a ratio the build holds none for.
+    // Shown as the image it is, over the program's own pixels: no copy into a pixmap.
+    const QImage& picture(ButtonFace face) const;
+    QSize pictureSize() const { return m_kind->size; }  // logical size of every face
 
 private:
-    ButtonArt m_art;
-    QSize m_size;
-    mutable std::array<QPixmap, 3> m_faces;  // Normal, Pressed, Disabled
+    const ButtonKind* m_kind;
+    mutable std::array<QImage, kButtonFaceCount> m_faces;  // Normal, Pressed, Disabled
 };
 
 class ImageButton : public QAbstractButton {
@@ -44,7 +36,7 @@ class ImageButton : public QAbstractButton {
 public:
     ImageButton(const QString& name, ImageStore* store, QWidget* parent);
     ButtonFace face() const { return m_face; }
-    const QPixmap& currentPicture() const { return m_store->picture(m_face); }
+    const QImage& currentPicture() const { return m_store->picture(m_face); }
     void showFace(ButtonFace face);
     QSize sizeHint() const override;
 

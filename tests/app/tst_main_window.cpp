@@ -423,14 +423,14 @@ void TstMainWindow::welcomeSaysWhichSaveIsOpen() {
     QVERIFY2(welcome->text().contains(QStringLiteral("열린 세이브가 없습니다")), qPrintable(welcome->text()));
     openSlot(2);
     const QString expected =
-        QStringLiteral("2번 세이브 · 190년 3월 · %1").arg(testutil::miniSlotOfficerName(3).toHtmlEscaped());
+        QStringLiteral("2번 세이브 · 190년 3월 · %1\n").arg(testutil::miniSlotOfficerName(3));
     QVERIFY2(welcome->text().contains(expected), qPrintable(welcome->text()));
     // Hidden under a panel, back when it closes; an officer without a name leaves the name out.
     click(QStringLiteral("열기버튼"));
     QVERIFY(!welcome->isVisible());
     click(QStringLiteral("오픈(5)"));
     QVERIFY(welcome->isVisible());
-    QVERIFY2(welcome->text().contains(QStringLiteral("5번 세이브 · 210년 12월<")),
+    QVERIFY2(welcome->text().contains(QStringLiteral("5번 세이브 · 210년 12월\n")),
              qPrintable(welcome->text()));
 }
 

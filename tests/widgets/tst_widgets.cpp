@@ -20,6 +20,8 @@
 #include "common/test_util.h"
 #include "common/widget_util.h"
 #include "gamefiles/cp949.h"
+#include "widgets/button_art.h"
+#include "widgets/button_faces.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/file_lists.h"
@@ -64,6 +66,8 @@ private slots:
     void imageListsOfferEveryImportedFile();
     void draggedImageFile_data();
     void draggedImageFile();
+    void builtFacesAreTheDrawnFaces_data();
+    void builtFacesAreTheDrawnFaces();
 
 private:
     NumberBox* numberBox(int limit, int shown);
@@ -597,6 +601,37 @@ void TstWidgets::draggedImageFile() {
     QMimeData mime;
     mime.setUrls(urls);
     QCOMPARE(::draggedImageFile(&mime), taken < 0 ? QString() : paths[taken]);
+}
+
+void TstWidgets::builtFacesAreTheDrawnFaces_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("ratio");
+    const char* faces[] = {"normal", "pressed", "disabled"};
+    for (const ButtonKind& kind : buttonKinds())
+        for (int ratio : kBuiltFaceRatios)
+            for (int face = 0; face < kButtonFaceCount; ++face)
+                QTest::addRow("%s %s x%d", qPrintable(kind.store), faces[face], ratio)
+                    << kind.store << face << ratio;
+}
+
+// The faces the build drew are the faces the drawing code draws now, pixel for pixel, for every kind of
+// button at every ratio kept; a ratio the build holds none for is drawn when it is asked for.
+void TstWidgets::builtFacesAreTheDrawnFaces() {
+    QFETCH(QString, store);
+    QFETCH(int, face);
+    QFETCH(int, ratio);
+    const ButtonKind* kind = findButtonKind(store);
+    QVERIFY(kind);
+    const QImage built = builtFace(store, ButtonFace(face), ratio);
+    QVERIFY(!built.isNull());
+    QCOMPARE(built.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(built.size(), kind->size * ratio);
+    QVERIFY(builtFace(store, ButtonFace(face), 1.5).isNull());
+#ifdef Q_OS_WIN
+    QSKIP("the faces were drawn with the fonts of the machine that built the program, not this one's");
+#endif
+    QVERIFY(built == drawButtonFace(kind->art, kind->size, ButtonFace(face), ratio));
 }
 
 QTEST_MAIN(TstWidgets)
