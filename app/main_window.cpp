@@ -341,9 +341,7 @@ void MainWindow::showOpenedSave() {
         (open ? QStringLiteral(
                     "장수 · 도시 · 관계가 이 세이브를 편집합니다.\n그림·보물과 신장수는 이 세이브를 "
                     "닫고 엽니다.")
-              : QStringLiteral(
-                    "세이브열기로 세이브파일을 고른 뒤\n장수 · 도시 · 관계를 편집하세요.\n그림·보물과 "
-                    "신장수는 세이브파일 없이도 편집할 수 있습니다.")));
+              : QStringLiteral("세이브열기로 세이브파일을 고르세요.")));
     const QString slotTip = QStringLiteral(" %1번 세이브파일").arg(변수_오픈파일번호);
     m_장수편집버튼->setToolTip(open ? slotTip : kNeedSave);
     m_도시편집버튼->setToolTip(open ? slotTip : kNeedSave);
