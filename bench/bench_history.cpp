@@ -57,8 +57,10 @@ void BM_HistoryWindow1000Saves(benchmark::State& state) {
     for (int i = 0; !filled && i < 1000; ++i) f.save(i % 800, 10 + i % 90);
     filled = true;
     for (auto _ : state) {
+        // Opened as the main window opens it: shown, and its visible rows drawn.
         app::HistoryWindow window(f.game.path(), {});
-        benchmark::DoNotOptimize(window.rows().size());
+        window.show();
+        benchmark::DoNotOptimize(window.grab().width());
     }
 }
 BENCHMARK(BM_HistoryWindow1000Saves)->Unit(benchmark::kMillisecond);

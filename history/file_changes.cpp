@@ -376,13 +376,11 @@ void differingRuns(const char* a, const char* b, qint64 n, qint64 base, QList<Ru
     }
 }
 
-QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const View& before,
-                                const View& after) {
-    const QList<Section>& sections = sectionsOf(kind);
-    // Records touched, in file order of their first changed byte, and the bytes outside every record.
-    QList<QPair<int, int>> touched;
+// The records runs touch (section, record), in file order of their first changed byte, and the stretches
+// outside every record.
+void touchedRecords(const QList<Section>& sections, const QList<Run>& runs, QList<QPair<int, int>>* touched,
+                    QList<Run>* outside) {
     QSet<qint64> seen;
-    QList<ByteChange> outside;
     for (const Run& run : runs) {
         qint64 pos = run.offset;
         const qint64 end = run.offset + run.size;
@@ -399,7 +397,7 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
                 if (sec.offset > pos) next = std::min(next, sec.offset);
             }
             if (hit < 0) {
-                outside.append({pos, before.read(pos, next - pos), after.read(pos, next - pos)});
+                outside->append({pos, next - pos});
                 pos = next;
                 continue;
             }
@@ -408,18 +406,35 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
             const qint64 key = qint64(hit) << 32 | r;
             if (!seen.contains(key)) {
                 seen.insert(key);
-                touched.append({hit, r});
+                touched->append({hit, r});
             }
             pos = std::min(end, sec.offset + sec.size * (r + 1));
         }
     }
+}
+
+// The name of the thing a record belongs to: "장수 12", "얼굴 3 (큰 그림)"; an officer's three records share
+// it.
+QString entityOf(const Section& sec, int r) {
+    const int number = sec.first + r;
+    return (sec.count == 1 ? sec.kind : sec.kind + QLatin1Char(' ') + QString::number(number)) + sec.suffix;
+}
+
+QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const View& before,
+                                const View& after) {
+    const QList<Section>& sections = sectionsOf(kind);
+    QList<QPair<int, int>> touched;
+    QList<Run> outsideRuns;
+    touchedRecords(sections, runs, &touched, &outsideRuns);
+    QList<ByteChange> outside;
+    for (const Run& o : outsideRuns)
+        outside.append({o.offset, before.read(o.offset, o.size), after.read(o.offset, o.size)});
     QList<RecordChange> out;
     QHash<QString, qsizetype> byEntity;
     for (const auto& [s, r] : touched) {
         const Section& sec = sections[s];
         const int number = sec.first + r;
-        const QString entity =
-            (sec.count == 1 ? sec.kind : sec.kind + QLatin1Char(' ') + QString::number(number)) + sec.suffix;
+        const QString entity = entityOf(sec, r);
         qsizetype at = byEntity.value(entity, -1);
         if (at < 0) {
             at = out.size();
@@ -490,16 +505,32 @@ QList<RecordChange> compareFiles(const QString& fileName, const QByteArray& befo
     return compareRuns(fileKind(fileName), runs, b, a);
 }
 
-QList<RecordChange> compareStretches(const QString& fileName, const QList<Stretch>& stretches,
-                                     const QByteArray& around) {
+namespace {
+QList<Run> stretchRuns(const QList<Stretch>& stretches) {
     QList<Run> runs;
     for (const Stretch& s : stretches) {
         const qint64 n = std::min(s.before.size(), s.after.size());
         differingRuns(s.before.constData(), s.after.constData(), n, s.offset, &runs);
     }
     std::sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) { return x.offset < y.offset; });
+    return runs;
+}
+}  // namespace
+
+QList<RecordChange> compareStretches(const QString& fileName, const QList<Stretch>& stretches,
+                                     const QByteArray& around) {
     const View b{around, &stretches, false}, a{around, &stretches, true};
-    return compareRuns(fileKind(fileName), runs, b, a);
+    return compareRuns(fileKind(fileName), stretchRuns(stretches), b, a);
+}
+
+int touchedRecordCount(const QString& fileName, const QList<Stretch>& stretches) {
+    const QList<Section>& sections = sectionsOf(fileKind(fileName));
+    QList<QPair<int, int>> touched;
+    QList<Run> outside;
+    touchedRecords(sections, stretchRuns(stretches), &touched, &outside);
+    QSet<QString> entities;
+    for (const auto& [s, r] : touched) entities.insert(entityOf(sections[s], r));
+    return int(entities.size()) + (outside.isEmpty() ? 0 : 1);
 }
 
 QString changeText(const RecordChange& change) {
