@@ -36,6 +36,7 @@ constexpr char kWriting = 1, kComplete = 2, kPutBack = 3, kLeftAlone = 4;
 const QString kSuffix = QStringLiteral(".dmj");
 
 std::atomic<int> lockWait{3000};
+std::atomic<qint64> keptWritten{kKeptWrittenBytes};
 
 QString& labelSlot() {
     thread_local QString label;
@@ -273,6 +274,10 @@ void setLockWait(int milliseconds) {
     lockWait = milliseconds;
 }
 
+void setKeptWrittenLimit(qint64 bytes) {
+    keptWritten = std::min(bytes, kKeptWrittenBytes);
+}
+
 SaveLabel::SaveLabel(const QString& text) : m_previous(labelSlot()) {
     labelSlot() = text;
 }
@@ -304,7 +309,7 @@ bool Entry::begin(const QString& path, qint64 fileSize, const QList<Range>& rang
         out.setVersion(QDataStream::Qt_6_0);
         out << path << currentLabel() << fileSize << qint32(ranges.size());
         for (const Range& r : ranges) {
-            const bool kept = r.written.size() <= kKeptWrittenBytes;
+            const bool kept = r.written.size() <= keptWritten.load();
             out << r.offset << r.old << sha1(r.written) << kept << (kept ? r.written : QByteArray());
         }
     }

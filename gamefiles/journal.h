@@ -110,6 +110,9 @@ QString journalFolder(const QString& gameFolder);
 // The new bytes of a range up to this size are kept in its entry (the save history shows them and an undo
 // compares against them); of a larger range (a restored picture store) only their hash.
 constexpr qint64 kKeptWrittenBytes = 1024 * 1024;
+// Lowers that size for this process (-1 keeps no new bytes, only their hash, as entries did before the
+// history): a benchmark measures what keeping them adds to a save.
+void setKeptWrittenLimit(qint64 bytes);
 
 enum class EntryState : char { Writing = 1, Complete = 2, PutBack = 3, LeftAlone = 4 };
 
