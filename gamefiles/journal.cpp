@@ -294,6 +294,10 @@ QString journalFolder(const QString& gameFolder) {
     return journalBase(gameFolder);
 }
 
+void keepWithinLimit(const QString& gameFolder) {
+    prune(journalFolder(gameFolder));
+}
+
 bool Entry::begin(const QString& path, qint64 fileSize, const QList<Range>& ranges, QString* error) {
     static std::atomic<int> sequence{0};
     const QString folder = journalFolder(gameFolderOf(path));

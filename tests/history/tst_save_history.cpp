@@ -14,6 +14,7 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/journal.h"
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 #include "history/save_history.h"
 #include "officer/officer_fields.h"
@@ -45,6 +46,9 @@ private slots:
     void bytesNoFieldDescribes();
     void diffCommand_data();
     void diffCommand();
+    void keepsWhatTheBackupsKeep_data();
+    void keepsWhatTheBackupsKeep();
+    void storeRestoreKeptByItsHash();
 
 private:
     int run(const QStringList& arguments);
@@ -334,6 +338,110 @@ void TstSaveHistory::diffCommand() {
     }
     QCOMPARE(run(arguments), status);
     QVERIFY2((m_out + m_err).contains(text), qPrintable(m_out + m_err));
+}
+
+void TstSaveHistory::keepsWhatTheBackupsKeep_data() {
+    QTest::addColumn<int>("room");         // entries beyond those always kept that the limit has room for
+    QTest::addColumn<QList<int>>("kept");  // the earlier run's entries that stay, 0 the oldest
+    QTest::newRow("no room") << 0 << QList<int>{0, 3};
+    QTest::newRow("room for one") << 1 << QList<int>{0, 2, 3};
+    QTest::newRow("room for all") << 2 << QList<int>{0, 1, 2, 3};
+}
+
+void TstSaveHistory::keepsWhatTheBackupsKeep() {
+    QFETCH(int, room);
+    QFETCH(QList<int>, kept);
+    // An earlier run saved slot 1 three times and slot 2 once; this run saves slot 1 once. Every entry has
+    // the same size: one officer's strength.
+    const QList<std::pair<int, int>> saves{{1, 11}, {1, 12}, {1, 13}, {2, 14}, {1, 15}};
+    for (const auto& [slotNumber, value] : saves)
+        QCOMPARE(run({"set", "--slot", QString::number(slotNumber), "--officer", "12",
+                      QStringLiteral("strength=%1").arg(value)}),
+                 cli::kOk);
+    QDir journalDir(journal::journalFolder(m_game.path()));
+    QStringList names = journalDir.entryList({QStringLiteral("*.dmj")}, QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), saves.size());
+    const qint64 size = QFileInfo(journalDir.filePath(names[0])).size();
+    for (const QString& name : names) QCOMPARE(QFileInfo(journalDir.filePath(name)).size(), size);
+    QStringList earlier;
+    for (int i = 0; i < 4; ++i) {
+        QStringList parts = names[i].split(u'-');
+        parts[2] = QStringLiteral("1");  // another process: a run that has ended
+        earlier << parts.join(u'-');
+        QVERIFY(journalDir.rename(names[i], earlier.last()));
+    }
+    // Slot 1's first entry, slot 2's only one and this run's are kept whatever the limit; the others as
+    // the limit has room for them, newest first.
+    const qint64 limit = backup::sizeLimit();
+    backup::setSizeLimit(size * (3 + room) + size / 2);
+    QVERIFY2(history::keepingText().contains(backup::sizeText(backup::sizeLimit())),
+             qPrintable(history::keepingText()));
+    journal::keepWithinLimit(m_game.path());
+    backup::setSizeLimit(limit);
+    QStringList expected;
+    for (int i : kept) expected << earlier[i];
+    expected << names[4];
+    QCOMPARE(journalDir.entryList({QStringLiteral("*.dmj")}, QDir::Files, QDir::Name), expected);
+    // What is kept is still listed and undoable as before: this run's save first.
+    const QList<history::SaveRow> rows = history::saveHistory(m_game.path());
+    QCOMPARE(rows.size(), expected.size());
+    QVERIFY(rows[0].refusal.isEmpty());
+}
+
+void TstSaveHistory::storeRestoreKeptByItsHash() {
+    // A picture store of the game's size (sparse, blank); a face saved into it, then the store restored from
+    // its backup: one range of the whole store, too large to keep, so its entry keeps only the new bytes'
+    // hash (and the old bytes, to undo it).
+    const QString store = m_game.filePath(gamefolder::kPictures);
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(PictureLayout::StoreMinimumSize));
+    }
+    const qint64 face = PictureLayout::BigFaceOffset + PictureLayout::BigFaceSize * 7;
+    QString error;
+    {
+        const journal::SaveLabel label(QStringLiteral("얼굴 7"));
+        QVERIFY2(recordio::writeRecords(store, {recordio::Patch(face, QByteArray(300, char(0x42)))}, &error),
+                 qPrintable(error));
+    }
+    const QByteArray withFace = readAll(store);
+    const QList<backup::BackupEntry> backups = backup::listBackups(m_game.path());
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(backup::restoreBackup(m_game.path(), backups[0], &error), qPrintable(error));
+    QCOMPARE(readAll(store).count(char(0x42)), 0);
+
+    const QList<journal::SavedEntry> entries = journal::savedEntries(m_game.path());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].ranges.size(), 1);
+    QVERIFY(!entries[0].ranges[0].hasWritten);
+    // Listed by the pictures that differ, and undoable while the store holds what the restore wrote.
+    QList<history::SaveRow> rows = history::saveHistory(m_game.path());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows[0].text().contains(QStringLiteral("얼굴 7 (큰 그림) · 그림이 다릅니다")),
+             qPrintable(rows[0].text()));
+    QVERIFY2(rows[0].refusal.isEmpty(), qPrintable(rows[0].refusal));
+    QVERIFY2(rows[1].refusal.contains(QStringLiteral("나중 저장")), qPrintable(rows[1].refusal));
+    QString done;
+    QVERIFY2(history::undoSave(m_game.path(), rows[0].id, &done, &error), qPrintable(error));
+    QVERIFY(readAll(store) == withFace);
+
+    // Undo the undo (the restore again), then another program changes a byte of the store: the restore's
+    // bytes are no longer what it wrote, and the undo is refused with that reason, the store untouched.
+    rows = history::saveHistory(m_game.path());
+    QVERIFY2(history::undoSave(m_game.path(), rows[0].id, &done, &error), qPrintable(error));
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(PictureLayout::SmallFaceOffset + 5));
+        QCOMPARE(file.write("\x01", 1), qint64(1));
+    }
+    const QByteArray changed = readAll(store);
+    rows = history::saveHistory(m_game.path());
+    QVERIFY2(rows[0].refusal.contains(QStringLiteral("다른 프로그램(게임)")), qPrintable(rows[0].refusal));
+    QVERIFY(!history::undoSave(m_game.path(), rows[0].id, &done, &error));
+    QVERIFY2(error.contains(QStringLiteral("되돌릴 수 없습니다")), qPrintable(error));
+    QVERIFY(readAll(store) == changed);
 }
 
 QTEST_GUILESS_MAIN(TstSaveHistory)
