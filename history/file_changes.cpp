@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,15 +11,19 @@
 #include <vector>
 
 #include "city/city_record.h"
+#include "gamefiles/force_rulers.h"
 #include "gamefiles/item_table.h"
 #include "gamefiles/name_fields.h"
+#include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
+#include "gamefiles/slot_list.h"
 #include "newofficer/custom_officer.h"
 #include "newofficer/newofficer_fields.h"
 #include "newofficer/original_officer.h"
 #include "officer/officer_fields.h"
 #include "officer/officer_record.h"
 #include "relations/children.h"
+#include "relations/relationships.h"
 
 using namespace gamefiles;
 
@@ -50,11 +55,17 @@ struct View {
     }
 };
 
-// One field of a record as a difference shows it: its name, the bits of the record it covers, its value.
+// Names a field's value by what the file holds beside the record (a force by its ruler, a year of service
+// by the slot's year): the value as show gives it, and the file in the same state.
+using Namer = QString (*)(const QString& shown, const View& file);
+
+// One field of a record as a difference shows it: its name, the bits of the record it covers, its value
+// (compared as shown; named, when it has a namer, only once it differs).
 struct FieldView {
     QString header;
     QByteArray mask;
     std::function<QString(const QByteArray&)> show;
+    Namer named = nullptr;
 };
 
 struct Section {
@@ -173,6 +184,40 @@ QString cityNameInScenario(const View& after, int c) {
                    ScenarioLayout::CityNameSize));
 }
 
+// "0 · 조조": a force by its code and the short name of its ruler in the file; "중립" for no force.
+QString forceNamed(const QString& shown, const View& file) {
+    const int code = shown.toInt();
+    if (code == forcerulers::RulerLayout::NoForce) return forcerulers::kNeutralText;
+    const QHash<int, int> rulers = forcerulers::forceRulersOfRecords(
+        file.read(SlotLayout::OfficerOffset, SlotLayout::OfficerSize * SlotLayout::OfficerCount));
+    const int ruler = rulers.value(code, -1);
+    return forcerulers::forceCaption(
+        code, ruler < 0 ? QString() : 함수_장수이름만찾기_루틴(officerName(file, ruler)));
+}
+
+// 임관 as the officer panel shows it: years of service in the slot's current year.
+QString appointmentNamed(const QString& shown, const View& file) {
+    const int year = quint8(file.read(SlotLayout::HeaderOffset + SlotHeaderLayout::CurrentYear, 1)[0]) +
+                     SlotHeaderLayout::YearBase;
+    return QString::number(officer::appointmentShown(shown.toInt(), year));
+}
+
+// "의형제 · 장수 12 유비 · 장수 13 관우", "없음": a relationship entry (its 32 bits as shown) by its kind
+// and its two officers' names in the file.
+QString relationNamed(const QString& shown, const View& file) {
+    const quint32 v = shown.toUInt();
+    relations::RelationshipEntry entry;
+    for (int i = 0; i < relations::RelationshipLayout::EntrySize; ++i) entry.bytes[i] = quint8(v >> (8 * i));
+    if (entry.isEmpty()) return QStringLiteral("없음");
+    const auto officerText = [&file](int n) {
+        const QString name = n < SlotLayout::OfficerCount ? officerName(file, n) : QString();
+        return (QStringLiteral("장수 %1 ").arg(n) + name).trimmed();
+    };
+    return QStringLiteral("%1 · %2 · %3")
+        .arg(QString(relations::relationKindRows().value(entry.kind())).remove(u' '),
+             officerText(entry.officerA()), officerText(entry.officerB()));
+}
+
 QByteArray* officerPart(officer::OfficerRecords* r) {
     return &r->officer.bytes;
 }
@@ -203,7 +248,9 @@ QList<Section> makeSlotSections() {
     Section officers{OfficerOffset, OfficerSize, OfficerCount, 0, QStringLiteral("장수"), {},
                      false,         {},          officerName};
     addByte(&officers.fields, QStringLiteral("세력"), OfficerSize, officer::OfficerLayout::ForceCode);
+    officers.fields.last().named = forceNamed;
     addByte(&officers.fields, QStringLiteral("임관"), OfficerSize, officer::OfficerLayout::Appointment);
+    officers.fields.last().named = appointmentNamed;
     addTable(&officers.fields, officer::officerFields(), officerPart, OfficerSize);
     s.append(officers);
     Section locations{LocationOffset, LocationSize, OfficerCount, 0, QStringLiteral("장수"), {},
@@ -229,16 +276,24 @@ QList<Section> makeSlotSections() {
                    nullptr};
     addSignedWord(&owners.fields, QStringLiteral("소유자"), ItemOwnerSize, 0);
     s.append(owners);
-    for (int k = 0; k < RelationCopies; ++k)
-        s.append({RelationOffset + RelationCopyStride * k,
-                  RelationSize,
-                  ItemCount,
-                  0,
-                  QStringLiteral("관계"),
-                  k == 0 ? QString() : QStringLiteral(" (사본 %1)").arg(k + 1),
-                  false,
-                  {},
-                  nullptr});
+    // The eight copies of the relationship table are one table: an entry's change in every copy is one
+    // change of "관계 j"; a copy that differs from the others shows its own values beside them.
+    for (int k = 0; k < RelationCopies; ++k) {
+        Section relation{RelationOffset + RelationCopyStride * k,
+                         RelationSize,
+                         ItemCount,
+                         0,
+                         QStringLiteral("관계"),
+                         {},
+                         false,
+                         {},
+                         nullptr};
+        relation.fields.append(
+            {QStringLiteral("관계"), maskOf(RelationSize, 0, RelationSize),
+             [](const QByteArray& b) { return QString::number(qFromLittleEndian<quint32>(b.constData())); },
+             relationNamed});
+        s.append(relation);
+    }
     Section children{ChildOffset, ChildSize, ChildCount, 1, QStringLiteral("자녀"), {}, false, {}, childName};
     addNameParts(&children.fields, ChildSize, relations::ChildLayout::Parts);
     addTable(&children.fields, relations::childFields(), wholeRecord<relations::ChildRecord>, ChildSize);
@@ -454,8 +509,22 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
         QByteArray described(int(sec.size), '\0');
         for (const FieldView& f : sec.fields) {
             for (int i = 0; i < described.size(); ++i) described[i] = char(described[i] | f.mask[i]);
-            const QString was = f.show(b), now = f.show(a);
-            if (was != now) change.fields.append({f.header, was, now});
+            QString was = f.show(b), now = f.show(a);
+            if (was == now) continue;
+            if (f.named) {
+                // Bits the name does not read (a relationship's kept byte) leave the numbers to tell.
+                const QString wasNamed = f.named(was, before), nowNamed = f.named(now, after);
+                if (wasNamed != nowNamed) {
+                    was = wasNamed;
+                    now = nowNamed;
+                }
+            }
+            const FieldChange field{f.header, was, now};
+            const bool listed =
+                std::any_of(change.fields.begin(), change.fields.end(), [&field](const FieldChange& c) {
+                    return c.header == field.header && c.before == field.before && c.after == field.after;
+                });
+            if (!listed) change.fields.append(field);
         }
         for (int i = 0; i < described.size(); ++i) {
             if (((b[i] ^ a[i]) & ~described[i]) == 0) continue;

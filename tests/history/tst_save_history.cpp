@@ -16,9 +16,12 @@
 #include "gamefiles/journal.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
+#include "gamefiles/slot_list.h"
 #include "history/save_history.h"
 #include "officer/officer_fields.h"
+#include "officer/officer_io.h"
 #include "officer/officer_record.h"
+#include "relations/relationships.h"
 #include "tools/demo_folder.h"
 
 using namespace gamefiles;
@@ -49,6 +52,7 @@ private slots:
     void keepsWhatTheBackupsKeep_data();
     void keepsWhatTheBackupsKeep();
     void storeRestoreKeptByItsHash();
+    void fieldsNamedAsTheirViewsName();
 
 private:
     int run(const QStringList& arguments);
@@ -442,6 +446,77 @@ void TstSaveHistory::storeRestoreKeptByItsHash() {
     QVERIFY(!history::undoSave(m_game.path(), rows[0].id, &done, &error));
     QVERIFY2(error.contains(QStringLiteral("되돌릴 수 없습니다")), qPrintable(error));
     QVERIFY(readAll(store) == changed);
+}
+
+void TstSaveHistory::fieldsNamedAsTheirViewsName() {
+    // An officer who rules nothing joins another officer's force (its ruler stays), serves three years
+    // longer, and becomes that officer's sworn brother (one entry of the relationship table, in its eight
+    // copies).
+    QCOMPARE(run({"officers", "--slot", "1", "--format", "json"}), cli::kOk);
+    QHash<int, QJsonObject> officers;
+    for (const QJsonValue& v : QJsonDocument::fromJson(m_out.toUtf8()).array())
+        officers.insert(v[QStringLiteral("number")].toInt(), v.toObject());
+    int mover = -1, other = -1;
+    for (int n = 0; n < SlotLayout::OfficerCount && mover < 0; ++n)
+        if (officers[n][QStringLiteral("status")] != QStringLiteral("군주") &&
+            officers[n][QStringLiteral("force")].isDouble())
+            mover = n;
+    QVERIFY(mover >= 0);
+    const QJsonObject moving = officers.value(mover);
+    for (int n = 0; n < SlotLayout::OfficerCount && other < 0; ++n)
+        if (officers[n][QStringLiteral("force")].isDouble() &&
+            officers[n][QStringLiteral("force")] != moving[QStringLiteral("force")])
+            other = n;
+    QVERIFY(other >= 0);
+    const QByteArray a = readAll(slot(1));
+    QByteArray b = a;
+    b[officerAt(mover, officer::OfficerLayout::ForceCode)] =
+        char(officers[other][QStringLiteral("force")].toInt());
+    b[officerAt(mover, officer::OfficerLayout::Appointment)] =
+        char(quint8(a[officerAt(mover, officer::OfficerLayout::Appointment)]) - 3);
+    const relations::RelationshipTable table = relations::RelationshipTable::fromBytes(
+        QByteArrayView(a).sliced(SlotLayout::RelationOffset, relations::RelationshipLayout::CopySize));
+    int entry = 0;
+    while (!table.entries[entry].isEmpty()) ++entry;
+    relations::RelationshipEntry sworn = table.entries[entry];
+    sworn.set(int(relations::RelationKind::SwornBrothers), mover, other);
+    for (int copy = 0; copy < relations::RelationshipLayout::Copies; ++copy)
+        for (int i = 0; i < relations::RelationshipLayout::EntrySize; ++i)
+            b[relations::RelationshipLayout::copyOffset(copy) +
+              relations::RelationshipLayout::EntrySize * entry + i] = char(sworn.bytes[i]);
+
+    const QList<history::RecordChange> changes = history::compareFiles(QStringLiteral("svd_00.sav"), a, b);
+    QCOMPARE(changes.size(), 2);
+    QHash<QString, history::FieldChange> fields;
+    for (const history::FieldChange& f : changes[0].fields) fields.insert(f.header, f);
+    QCOMPARE(fields.size(), 2);
+    // 세력 as the officer table's 세력 column names it.
+    QCOMPARE(fields[QStringLiteral("세력")].before, moving[QStringLiteral("force_name")].toString());
+    QCOMPARE(fields[QStringLiteral("세력")].after, officers[other][QStringLiteral("force_name")].toString());
+    // 임관 as the officer panel shows it in the slot's year.
+    const int year = SlotHeader::decode(a.mid(SlotLayout::HeaderOffset, SlotLayout::HeaderSize)).currentYear;
+    const auto shownAppointment = [&](const QByteArray& file) {
+        officer::OfficerRecords records;
+        records.officer.bytes = file.mid(officerAt(mover, 0), SlotLayout::OfficerSize);
+        records.location.bytes =
+            file.mid(SlotLayout::LocationOffset + SlotLayout::LocationSize * mover, SlotLayout::LocationSize);
+        records.name.bytes =
+            file.mid(SlotLayout::NameOffset + SlotLayout::NameSize * mover, SlotLayout::NameSize);
+        return QString::number(officer::officerValues(records, year, 0).appointment);
+    };
+    QCOMPARE(fields[QStringLiteral("임관")].before, shownAppointment(a));
+    QCOMPARE(fields[QStringLiteral("임관")].after, shownAppointment(b));
+    QVERIFY(fields[QStringLiteral("임관")].before != fields[QStringLiteral("임관")].after);
+    // The relationship once, by its kind and its officers, not as eight copies of bytes.
+    QCOMPARE(changes[1].name, QStringLiteral("관계 %1").arg(entry));
+    QVERIFY(changes[1].bytes.isEmpty());
+    QCOMPARE(changes[1].fields.size(), 1);
+    QCOMPARE(changes[1].fields[0].before, QStringLiteral("없음"));
+    QCOMPARE(changes[1].fields[0].after, QStringLiteral("의형제 · 장수 %1 %2 · 장수 %3 %4")
+                                             .arg(mover)
+                                             .arg(moving[QStringLiteral("name")].toString())
+                                             .arg(other)
+                                             .arg(officers[other][QStringLiteral("name")].toString()));
 }
 
 QTEST_GUILESS_MAIN(TstSaveHistory)
