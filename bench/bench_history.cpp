@@ -83,8 +83,10 @@ BENCHMARK(BM_DiffTwoSlots)->Unit(benchmark::kMillisecond);
 // A save of n officer records (1: a set or a batch of one; 800: an import of every officer), with the
 // written bytes kept in its entry for the history (kept = 1) or only their hash, as entries were before the
 // history (kept = 0): the difference is what recording the history adds to a save.
+// Each in a game folder of its own: a journal folder that earlier runs filled makes the listing at every
+// 16th save dearer, which would weigh on the later of two variants.
 void BM_SaveWithJournal(benchmark::State& state) {
-    Folder& f = folder();
+    Folder f;
     const int records = int(state.range(0));
     journal::setKeptWrittenLimit(state.range(1) ? journal::kKeptWrittenBytes : -1);
     QFile file(f.slot);
@@ -105,6 +107,7 @@ void BM_SaveWithJournal(benchmark::State& state) {
         recordio::writeRecords(f.slot, patches, nullptr);
     }
     journal::setKeptWrittenLimit(journal::kKeptWrittenBytes);
+    backup::resetSession(folder().backups.path());
 }
 BENCHMARK(BM_SaveWithJournal)
     ->ArgNames({"records", "kept"})

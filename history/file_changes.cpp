@@ -36,6 +36,9 @@ struct View {
     const QByteArray& base;
     const QList<Stretch>* stretches = nullptr;
     bool after = false;
+    // Each force's ruler in this state, read at the first force to name.
+    mutable QHash<int, int> rulers;
+    mutable bool rulersRead = false;
 
     QByteArray read(qint64 offset, qint64 size) const {
         QByteArray out(size, '\0');
@@ -188,9 +191,12 @@ QString cityNameInScenario(const View& after, int c) {
 QString forceNamed(const QString& shown, const View& file) {
     const int code = shown.toInt();
     if (code == forcerulers::RulerLayout::NoForce) return forcerulers::kNeutralText;
-    const QHash<int, int> rulers = forcerulers::forceRulersOfRecords(
-        file.read(SlotLayout::OfficerOffset, SlotLayout::OfficerSize * SlotLayout::OfficerCount));
-    const int ruler = rulers.value(code, -1);
+    if (!file.rulersRead) {
+        file.rulers = forcerulers::forceRulersOfRecords(
+            file.read(SlotLayout::OfficerOffset, SlotLayout::OfficerSize * SlotLayout::OfficerCount));
+        file.rulersRead = true;
+    }
+    const int ruler = file.rulers.value(code, -1);
     return forcerulers::forceCaption(
         code, ruler < 0 ? QString() : 함수_장수이름만찾기_루틴(officerName(file, ruler)));
 }
@@ -570,7 +576,7 @@ QList<RecordChange> compareFiles(const QString& fileName, const QByteArray& befo
     differingRuns(before.constData(), after.constData(), common, 0, &runs);
     const qint64 longer = std::max(before.size(), after.size());
     if (longer > common) runs.append({common, longer - common});
-    const View b{before}, a{after};
+    const View b{before, nullptr, false, {}, false}, a{after, nullptr, true, {}, false};
     return compareRuns(fileKind(fileName), runs, b, a);
 }
 
@@ -588,7 +594,7 @@ QList<Run> stretchRuns(const QList<Stretch>& stretches) {
 
 QList<RecordChange> compareStretches(const QString& fileName, const QList<Stretch>& stretches,
                                      const QByteArray& around) {
-    const View b{around, &stretches, false}, a{around, &stretches, true};
+    const View b{around, &stretches, false, {}, false}, a{around, &stretches, true, {}, false};
     return compareRuns(fileKind(fileName), stretchRuns(stretches), b, a);
 }
 
