@@ -23,6 +23,8 @@
 #include "officer/officer_fields.h"
 #include "officer/officer_record.h"
 #include "relations/children.h"
+#include "relations/intimacy.h"
+#include "relations/player_officers.h"
 #include "relations/relationships.h"
 
 using namespace gamefiles;
@@ -80,6 +82,10 @@ struct Section {
     bool picture = false;
     QList<FieldView> fields;
     QString (*name)(const View& after, int number) = nullptr;
+    // Changes of a record's values that are too many to be fields of their own (a player's intimacy with
+    // every officer): added to out, their bytes marked in described.
+    void (*details)(const QByteArray& before, const QByteArray& after, const View& beforeFile,
+                    const View& afterFile, QList<FieldChange>* out, QByteArray* described) = nullptr;
 };
 
 // The bits of a record's part that a field's setter touches, found by storing values into blank records.
@@ -224,6 +230,45 @@ QString relationNamed(const QString& shown, const View& file) {
              officerText(entry.officerA()), officerText(entry.officerB()));
 }
 
+// The officer that entry i of the file's active-officer table holds: "장수 12 원소 본초"; "활동 장수 i" when
+// the entry holds none.
+QString activeOfficerText(const View& file, int i) {
+    const qint16 n = qFromLittleEndian<qint16>(
+        file.read(SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * i, 2).constData());
+    if (n < 0 || n >= SlotLayout::OfficerCount) return QStringLiteral("활동 장수 %1").arg(i);
+    return (QStringLiteral("장수 %1 ").arg(n) + officerName(file, n)).trimmed();
+}
+
+// A player slot's officer: "장수 12 원소 본초" through the active-officer table, "없음" for an empty slot.
+QString playerRefNamed(const QString& shown, const View& file) {
+    const int ref = shown.toInt() - relations::ActiveRefBase;
+    if (ref < 0 || ref >= SlotLayout::OfficerCount) return QStringLiteral("없음");
+    return activeOfficerText(file, ref);
+}
+
+// A player's intimacy with each active officer that changed: "친밀도 장수 12 원소 본초 호의 12→신뢰 22".
+void intimacyChanges(const QByteArray& before, const QByteArray& after, const View& beforeFile,
+                     const View& afterFile, QList<FieldChange>* out, QByteArray* described) {
+    using namespace relations::IntimacyLayout;
+    Q_UNUSED(beforeFile);
+    const int at = int(SlotLayout::PlayerIntimacy);
+    for (int i = at; i < at + Size; ++i) (*described)[i] = char(0xff);  // every bit belongs to a value
+    for (int g = 0; g < Groups; ++g) {
+        const QByteArrayView b = QByteArrayView(before).sliced(at + GroupBytes * g, GroupBytes),
+                             a = QByteArrayView(after).sliced(at + GroupBytes * g, GroupBytes);
+        if (a == b) continue;
+        const auto was = relations::unpackIntimacyGroup(b), now = relations::unpackIntimacyGroup(a);
+        for (int k = 0; k < GroupValues; ++k) {
+            if (was[k] == now[k]) continue;
+            const auto shown = [](int v) {
+                return (relations::intimacyLevelName(v) + u' ' + QString::number(v));
+            };
+            out->append({QStringLiteral("친밀도 ") + activeOfficerText(afterFile, GroupValues * g + k),
+                         shown(was[k]), shown(now[k])});
+        }
+    }
+}
+
 QByteArray* officerPart(officer::OfficerRecords* r) {
     return &r->officer.bytes;
 }
@@ -277,7 +322,15 @@ QList<Section> makeSlotSections() {
                    {},          false,     {},         nullptr};
     addByte(&forces.fields, QStringLiteral("세력 코드"), ForceSize, ForceEntryLayout::Code);
     s.append(forces);
-    s.append({PlayerOffset, PlayerSize, PlayerCount, 1, QStringLiteral("군주"), {}, false, {}, nullptr});
+    Section players{PlayerOffset, PlayerSize, PlayerCount, 1, QStringLiteral("군주"), {}, false, {}, nullptr};
+    players.fields.append({QStringLiteral("장수"), maskOf(PlayerSize, PlayerSlotRef, PlayerSlotRefSize),
+                           [](const QByteArray& b) {
+                               return QString::number(
+                                   qFromLittleEndian<qint16>(b.constData() + PlayerSlotRef));
+                           },
+                           playerRefNamed});
+    players.details = intimacyChanges;
+    s.append(players);
     Section owners{ItemOwnerOffset, ItemOwnerSize, ItemCount, 0, QStringLiteral("아이템"), {}, false, {},
                    nullptr};
     addSignedWord(&owners.fields, QStringLiteral("소유자"), ItemOwnerSize, 0);
@@ -532,6 +585,7 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
                 });
             if (!listed) change.fields.append(field);
         }
+        if (sec.details) sec.details(b, a, before, after, &change.fields, &described);
         for (int i = 0; i < described.size(); ++i) {
             if (((b[i] ^ a[i]) & ~described[i]) == 0) continue;
             ByteChange* last = change.bytes.isEmpty() ? nullptr : &change.bytes.last();

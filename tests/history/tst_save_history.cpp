@@ -8,9 +8,11 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include "cli/cli.h"
 #include "common/test_util.h"
+#include "gamefiles/active_officers.h"
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/journal.h"
@@ -21,6 +23,8 @@
 #include "officer/officer_fields.h"
 #include "officer/officer_io.h"
 #include "officer/officer_record.h"
+#include "relations/intimacy.h"
+#include "relations/player_officers.h"
 #include "relations/relationships.h"
 #include "tools/demo_folder.h"
 
@@ -450,8 +454,8 @@ void TstSaveHistory::storeRestoreKeptByItsHash() {
 
 void TstSaveHistory::fieldsNamedAsTheirViewsName() {
     // An officer who rules nothing joins another officer's force (its ruler stays), serves three years
-    // longer, and becomes that officer's sworn brother (one entry of the relationship table, in its eight
-    // copies).
+    // longer, becomes that officer's sworn brother (one entry of the relationship table, in its eight
+    // copies) and the first player's trusted officer.
     QCOMPARE(run({"officers", "--slot", "1", "--format", "json"}), cli::kOk);
     QHash<int, QJsonObject> officers;
     for (const QJsonValue& v : QJsonDocument::fromJson(m_out.toUtf8()).array())
@@ -485,8 +489,24 @@ void TstSaveHistory::fieldsNamedAsTheirViewsName() {
             b[relations::RelationshipLayout::copyOffset(copy) +
               relations::RelationshipLayout::EntrySize * entry + i] = char(sworn.bytes[i]);
 
+    // The first player comes to trust (or to trust more) that officer: one 5-bit value of an intimacy block.
+    const int active = ActiveOfficerTable::fromBytes(QByteArrayView(a).sliced(SlotLayout::ActiveOfficerOffset,
+                                                                              ActiveOfficerLayout::Size))
+                           .entryOf(mover);
+    QVERIFY(active >= 0);
+    relations::IntimacyBlock block;
+    block.bytes = a.mid(relations::IntimacyLayout::offset(0), relations::IntimacyLayout::Size);
+    const int trusted = block.value(active);
+    block.setValue(active, trusted == 22 ? 25 : 22);
+    b.replace(relations::IntimacyLayout::offset(0), relations::IntimacyLayout::Size, block.bytes);
+
+    // The last player slot, empty, takes that officer.
+    const qint64 ref = relations::PlayerSlotLayout::refOffset(relations::PlayerSlotLayout::Count - 1);
+    QCOMPARE(qFromLittleEndian<qint16>(a.constData() + ref), qint16(1720));
+    qToLittleEndian<qint16>(qint16(relations::ActiveRefBase + active), b.data() + ref);
+
     const QList<history::RecordChange> changes = history::compareFiles(QStringLiteral("svd_00.sav"), a, b);
-    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.size(), 4);
     QHash<QString, history::FieldChange> fields;
     for (const history::FieldChange& f : changes[0].fields) fields.insert(f.header, f);
     QCOMPARE(fields.size(), 2);
@@ -507,12 +527,27 @@ void TstSaveHistory::fieldsNamedAsTheirViewsName() {
     QCOMPARE(fields[QStringLiteral("임관")].before, shownAppointment(a));
     QCOMPARE(fields[QStringLiteral("임관")].after, shownAppointment(b));
     QVERIFY(fields[QStringLiteral("임관")].before != fields[QStringLiteral("임관")].after);
-    // The relationship once, by its kind and its officers, not as eight copies of bytes.
-    QCOMPARE(changes[1].name, QStringLiteral("관계 %1").arg(entry));
+    // The intimacy by the officer its entry holds and the level the relations panel names.
+    QCOMPARE(changes[1].name, QStringLiteral("군주 1"));
     QVERIFY(changes[1].bytes.isEmpty());
     QCOMPARE(changes[1].fields.size(), 1);
-    QCOMPARE(changes[1].fields[0].before, QStringLiteral("없음"));
-    QCOMPARE(changes[1].fields[0].after, QStringLiteral("의형제 · 장수 %1 %2 · 장수 %3 %4")
+    QCOMPARE(changes[1].fields[0].header,
+             QStringLiteral("친밀도 장수 %1 %2").arg(mover).arg(moving[QStringLiteral("name")].toString()));
+    QCOMPARE(changes[1].fields[0].before,
+             relations::intimacyLevelName(trusted) + u' ' + QString::number(trusted));
+    QCOMPARE(changes[1].fields[0].after,
+             relations::intimacyLevelName(block.value(active)) + u' ' + QString::number(block.value(active)));
+    QCOMPARE(changes[2].name, QStringLiteral("군주 8"));
+    QCOMPARE(changes[2].fields.size(), 1);
+    QCOMPARE(changes[2].fields[0].before, QStringLiteral("없음"));
+    QCOMPARE(changes[2].fields[0].after,
+             QStringLiteral("장수 %1 %2").arg(mover).arg(moving[QStringLiteral("name")].toString()));
+    // The relationship once, by its kind and its officers, not as eight copies of bytes.
+    QCOMPARE(changes[3].name, QStringLiteral("관계 %1").arg(entry));
+    QVERIFY(changes[3].bytes.isEmpty());
+    QCOMPARE(changes[3].fields.size(), 1);
+    QCOMPARE(changes[3].fields[0].before, QStringLiteral("없음"));
+    QCOMPARE(changes[3].fields[0].after, QStringLiteral("의형제 · 장수 %1 %2 · 장수 %3 %4")
                                              .arg(mover)
                                              .arg(moving[QStringLiteral("name")].toString())
                                              .arg(other)
