@@ -46,6 +46,7 @@ private slots:
     void undoIsByteExact();
     void laterSaveOfTheSameBytesRefusesUndo();
     void laterSaveOfOtherBytesLeavesUndo();
+    void nearestLaterSaveIsNamed();
     void changeByAnotherProgramRefusesUndo();
     void batchIsOneRowOfItsRecords();
     void historyCommand();
@@ -184,6 +185,28 @@ void TstSaveHistory::laterSaveOfOtherBytesLeavesUndo() {
     QByteArray expected = original;
     expected[officerAt(12, officer::OfficerLayout::Abilities + 1)] = char(98);
     QCOMPARE(readAll(slot(1)), expected);
+}
+
+void TstSaveHistory::nearestLaterSaveIsNamed() {
+    // 무력 three times and 지력 once between: each refused row names the save right after it that wrote
+    // the same byte, never a save of other bytes nor a newer one.
+    const qint64 strength = officerAt(12, officer::OfficerLayout::Abilities);
+    const QList<std::tuple<QString, qint64, int>> saves{{QStringLiteral("첫 저장"), strength, 99},
+                                                        {QStringLiteral("지력 저장"), strength + 1, 98},
+                                                        {QStringLiteral("둘째 저장"), strength, 80},
+                                                        {QStringLiteral("셋째 저장"), strength, 70}};
+    for (const auto& [label, at, value] : saves) {
+        const journal::SaveLabel saving(label);
+        QString error;
+        QVERIFY2(recordio::writeRecords(slot(1), {recordio::Patch(at, QByteArray(1, char(value)))}, &error),
+                 qPrintable(error));
+    }
+    const QList<history::SaveRow> rows = history::saveHistory(m_game.path());
+    QCOMPARE(rows.size(), 4);
+    QVERIFY(rows[0].refusal.isEmpty());
+    QVERIFY2(rows[1].refusal.contains(QStringLiteral("셋째 저장")), qPrintable(rows[1].refusal));
+    QVERIFY(rows[2].refusal.isEmpty());
+    QVERIFY2(rows[3].refusal.contains(QStringLiteral("둘째 저장")), qPrintable(rows[3].refusal));
 }
 
 void TstSaveHistory::changeByAnotherProgramRefusesUndo() {
