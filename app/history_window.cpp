@@ -1,11 +1,12 @@
 #include "app/history_window.h"
 
+#include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "widgets/message.h"
@@ -14,14 +15,72 @@ using namespace widgets;
 
 namespace app {
 
+// The rows of a history, each save's text and records decoded only when the view asks for them (the rows on
+// show). A top row's internal id is 0; a record's is its save's row + 1.
+class HistoryWindow::Model : public QAbstractItemModel {
+public:
+    using QAbstractItemModel::QAbstractItemModel;
+
+    const history::History& history() const { return m_history; }
+    void reset(history::History history) {
+        beginResetModel();
+        m_history = std::move(history);
+        endResetModel();
+    }
+    // The save row an index belongs to; -1 for none (the empty list's line).
+    qsizetype saveOf(const QModelIndex& index) const {
+        if (!index.isValid() || m_history.isEmpty()) return -1;
+        return index.internalId() == 0 ? index.row() : qsizetype(index.internalId() - 1);
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override {
+        if (column != 0 || row < 0 || row >= rowCount(parent)) return QModelIndex();
+        return createIndex(row, column, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0));
+    }
+    QModelIndex parent(const QModelIndex& child) const override {
+        if (!child.isValid() || child.internalId() == 0) return QModelIndex();
+        return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        if (!parent.isValid()) return m_history.isEmpty() ? 1 : int(m_history.size());
+        if (parent.internalId() != 0 || m_history.isEmpty()) return 0;
+        const auto& records = m_history.row(parent.row()).records;
+        return records.size() > 1 ? int(records.size()) : 0;
+    }
+    // Asked for every row when the view lays itself out: answered without decoding the row.
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override {
+        if (!parent.isValid()) return true;
+        return parent.internalId() == 0 && !m_history.isEmpty() && m_history.recordCount(parent.row()) > 1;
+    }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return QVariant();
+        if (m_history.isEmpty())
+            return role == Qt::DisplayRole ? QVariant(QStringLiteral("저장 기록이 없습니다.")) : QVariant();
+        const qsizetype save = saveOf(index);
+        if (role == Qt::ToolTipRole && index.internalId() == 0) {
+            const QString& refusal = m_history.listed(save).refusal;
+            return refusal.isEmpty() ? QVariant() : QVariant(refusal);
+        }
+        if (role != Qt::DisplayRole) return QVariant();
+        const history::SaveRow& row = m_history.row(save);
+        return index.internalId() == 0 ? row.text() : history::recordLine(row.records[index.row()]);
+    }
+
+private:
+    history::History m_history;
+};
+
 HistoryWindow::HistoryWindow(const QString& gameFolder, std::function<bool()> mayWrite, QWidget* parent)
     : QDialog(parent), m_gameFolder(gameFolder), m_mayWrite(std::move(mayWrite)) {
     setObjectName(QStringLiteral("저장기록창"));
     setWindowTitle(QStringLiteral("저장 기록"));
     resize(720, 460);
     auto* layout = new QVBoxLayout(this);
-    m_저장기록_목록 = new QTreeWidget(this);
+    m_model = new Model(this);
+    m_저장기록_목록 = new QTreeView(this);
     m_저장기록_목록->setObjectName(QStringLiteral("저장기록_목록"));
+    m_저장기록_목록->setModel(m_model);
     m_저장기록_목록->setHeaderHidden(true);
     m_저장기록_목록->setUniformRowHeights(true);
     m_저장기록_목록->header()->setStretchLastSection(true);
@@ -44,53 +103,38 @@ HistoryWindow::HistoryWindow(const QString& gameFolder, std::function<bool()> ma
     buttons->addWidget(m_되돌리기_버튼);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    connect(m_저장기록_목록, &QTreeWidget::itemSelectionChanged, this, &HistoryWindow::updateButtons);
+    connect(m_저장기록_목록->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &HistoryWindow::updateButtons);
     connect(m_되돌리기_버튼, &QPushButton::clicked, this, &HistoryWindow::undoSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     fill();
 }
 
+const history::History& HistoryWindow::history() const {
+    return m_model->history();
+}
+
 void HistoryWindow::fill() {
-    m_rows = history::saveHistory(m_gameFolder);
-    const QSignalBlocker block(m_저장기록_목록);
-    m_저장기록_목록->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_rows.size());
-    for (const history::SaveRow& row : m_rows) {
-        auto* item = new QTreeWidgetItem(QStringList{row.text()});
-        if (!row.refusal.isEmpty()) item->setToolTip(0, row.refusal);
-        if (row.records.size() > 1)
-            for (const history::RecordChange& r : row.records)
-                item->addChild(new QTreeWidgetItem(QStringList{history::recordLine(r)}));
-        items.append(item);
-    }
-    m_저장기록_목록->addTopLevelItems(items);
-    if (m_rows.isEmpty())
-        m_저장기록_목록->addTopLevelItem(
-            new QTreeWidgetItem(QStringList{QStringLiteral("저장 기록이 없습니다.")}));
+    m_model->reset(history::History(m_gameFolder));
     updateButtons();
 }
 
 int HistoryWindow::chosenRow() const {
-    const QList<QTreeWidgetItem*> chosen = m_저장기록_목록->selectedItems();
-    if (chosen.isEmpty() || m_rows.isEmpty()) return -1;
-    QTreeWidgetItem* item = chosen.first();
-    while (item->parent()) item = item->parent();
-    return m_저장기록_목록->indexOfTopLevelItem(item);
+    const QModelIndexList chosen = m_저장기록_목록->selectionModel()->selectedIndexes();
+    return chosen.isEmpty() ? -1 : int(m_model->saveOf(chosen.first()));
 }
 
 void HistoryWindow::updateButtons() {
     const int row = chosenRow();
-    m_되돌리기_버튼->setEnabled(row >= 0 && m_rows[row].refusal.isEmpty());
-    m_이유_라벨->setText(row >= 0 && !m_rows[row].refusal.isEmpty()
-                             ? QStringLiteral("되돌릴 수 없습니다: ") + m_rows[row].refusal
-                             : QString());
+    const QString refusal = row >= 0 ? history().listed(row).refusal : QString();
+    m_되돌리기_버튼->setEnabled(row >= 0 && refusal.isEmpty());
+    m_이유_라벨->setText(refusal.isEmpty() ? QString() : QStringLiteral("되돌릴 수 없습니다: ") + refusal);
 }
 
 void HistoryWindow::undoSelected() {
     const int row = chosenRow();
     if (row < 0) return;
-    const history::SaveRow chosen = m_rows[row];
+    const history::SaveRow chosen = history().row(row);
     const bool done =
         askAndUndo(this, m_gameFolder, chosen, QStringLiteral("이 저장을 되돌릴까요?"), m_mayWrite);
     fill();

@@ -11,7 +11,7 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace app {
 
@@ -21,7 +21,8 @@ public:
     // mayWrite runs before an undo writes (the panel on show is left through its own question); false stops.
     HistoryWindow(const QString& gameFolder, std::function<bool()> mayWrite, QWidget* parent = nullptr);
 
-    const QList<history::SaveRow>& rows() const { return m_rows; }
+    // The history on show.
+    const history::History& history() const;
 
 signals:
     // A game file (by its name) was written by an undo.
@@ -35,8 +36,9 @@ private:
 
     QString m_gameFolder;
     std::function<bool()> m_mayWrite;
-    QList<history::SaveRow> m_rows;
-    QTreeWidget* m_저장기록_목록 = nullptr;
+    class Model;
+    Model* m_model = nullptr;
+    QTreeView* m_저장기록_목록 = nullptr;
     QLabel* m_이유_라벨 = nullptr;
     QPushButton* m_되돌리기_버튼 = nullptr;
 };

@@ -36,6 +36,7 @@ constexpr char kWriting = 1, kComplete = 2, kPutBack = 3, kLeftAlone = 4;
 const QString kSuffix = QStringLiteral(".dmj");
 
 std::atomic<int> lockWait{3000};
+std::atomic<qint64> keptWritten{kKeptWrittenBytes};
 
 QString& labelSlot() {
     thread_local QString label;
@@ -273,6 +274,10 @@ void setLockWait(int milliseconds) {
     lockWait = milliseconds;
 }
 
+void setKeptWrittenLimit(qint64 bytes) {
+    keptWritten = std::min(bytes, kKeptWrittenBytes);
+}
+
 SaveLabel::SaveLabel(const QString& text) : m_previous(labelSlot()) {
     labelSlot() = text;
 }
@@ -287,6 +292,10 @@ QString currentLabel() {
 
 QString journalFolder(const QString& gameFolder) {
     return journalBase(gameFolder);
+}
+
+void keepWithinLimit(const QString& gameFolder) {
+    prune(journalFolder(gameFolder));
 }
 
 bool Entry::begin(const QString& path, qint64 fileSize, const QList<Range>& ranges, QString* error) {
@@ -304,7 +313,7 @@ bool Entry::begin(const QString& path, qint64 fileSize, const QList<Range>& rang
         out.setVersion(QDataStream::Qt_6_0);
         out << path << currentLabel() << fileSize << qint32(ranges.size());
         for (const Range& r : ranges) {
-            const bool kept = r.written.size() <= kKeptWrittenBytes;
+            const bool kept = r.written.size() <= keptWritten.load();
             out << r.offset << r.old << sha1(r.written) << kept << (kept ? r.written : QByteArray());
         }
     }
@@ -393,15 +402,34 @@ QStringList recover(const QString& gameFolder) {
 }
 
 namespace {
+// The local time of an id's "yyyyMMdd-HHmmsszzz" (UTC). Read by hand and turned into the system's zone
+// through one QTimeZone: QDateTime::fromString and a conversion to local time read the zone's file again for
+// every entry, which cost more than the rest of listing a thousand entries.
+QDateTime timeOfId(const QString& id) {
+    if (id.size() < 18 || id[8] != QLatin1Char('-')) return QDateTime();
+    const auto number = [&id](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = id[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(9, 2), number(11, 2), number(13, 2), number(15, 3));
+    if (!date.isValid() || !time.isValid()) return QDateTime();
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return QDateTime(date, time, QTimeZone::utc()).toTimeZone(zone);
+}
+
 bool readSaved(const QFileInfo& info, SavedEntry* out) {
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly)) return false;
     Parsed parsed;
     if (!parse(file.readAll(), &parsed)) return false;
     out->id = info.completeBaseName();
-    out->time = QDateTime::fromString(out->id.left(18), QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    out->time.setTimeZone(QTimeZone::utc());
-    out->time = out->time.toLocalTime();
+    out->time = timeOfId(out->id);
     out->process = processIn(out->id);
     out->path = parsed.path;
     out->label = parsed.label;

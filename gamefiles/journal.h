@@ -107,9 +107,17 @@ QStringList recover(const QString& gameFolder);
 // The journal folder of gameFolder (whether it exists or not).
 QString journalFolder(const QString& gameFolder);
 
+// Removes the oldest complete entries of gameFolder beyond backup::sizeLimit(), keeping each file's oldest
+// entry, the entries of this run and incomplete ones. Saves call it at a program's first save and at every
+// 16th.
+void keepWithinLimit(const QString& gameFolder);
+
 // The new bytes of a range up to this size are kept in its entry (the save history shows them and an undo
 // compares against them); of a larger range (a restored picture store) only their hash.
 constexpr qint64 kKeptWrittenBytes = 1024 * 1024;
+// Lowers that size for this process (-1 keeps no new bytes, only their hash, as entries did before the
+// history): a benchmark measures what keeping them adds to a save.
+void setKeptWrittenLimit(qint64 bytes);
 
 enum class EntryState : char { Writing = 1, Complete = 2, PutBack = 3, LeftAlone = 4 };
 

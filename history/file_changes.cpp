@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,15 +11,21 @@
 #include <vector>
 
 #include "city/city_record.h"
+#include "gamefiles/force_rulers.h"
 #include "gamefiles/item_table.h"
 #include "gamefiles/name_fields.h"
+#include "gamefiles/name_tables.h"
 #include "gamefiles/sections.h"
+#include "gamefiles/slot_list.h"
 #include "newofficer/custom_officer.h"
 #include "newofficer/newofficer_fields.h"
 #include "newofficer/original_officer.h"
 #include "officer/officer_fields.h"
 #include "officer/officer_record.h"
 #include "relations/children.h"
+#include "relations/intimacy.h"
+#include "relations/player_officers.h"
+#include "relations/relationships.h"
 
 using namespace gamefiles;
 
@@ -31,6 +38,9 @@ struct View {
     const QByteArray& base;
     const QList<Stretch>* stretches = nullptr;
     bool after = false;
+    // Each force's ruler in this state, read at the first force to name.
+    mutable QHash<int, int> rulers;
+    mutable bool rulersRead = false;
 
     QByteArray read(qint64 offset, qint64 size) const {
         QByteArray out(size, '\0');
@@ -50,11 +60,17 @@ struct View {
     }
 };
 
-// One field of a record as a difference shows it: its name, the bits of the record it covers, its value.
+// Names a field's value by what the file holds beside the record (a force by its ruler, a year of service
+// by the slot's year): the value as show gives it, and the file in the same state.
+using Namer = QString (*)(const QString& shown, const View& file);
+
+// One field of a record as a difference shows it: its name, the bits of the record it covers, its value
+// (compared as shown; named, when it has a namer, only once it differs).
 struct FieldView {
     QString header;
     QByteArray mask;
     std::function<QString(const QByteArray&)> show;
+    Namer named = nullptr;
 };
 
 struct Section {
@@ -66,6 +82,10 @@ struct Section {
     bool picture = false;
     QList<FieldView> fields;
     QString (*name)(const View& after, int number) = nullptr;
+    // Changes of a record's values that are too many to be fields of their own (a player's intimacy with
+    // every officer): added to out, their bytes marked in described.
+    void (*details)(const QByteArray& before, const QByteArray& after, const View& beforeFile,
+                    const View& afterFile, QList<FieldChange>* out, QByteArray* described) = nullptr;
 };
 
 // The bits of a record's part that a field's setter touches, found by storing values into blank records.
@@ -173,6 +193,82 @@ QString cityNameInScenario(const View& after, int c) {
                    ScenarioLayout::CityNameSize));
 }
 
+// "0 · 조조": a force by its code and the short name of its ruler in the file; "중립" for no force.
+QString forceNamed(const QString& shown, const View& file) {
+    const int code = shown.toInt();
+    if (code == forcerulers::RulerLayout::NoForce) return forcerulers::kNeutralText;
+    if (!file.rulersRead) {
+        file.rulers = forcerulers::forceRulersOfRecords(
+            file.read(SlotLayout::OfficerOffset, SlotLayout::OfficerSize * SlotLayout::OfficerCount));
+        file.rulersRead = true;
+    }
+    const int ruler = file.rulers.value(code, -1);
+    return forcerulers::forceCaption(
+        code, ruler < 0 ? QString() : 함수_장수이름만찾기_루틴(officerName(file, ruler)));
+}
+
+// 임관 as the officer panel shows it: years of service in the slot's current year.
+QString appointmentNamed(const QString& shown, const View& file) {
+    const int year = quint8(file.read(SlotLayout::HeaderOffset + SlotHeaderLayout::CurrentYear, 1)[0]) +
+                     SlotHeaderLayout::YearBase;
+    return QString::number(officer::appointmentShown(shown.toInt(), year));
+}
+
+// "의형제 · 장수 12 유비 · 장수 13 관우", "없음": a relationship entry (its 32 bits as shown) by its kind
+// and its two officers' names in the file.
+QString relationNamed(const QString& shown, const View& file) {
+    const quint32 v = shown.toUInt();
+    relations::RelationshipEntry entry;
+    for (int i = 0; i < relations::RelationshipLayout::EntrySize; ++i) entry.bytes[i] = quint8(v >> (8 * i));
+    if (entry.isEmpty()) return QStringLiteral("없음");
+    const auto officerText = [&file](int n) {
+        const QString name = n < SlotLayout::OfficerCount ? officerName(file, n) : QString();
+        return (QStringLiteral("장수 %1 ").arg(n) + name).trimmed();
+    };
+    return QStringLiteral("%1 · %2 · %3")
+        .arg(QString(relations::relationKindRows().value(entry.kind())).remove(u' '),
+             officerText(entry.officerA()), officerText(entry.officerB()));
+}
+
+// The officer that entry i of the file's active-officer table holds: "장수 12 원소 본초"; "활동 장수 i" when
+// the entry holds none.
+QString activeOfficerText(const View& file, int i) {
+    const qint16 n = qFromLittleEndian<qint16>(
+        file.read(SlotLayout::ActiveOfficerOffset + SlotLayout::ActiveOfficerSize * i, 2).constData());
+    if (n < 0 || n >= SlotLayout::OfficerCount) return QStringLiteral("활동 장수 %1").arg(i);
+    return (QStringLiteral("장수 %1 ").arg(n) + officerName(file, n)).trimmed();
+}
+
+// A player slot's officer: "장수 12 원소 본초" through the active-officer table, "없음" for an empty slot.
+QString playerRefNamed(const QString& shown, const View& file) {
+    const int ref = shown.toInt() - relations::ActiveRefBase;
+    if (ref < 0 || ref >= SlotLayout::OfficerCount) return QStringLiteral("없음");
+    return activeOfficerText(file, ref);
+}
+
+// A player's intimacy with each active officer that changed: "친밀도 장수 12 원소 본초 호의 12→신뢰 22".
+void intimacyChanges(const QByteArray& before, const QByteArray& after, const View& beforeFile,
+                     const View& afterFile, QList<FieldChange>* out, QByteArray* described) {
+    using namespace relations::IntimacyLayout;
+    Q_UNUSED(beforeFile);
+    const int at = int(SlotLayout::PlayerIntimacy);
+    for (int i = at; i < at + Size; ++i) (*described)[i] = char(0xff);  // every bit belongs to a value
+    for (int g = 0; g < Groups; ++g) {
+        const QByteArrayView b = QByteArrayView(before).sliced(at + GroupBytes * g, GroupBytes),
+                             a = QByteArrayView(after).sliced(at + GroupBytes * g, GroupBytes);
+        if (a == b) continue;
+        const auto was = relations::unpackIntimacyGroup(b), now = relations::unpackIntimacyGroup(a);
+        for (int k = 0; k < GroupValues; ++k) {
+            if (was[k] == now[k]) continue;
+            const auto shown = [](int v) {
+                return (relations::intimacyLevelName(v) + u' ' + QString::number(v));
+            };
+            out->append({QStringLiteral("친밀도 ") + activeOfficerText(afterFile, GroupValues * g + k),
+                         shown(was[k]), shown(now[k])});
+        }
+    }
+}
+
 QByteArray* officerPart(officer::OfficerRecords* r) {
     return &r->officer.bytes;
 }
@@ -203,7 +299,9 @@ QList<Section> makeSlotSections() {
     Section officers{OfficerOffset, OfficerSize, OfficerCount, 0, QStringLiteral("장수"), {},
                      false,         {},          officerName};
     addByte(&officers.fields, QStringLiteral("세력"), OfficerSize, officer::OfficerLayout::ForceCode);
+    officers.fields.last().named = forceNamed;
     addByte(&officers.fields, QStringLiteral("임관"), OfficerSize, officer::OfficerLayout::Appointment);
+    officers.fields.last().named = appointmentNamed;
     addTable(&officers.fields, officer::officerFields(), officerPart, OfficerSize);
     s.append(officers);
     Section locations{LocationOffset, LocationSize, OfficerCount, 0, QStringLiteral("장수"), {},
@@ -224,21 +322,37 @@ QList<Section> makeSlotSections() {
                    {},          false,     {},         nullptr};
     addByte(&forces.fields, QStringLiteral("세력 코드"), ForceSize, ForceEntryLayout::Code);
     s.append(forces);
-    s.append({PlayerOffset, PlayerSize, PlayerCount, 1, QStringLiteral("군주"), {}, false, {}, nullptr});
+    Section players{PlayerOffset, PlayerSize, PlayerCount, 1, QStringLiteral("군주"), {}, false, {}, nullptr};
+    players.fields.append({QStringLiteral("장수"), maskOf(PlayerSize, PlayerSlotRef, PlayerSlotRefSize),
+                           [](const QByteArray& b) {
+                               return QString::number(
+                                   qFromLittleEndian<qint16>(b.constData() + PlayerSlotRef));
+                           },
+                           playerRefNamed});
+    players.details = intimacyChanges;
+    s.append(players);
     Section owners{ItemOwnerOffset, ItemOwnerSize, ItemCount, 0, QStringLiteral("아이템"), {}, false, {},
                    nullptr};
     addSignedWord(&owners.fields, QStringLiteral("소유자"), ItemOwnerSize, 0);
     s.append(owners);
-    for (int k = 0; k < RelationCopies; ++k)
-        s.append({RelationOffset + RelationCopyStride * k,
-                  RelationSize,
-                  ItemCount,
-                  0,
-                  QStringLiteral("관계"),
-                  k == 0 ? QString() : QStringLiteral(" (사본 %1)").arg(k + 1),
-                  false,
-                  {},
-                  nullptr});
+    // The eight copies of the relationship table are one table: an entry's change in every copy is one
+    // change of "관계 j"; a copy that differs from the others shows its own values beside them.
+    for (int k = 0; k < RelationCopies; ++k) {
+        Section relation{RelationOffset + RelationCopyStride * k,
+                         RelationSize,
+                         ItemCount,
+                         0,
+                         QStringLiteral("관계"),
+                         {},
+                         false,
+                         {},
+                         nullptr};
+        relation.fields.append(
+            {QStringLiteral("관계"), maskOf(RelationSize, 0, RelationSize),
+             [](const QByteArray& b) { return QString::number(qFromLittleEndian<quint32>(b.constData())); },
+             relationNamed});
+        s.append(relation);
+    }
     Section children{ChildOffset, ChildSize, ChildCount, 1, QStringLiteral("자녀"), {}, false, {}, childName};
     addNameParts(&children.fields, ChildSize, relations::ChildLayout::Parts);
     addTable(&children.fields, relations::childFields(), wholeRecord<relations::ChildRecord>, ChildSize);
@@ -376,13 +490,11 @@ void differingRuns(const char* a, const char* b, qint64 n, qint64 base, QList<Ru
     }
 }
 
-QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const View& before,
-                                const View& after) {
-    const QList<Section>& sections = sectionsOf(kind);
-    // Records touched, in file order of their first changed byte, and the bytes outside every record.
-    QList<QPair<int, int>> touched;
+// The records runs touch (section, record), in file order of their first changed byte, and the stretches
+// outside every record.
+void touchedRecords(const QList<Section>& sections, const QList<Run>& runs, QList<QPair<int, int>>* touched,
+                    QList<Run>* outside) {
     QSet<qint64> seen;
-    QList<ByteChange> outside;
     for (const Run& run : runs) {
         qint64 pos = run.offset;
         const qint64 end = run.offset + run.size;
@@ -399,7 +511,7 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
                 if (sec.offset > pos) next = std::min(next, sec.offset);
             }
             if (hit < 0) {
-                outside.append({pos, before.read(pos, next - pos), after.read(pos, next - pos)});
+                outside->append({pos, next - pos});
                 pos = next;
                 continue;
             }
@@ -408,18 +520,35 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
             const qint64 key = qint64(hit) << 32 | r;
             if (!seen.contains(key)) {
                 seen.insert(key);
-                touched.append({hit, r});
+                touched->append({hit, r});
             }
             pos = std::min(end, sec.offset + sec.size * (r + 1));
         }
     }
+}
+
+// The name of the thing a record belongs to: "장수 12", "얼굴 3 (큰 그림)"; an officer's three records share
+// it.
+QString entityOf(const Section& sec, int r) {
+    const int number = sec.first + r;
+    return (sec.count == 1 ? sec.kind : sec.kind + QLatin1Char(' ') + QString::number(number)) + sec.suffix;
+}
+
+QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const View& before,
+                                const View& after) {
+    const QList<Section>& sections = sectionsOf(kind);
+    QList<QPair<int, int>> touched;
+    QList<Run> outsideRuns;
+    touchedRecords(sections, runs, &touched, &outsideRuns);
+    QList<ByteChange> outside;
+    for (const Run& o : outsideRuns)
+        outside.append({o.offset, before.read(o.offset, o.size), after.read(o.offset, o.size)});
     QList<RecordChange> out;
     QHash<QString, qsizetype> byEntity;
     for (const auto& [s, r] : touched) {
         const Section& sec = sections[s];
         const int number = sec.first + r;
-        const QString entity =
-            (sec.count == 1 ? sec.kind : sec.kind + QLatin1Char(' ') + QString::number(number)) + sec.suffix;
+        const QString entity = entityOf(sec, r);
         qsizetype at = byEntity.value(entity, -1);
         if (at < 0) {
             at = out.size();
@@ -439,9 +568,24 @@ QList<RecordChange> compareRuns(FileKind kind, const QList<Run>& runs, const Vie
         QByteArray described(int(sec.size), '\0');
         for (const FieldView& f : sec.fields) {
             for (int i = 0; i < described.size(); ++i) described[i] = char(described[i] | f.mask[i]);
-            const QString was = f.show(b), now = f.show(a);
-            if (was != now) change.fields.append({f.header, was, now});
+            QString was = f.show(b), now = f.show(a);
+            if (was == now) continue;
+            if (f.named) {
+                // Bits the name does not read (a relationship's kept byte) leave the numbers to tell.
+                const QString wasNamed = f.named(was, before), nowNamed = f.named(now, after);
+                if (wasNamed != nowNamed) {
+                    was = wasNamed;
+                    now = nowNamed;
+                }
+            }
+            const FieldChange field{f.header, was, now};
+            const bool listed =
+                std::any_of(change.fields.begin(), change.fields.end(), [&field](const FieldChange& c) {
+                    return c.header == field.header && c.before == field.before && c.after == field.after;
+                });
+            if (!listed) change.fields.append(field);
         }
+        if (sec.details) sec.details(b, a, before, after, &change.fields, &described);
         for (int i = 0; i < described.size(); ++i) {
             if (((b[i] ^ a[i]) & ~described[i]) == 0) continue;
             ByteChange* last = change.bytes.isEmpty() ? nullptr : &change.bytes.last();
@@ -486,20 +630,36 @@ QList<RecordChange> compareFiles(const QString& fileName, const QByteArray& befo
     differingRuns(before.constData(), after.constData(), common, 0, &runs);
     const qint64 longer = std::max(before.size(), after.size());
     if (longer > common) runs.append({common, longer - common});
-    const View b{before}, a{after};
+    const View b{before, nullptr, false, {}, false}, a{after, nullptr, true, {}, false};
     return compareRuns(fileKind(fileName), runs, b, a);
 }
 
-QList<RecordChange> compareStretches(const QString& fileName, const QList<Stretch>& stretches,
-                                     const QByteArray& around) {
+namespace {
+QList<Run> stretchRuns(const QList<Stretch>& stretches) {
     QList<Run> runs;
     for (const Stretch& s : stretches) {
         const qint64 n = std::min(s.before.size(), s.after.size());
         differingRuns(s.before.constData(), s.after.constData(), n, s.offset, &runs);
     }
     std::sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) { return x.offset < y.offset; });
-    const View b{around, &stretches, false}, a{around, &stretches, true};
-    return compareRuns(fileKind(fileName), runs, b, a);
+    return runs;
+}
+}  // namespace
+
+QList<RecordChange> compareStretches(const QString& fileName, const QList<Stretch>& stretches,
+                                     const QByteArray& around) {
+    const View b{around, &stretches, false, {}, false}, a{around, &stretches, true, {}, false};
+    return compareRuns(fileKind(fileName), stretchRuns(stretches), b, a);
+}
+
+int touchedRecordCount(const QString& fileName, const QList<Stretch>& stretches) {
+    const QList<Section>& sections = sectionsOf(fileKind(fileName));
+    QList<QPair<int, int>> touched;
+    QList<Run> outside;
+    touchedRecords(sections, stretchRuns(stretches), &touched, &outside);
+    QSet<QString> entities;
+    for (const auto& [s, r] : touched) entities.insert(entityOf(sections[s], r));
+    return int(entities.size()) + (outside.isEmpty() ? 0 : 1);
 }
 
 QString changeText(const RecordChange& change) {

@@ -59,6 +59,11 @@ QList<RecordChange> compareFiles(const QString& fileName, const QByteArray& befo
 QList<RecordChange> compareStretches(const QString& fileName, const QList<Stretch>& stretches,
                                      const QByteArray& around);
 
+// How many records compareStretches lists at most (the records the stretches touch, and one for the bytes
+// outside every record), found without reading a field: what a list needs before it shows a row. It lists
+// fewer only when a changed bit leaves every field's shown value as it was.
+int touchedRecordCount(const QString& fileName, const QList<Stretch>& stretches);
+
 // "무력 69→99, 출생 154→170"; bytes as "바이트 3618: 45→63", a picture as "그림이 다릅니다".
 QString changeText(const RecordChange& change);
 // "장수 12 원소 본초 · 무력 69→99"

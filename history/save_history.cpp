@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <map>
 
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
@@ -16,11 +17,8 @@ namespace history {
 
 namespace {
 
-QByteArray readWhole(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    return file.readAll();
-}
+// A file up to this size is read whole to list its saves; a larger one (the picture store) range by range.
+constexpr qint64 kWholeFileLimit = 16 * 1024 * 1024;
 
 // A stretch of the save's bytes that it changed: where old and new differ.
 struct ChangedRun {
@@ -46,33 +44,25 @@ QList<ChangedRun> changedRuns(const journal::SavedRange& r) {
     return runs;
 }
 
-// True when a changed any byte of runs.
-bool overlaps(const journal::SavedEntry& a, const QList<ChangedRun>& runs) {
-    for (const journal::SavedRange& r : a.ranges)
-        for (const ChangedRun& mine : changedRuns(r))
-            for (const ChangedRun& c : runs)
-                if (mine.offset < c.offset + c.old.size() && c.offset < mine.offset + mine.old.size())
-                    return true;
-    return false;
+QList<ChangedRun> changedRuns(const journal::SavedEntry& e) {
+    QList<ChangedRun> runs;
+    for (const journal::SavedRange& r : e.ranges) runs += changedRuns(r);
+    return runs;
 }
 
-bool samePath(const QString& a, const QString& b) {
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+QString fileKey(const QString& path) {
+    return QDir::cleanPath(path).toLower();
 }
 
 // True when file (its bytes now) still holds what the entry wrote where it changed something.
-bool stillWritten(const journal::SavedEntry& entry, const QByteArray& file, bool present) {
-    if (!present || file.size() != entry.fileSize) return false;
+bool stillWritten(const journal::SavedEntry& entry, const QList<ChangedRun>& runs, const FileNow& file) {
+    if (!file.present || file.size != entry.fileSize) return false;
     for (const journal::SavedRange& r : entry.ranges) {
-        if (r.offset < 0 || r.offset + r.size() > file.size()) return false;
-        if (!r.hasWritten) {
-            if (journal::hashOf(QByteArrayView(file).sliced(r.offset, r.size())) != r.writtenHash)
-                return false;
-            continue;
-        }
-        for (const ChangedRun& c : changedRuns(r))
-            if (QByteArrayView(file).sliced(c.offset, c.written.size()) != c.written) return false;
+        if (r.offset < 0 || r.offset + r.size() > file.size) return false;
+        if (!r.hasWritten && journal::hashOf(file.bytes(r.offset, r.size())) != r.writtenHash) return false;
     }
+    for (const ChangedRun& c : runs)
+        if (!c.written.isEmpty() && file.bytes(c.offset, c.written.size()) != c.written) return false;
     return true;
 }
 
@@ -83,52 +73,167 @@ QString shortTitle(const journal::SavedEntry& e) {
     return text;
 }
 
-// Why entry (at index at of entries, newest first) cannot be undone, given the file as it is.
-QString refusalOf(const QList<journal::SavedEntry>& entries, qsizetype at, const QByteArray& file,
-                  bool present) {
-    const journal::SavedEntry& entry = entries[at];
-    if (entry.state != journal::EntryState::Complete)
-        return QStringLiteral("끝나지 않은 저장이라 되돌릴 것이 없습니다.");
-    if (!present) return QStringLiteral("파일이 없어 되돌릴 수 없습니다.");
-    if (file.size() != entry.fileSize)
-        return QStringLiteral("그 뒤에 파일의 크기가 바뀌어 되돌릴 수 없습니다.");
-    if (stillWritten(entry, file, present)) return QString();
-    QList<ChangedRun> runs;
-    for (const journal::SavedRange& r : entry.ranges) runs += changedRuns(r);
-    // The oldest later save that wrote over these bytes and is still in the file is the one to name; any
-    // later save of them when none is.
-    for (qsizetype i = at - 1; i >= 0; --i) {
-        const journal::SavedEntry& later = entries[i];
-        if (later.state == journal::EntryState::Complete && samePath(later.path, entry.path) &&
-            overlaps(later, runs))
-            return QStringLiteral("나중 저장(%1)이 같은 바이트를 바꿨습니다. 그 저장을 먼저 되돌리세요.")
-                .arg(shortTitle(later));
+// The bytes later saves of one file changed, each stretch with the nearest of them (the oldest save newer
+// than the one being judged): filled from the newest save to the oldest, so an older save overwrites.
+class LaterWrites {
+public:
+    // The nearest later save that changed a byte of [from, to); -1 when none did.
+    qsizetype nearest(qint64 from, qint64 to) const {
+        qsizetype best = -1;
+        auto it = m_runs.upper_bound(from);
+        if (it != m_runs.begin()) {
+            const auto before = std::prev(it);
+            if (before->second.end > from) best = before->second.index;
+        }
+        for (; it != m_runs.end() && it->first < to; ++it) best = std::max(best, it->second.index);
+        return best;
     }
+    void assign(qint64 from, qint64 to, qsizetype index) {
+        if (from >= to) return;
+        auto it = m_runs.lower_bound(from);
+        if (it != m_runs.begin()) {
+            const auto before = std::prev(it);
+            if (before->second.end > from) {
+                const Owner tail = before->second;
+                before->second.end = from;
+                if (tail.end > to) m_runs.emplace(to, tail);
+            }
+        }
+        it = m_runs.lower_bound(from);
+        while (it != m_runs.end() && it->first < to) {
+            if (it->second.end > to) {
+                const Owner tail = it->second;
+                m_runs.erase(it);
+                m_runs.emplace(to, tail);
+                break;
+            }
+            it = m_runs.erase(it);
+        }
+        m_runs.emplace(from, Owner{to, index});
+    }
+
+private:
+    struct Owner {
+        qint64 end = 0;
+        qsizetype index = -1;
+    };
+    std::map<qint64, Owner> m_runs;  // start -> owner, disjoint
+};
+
+// Why entry (its changed runs given) cannot be undone, given the file as it is and the later saves of the
+// file; empty when it can.
+QString refusalOf(const journal::SavedEntry& entry, const QList<ChangedRun>& runs, const FileNow& file,
+                  const LaterWrites& later, const QList<journal::SavedEntry>& entries) {
+    if (!file.present) return QStringLiteral("파일이 없어 되돌릴 수 없습니다.");
+    if (file.size != entry.fileSize)
+        return QStringLiteral("그 뒤에 파일의 크기가 바뀌어 되돌릴 수 없습니다.");
+    if (stillWritten(entry, runs, file)) return QString();
+    // The oldest later save that wrote over these bytes is the one to name.
+    qsizetype nearest = -1;
+    for (const ChangedRun& c : runs)
+        nearest = std::max(nearest, later.nearest(c.offset, c.offset + c.old.size()));
+    if (nearest >= 0)
+        return QStringLiteral("나중 저장(%1)이 같은 바이트를 바꿨습니다. 그 저장을 먼저 되돌리세요.")
+            .arg(shortTitle(entries[nearest]));
     return QStringLiteral("그 뒤에 다른 프로그램(게임)이 이 바이트를 바꿨습니다.");
 }
 
-SaveRow rowOf(const journal::SavedEntry& e, const QByteArray& file) {
+SaveRow listedRow(const journal::SavedEntry& e) {
     SaveRow row;
     row.id = e.id;
     row.time = e.time;
     row.path = e.path;
     row.fileName = QFileInfo(e.path).fileName();
     row.label = e.label;
+    return row;
+}
+
+QList<Stretch> stretchesOf(const journal::SavedEntry& e, const FileNow& file) {
     QList<Stretch> stretches;
+    stretches.reserve(e.ranges.size());
     for (const journal::SavedRange& r : e.ranges) {
         QByteArray after = r.written;
         if (!r.hasWritten) {
             // Only the hash is kept: the file's bytes are the new ones while they still match it.
-            const QByteArray now = file.mid(r.offset, r.size());
+            const QByteArray now = file.bytes(r.offset, r.size());
             after = journal::hashOf(now) == r.writtenHash ? now : r.old;
         }
         stretches.append({r.offset, r.old, after});
     }
-    row.records = compareStretches(row.fileName, stretches, file);
-    return row;
+    return stretches;
 }
 
 }  // namespace
+
+FileNow FileNow::read(const QString& path) {
+    FileNow f;
+    f.path = path;
+    const QFileInfo info(path);
+    f.present = info.isFile();
+    if (!f.present) return f;
+    f.size = info.size();
+    if (f.size <= kWholeFileLimit) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) f.whole = file.readAll();
+        f.size = f.whole.size();
+    }
+    return f;
+}
+
+QByteArray FileNow::bytes(qint64 offset, qint64 count) const {
+    if (offset < 0 || count < 0 || offset + count > size) return QByteArray();
+    if (size == whole.size()) return whole.mid(offset, count);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return QByteArray();
+    return file.read(count);
+}
+
+History::History(const QString& gameFolder, const QString& fileName)
+    : History(journal::savedEntries(gameFolder, fileName)) {}
+
+History::History(QList<journal::SavedEntry> entries) : m_entries(std::move(entries)) {
+    QHash<QString, LaterWrites> later;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const journal::SavedEntry& e = m_entries[i];
+        if (e.state != journal::EntryState::Complete) continue;
+        const QString key = fileKey(e.path);
+        auto file = m_files.find(key);
+        if (file == m_files.end()) file = m_files.insert(key, FileNow::read(e.path));
+        const QList<ChangedRun> runs = changedRuns(e);
+        LaterWrites& writes = later[key];
+        SaveRow row = listedRow(e);
+        row.refusal = refusalOf(e, runs, *file, writes, m_entries);
+        for (const ChangedRun& c : runs) writes.assign(c.offset, c.offset + c.old.size(), i);
+        m_entryOf.append(i);
+        m_rows.append(std::move(row));
+    }
+    m_decoded = QList<bool>(m_rows.size(), false);
+    m_counts = QList<int>(m_rows.size(), -1);
+}
+
+const FileNow& History::file(qsizetype i) const {
+    return *m_files.find(fileKey(entry(i).path));
+}
+
+const SaveRow& History::row(qsizetype i) const {
+    if (!m_decoded[i]) {
+        m_rows[i].records =
+            compareStretches(m_rows[i].fileName, stretchesOf(entry(i), file(i)), file(i).whole);
+        m_decoded[i] = true;
+    }
+    return m_rows[i];
+}
+
+int History::recordCount(qsizetype i) const {
+    if (m_decoded[i]) return int(m_rows[i].records.size());
+    if (m_counts[i] < 0) m_counts[i] = touchedRecordCount(m_rows[i].fileName, stretchesOf(entry(i), file(i)));
+    return m_counts[i];
+}
+
+QList<SaveRow> History::rows() const {
+    for (qsizetype i = 0; i < size(); ++i) row(i);
+    return m_rows;
+}
 
 QString SaveRow::title() const {
     QString text = backup::whenText(time) + QStringLiteral(" · ") + backup::describeFile(fileName);
@@ -149,28 +254,11 @@ QString SaveRow::text() const {
 }
 
 QList<SaveRow> historyRows(const QList<journal::SavedEntry>& entries) {
-    QList<SaveRow> rows;
-    rows.reserve(entries.size());
-    QHash<QString, QByteArray> files;
-    QHash<QString, bool> present;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const journal::SavedEntry& e = entries[i];
-        if (e.state != journal::EntryState::Complete) continue;
-        const QString key = QDir::cleanPath(e.path).toLower();
-        if (!files.contains(key)) {
-            present.insert(key, QFileInfo(e.path).isFile());
-            files.insert(key, readWhole(e.path));
-        }
-        const QByteArray& file = files[key];
-        SaveRow row = rowOf(e, file);
-        row.refusal = refusalOf(entries, i, file, present.value(key));
-        rows.append(std::move(row));
-    }
-    return rows;
+    return History(entries).rows();
 }
 
 QList<SaveRow> saveHistory(const QString& gameFolder, const QString& fileName) {
-    return historyRows(journal::savedEntries(gameFolder, fileName));
+    return History(gameFolder, fileName).rows();
 }
 
 QString keepingText() {
@@ -182,28 +270,32 @@ QString keepingText() {
 }
 
 bool undoSave(const QString& gameFolder, const QString& id, QString* done, QString* error) {
-    const QList<journal::SavedEntry> entries = journal::savedEntries(gameFolder);
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&id](const journal::SavedEntry& e) { return e.id == id; });
-    if (found == entries.end()) {
-        if (error) *error = QStringLiteral("그런 저장 기록이 없습니다: %1").arg(id);
+    const History history(gameFolder);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < history.size() && at < 0; ++i)
+        if (history.listed(i).id == id) at = i;
+    if (at < 0) {
+        journal::SavedEntry incomplete;
+        if (error)
+            *error =
+                journal::savedEntry(gameFolder, id, &incomplete)
+                    ? QStringLiteral("되돌릴 수 없습니다: %1\n끝나지 않은 저장이라 되돌릴 것이 없습니다.")
+                          .arg(shortTitle(incomplete))
+                    : QStringLiteral("그런 저장 기록이 없습니다: %1").arg(id);
         return false;
     }
-    const journal::SavedEntry& entry = *found;
-    const QByteArray file = readWhole(entry.path);
-    const bool present = QFileInfo(entry.path).isFile();
-    const QString refusal = refusalOf(entries, found - entries.begin(), file, present);
+    const journal::SavedEntry& entry = history.entry(at);
+    const FileNow& file = history.file(at);
+    const QString refusal = history.listed(at).refusal;
     if (!refusal.isEmpty()) {
         if (error) *error = QStringLiteral("되돌릴 수 없습니다: %1\n%2").arg(shortTitle(entry), refusal);
         return false;
     }
     QList<recordio::Patch> patches;
-    for (const journal::SavedRange& r : entry.ranges) {
-        for (const ChangedRun& c : changedRuns(r)) {
-            // Each patch expects what the save wrote: a save of another program in between refuses the undo.
-            const QByteArray expected = r.hasWritten ? c.written : file.mid(c.offset, c.old.size());
-            patches.append(recordio::Patch(c.offset, c.old, expected));
-        }
+    for (const ChangedRun& c : changedRuns(entry)) {
+        // Each patch expects what the save wrote: a save of another program in between refuses the undo.
+        const QByteArray expected = c.written.isEmpty() ? file.bytes(c.offset, c.old.size()) : c.written;
+        patches.append(recordio::Patch(c.offset, c.old, expected));
     }
     // Undoing an undo does that save again.
     const QString kUndone = QStringLiteral("되돌리기: "), kRedone = QStringLiteral("다시 하기: ");
@@ -229,15 +321,8 @@ bool undoSave(const QString& gameFolder, const QString& id, QString* done, QStri
 }
 
 SaveRow newestSave(const QString& gameFolder) {
-    const QList<journal::SavedEntry> entries = journal::savedEntries(gameFolder);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i].state != journal::EntryState::Complete) continue;
-        const QByteArray file = readWhole(entries[i].path);
-        SaveRow row = rowOf(entries[i], file);
-        row.refusal = refusalOf(entries, i, file, QFileInfo(entries[i].path).isFile());
-        return row;
-    }
-    return SaveRow();
+    const History history(gameFolder);
+    return history.isEmpty() ? SaveRow() : history.row(0);
 }
 
 namespace {

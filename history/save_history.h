@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -34,11 +35,57 @@ struct SaveRow {
     QString title() const;
 };
 
-// The history of gameFolder, newest first; fileName keeps only that file's saves. Each row says whether it
-// can be undone now (the files are read once each).
+// A game file as it is now, read once for the history: whole while it is small, else range by range when
+// asked (the picture store is never read whole to list its saves).
+struct FileNow {
+    QString path;
+    bool present = false;
+    qint64 size = 0;
+    QByteArray whole;  // the file's bytes, or empty for a large one
+
+    static FileNow read(const QString& path);
+    QByteArray bytes(qint64 offset, qint64 count) const;
+};
+
+// The history of a game folder as read once: every save's entry and whether it can be undone now, found in
+// one pass from the newest save to the oldest; the records a row changed are decoded when it is first asked
+// for, so a window lists a thousand saves by decoding the rows it shows.
+class History {
+public:
+    History() = default;
+    // fileName keeps only that file's saves.
+    explicit History(const QString& gameFolder, const QString& fileName = QString());
+    // From entries already read, newest first.
+    explicit History(QList<gamefiles::journal::SavedEntry> entries);
+
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // Row i (0 the newest) with its records.
+    const SaveRow& row(qsizetype i) const;
+    // Row i as listed: its id, time, file, label and refusal, the records possibly not decoded yet.
+    const SaveRow& listed(qsizetype i) const { return m_rows[i]; }
+    // How many records row i lists, at most, without decoding it (touchedRecordCount); exact once decoded.
+    int recordCount(qsizetype i) const;
+    // Every row with its records.
+    QList<SaveRow> rows() const;
+    // The entry of row i.
+    const gamefiles::journal::SavedEntry& entry(qsizetype i) const { return m_entries[m_entryOf[i]]; }
+    // The file of row i as it was read.
+    const FileNow& file(qsizetype i) const;
+
+private:
+    QList<gamefiles::journal::SavedEntry> m_entries;
+    QList<qsizetype> m_entryOf;  // row -> entry
+    QHash<QString, FileNow> m_files;
+    mutable QList<SaveRow> m_rows;
+    mutable QList<bool> m_decoded;
+    mutable QList<int> m_counts;  // recordCount before decoding, -1 not yet counted
+};
+
+// The history of gameFolder, newest first, every row decoded; fileName keeps only that file's saves.
 QList<SaveRow> saveHistory(const QString& gameFolder, const QString& fileName = QString());
 
-// The same rows from entries already read (newest first), the files read once each.
+// The same rows from entries already read (newest first).
 QList<SaveRow> historyRows(const QList<gamefiles::journal::SavedEntry>& entries);
 
 // What the history keeps, for its window and the command's help.

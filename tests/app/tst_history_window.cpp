@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 #include "app/backup_dialog.h"
@@ -139,26 +139,28 @@ void TstHistoryWindow::windowUndoesARowAndSaysWhyNotAnother() {
     QTimer::singleShot(0, this, [&] {
         auto* window = qobject_cast<HistoryWindow*>(QApplication::activeModalWidget());
         QVERIFY(window);
-        auto* list = namedChild<QTreeWidget>(window, QStringLiteral("저장기록_목록"));
+        auto* list = namedChild<QTreeView>(window, QStringLiteral("저장기록_목록"));
         auto* undo = namedChild<QPushButton>(window, QStringLiteral("저장되돌리기_버튼"));
-        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->model()->rowCount(), 2);
         QVERIFY(namedChild<QLabel>(window, QStringLiteral("저장기록한도_라벨"))
                     ->text()
                     .contains(QStringLiteral("500.0 MB")));
         // The older save: its bytes were written over by the newer one, which is named.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->topLevelItem(1)).center());
+        const auto clickRow = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(row, 0)).center());
+        };
+        clickRow(1);
         QVERIFY(!undo->isEnabled());
         QVERIFY2(namedChild<QLabel>(window, QStringLiteral("저장기록이유_라벨"))
                      ->text()
                      .contains(QStringLiteral("나중 저장")),
                  qPrintable(namedChild<QLabel>(window, QStringLiteral("저장기록이유_라벨"))->text()));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->topLevelItem(0)).center());
+        clickRow(0);
         QVERIFY(undo->isEnabled());
         QTest::mouseClick(undo, Qt::LeftButton);
-        QCOMPARE(list->topLevelItemCount(), 3);  // the undo is listed, newest first
-        QVERIFY(list->topLevelItem(0)->text(0).contains(QStringLiteral("되돌리기: ")));
+        QCOMPARE(list->model()->rowCount(), 3);  // the undo is listed, newest first
+        QVERIFY(list->model()->index(0, 0).data().toString().contains(QStringLiteral("되돌리기: ")));
         checked = true;
         window->accept();
     });

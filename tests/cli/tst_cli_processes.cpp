@@ -115,30 +115,36 @@ QHash<QString, QByteArray> TstCliProcesses::snapshot(const QString& folder) cons
 void TstCliProcesses::killedSaveIsPutBack_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("ownStore");
-    QTest::newRow("set of two officer fields")
-        << QStringList{"set", "--slot", "1", "--officer", "12", "strength=99", "birth_year=170"} << false;
+    QTest::addColumn<QStringList>("before");  // a save made whole before the one that is killed
+    const QStringList setOfficer{"set", "--slot", "1", "--officer", "12", "strength=99", "birth_year=170"};
+    QTest::newRow("set of two officer fields") << setOfficer << false << QStringList();
     QTest::newRow("set of a city") << QStringList{"set", "--slot",    "1",       "--city",
                                                   "3",   "gold=1234", "food=999"}
-                                   << false;
-    QTest::newRow("import of thirty officers") << QStringList{"import", "--slot", "1", "IMPORT"} << false;
+                                   << false << QStringList();
+    QTest::newRow("import of thirty officers")
+        << QStringList{"import", "--slot", "1", "IMPORT"} << false << QStringList();
     QTest::newRow("picture into the store")
-        << QStringList{"picture", "import", "--face", "5", "IMAGE"} << true;
+        << QStringList{"picture", "import", "--face", "5", "IMAGE"} << true << QStringList();
+    QTest::newRow("undo of a set") << QStringList{"undo"} << false << setOfficer;
 }
 
 void TstCliProcesses::killedSaveIsPutBack() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, ownStore);
+    QFETCH(QStringList, before);
     arguments.replaceInStrings(QStringLiteral("IMPORT"), m_officers);
     arguments.replaceInStrings(QStringLiteral("IMAGE"), m_image);
     int killed = 0;
     for (int killAt = 1; killAt < 100; ++killAt) {
         const QString folder = freshCopy(ownStore);
         QVERIFY(!folder.isEmpty());
-        const QHash<QString, QByteArray> before = snapshot(folder);
+        const QHash<QString, QByteArray> original = snapshot(folder);
+        if (!before.isEmpty()) QCOMPARE(run(folder, before).exitCode, 0);
+        const QHash<QString, QByteArray> files = snapshot(folder);
         const Run save = run(folder, arguments, killAt);
         if (save.exitCode == 0) {
             // Past the last step: the save went through whole, and the next start finds nothing to do.
-            QVERIFY(snapshot(folder) != before);
+            QVERIFY(snapshot(folder) != files);
             const Run next = run(folder, {"slots"});
             QCOMPARE(next.exitCode, 0);
             QVERIFY2(!next.err.contains(QStringLiteral("되돌렸")), qPrintable(next.err));
@@ -150,9 +156,15 @@ void TstCliProcesses::killedSaveIsPutBack() {
         const Run next = run(folder, {"slots"});
         QCOMPARE(next.exitCode, 0);
         QVERIFY2(next.err.contains(QStringLiteral("저장이 끝나지 않아 되돌렸습니다")), qPrintable(next.err));
-        QVERIFY2(snapshot(folder) == before, qPrintable(QStringLiteral("killed at step %1").arg(killAt)));
+        QVERIFY2(snapshot(folder) == files, qPrintable(QStringLiteral("killed at step %1").arg(killAt)));
         const Run again = run(folder, {"slots"});
         QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
+        if (!before.isEmpty()) {
+            // The save the killed undo was undoing is still there to be undone, and then undoes whole.
+            const Run undo = run(folder, {"undo"});
+            QVERIFY2(undo.exitCode == 0, qPrintable(undo.err));
+            QVERIFY(snapshot(folder) == original);
+        }
     }
     // The journal entry, each range and the flush: at least three places to be killed at.
     QVERIFY2(killed >= 3, qPrintable(QString::number(killed)));

@@ -8,16 +8,24 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include "cli/cli.h"
 #include "common/test_util.h"
+#include "gamefiles/active_officers.h"
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/journal.h"
+#include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
+#include "gamefiles/slot_list.h"
 #include "history/save_history.h"
 #include "officer/officer_fields.h"
+#include "officer/officer_io.h"
 #include "officer/officer_record.h"
+#include "relations/intimacy.h"
+#include "relations/player_officers.h"
+#include "relations/relationships.h"
 #include "tools/demo_folder.h"
 
 using namespace gamefiles;
@@ -38,6 +46,7 @@ private slots:
     void undoIsByteExact();
     void laterSaveOfTheSameBytesRefusesUndo();
     void laterSaveOfOtherBytesLeavesUndo();
+    void nearestLaterSaveIsNamed();
     void changeByAnotherProgramRefusesUndo();
     void batchIsOneRowOfItsRecords();
     void historyCommand();
@@ -45,6 +54,10 @@ private slots:
     void bytesNoFieldDescribes();
     void diffCommand_data();
     void diffCommand();
+    void keepsWhatTheBackupsKeep_data();
+    void keepsWhatTheBackupsKeep();
+    void storeRestoreKeptByItsHash();
+    void fieldsNamedAsTheirViewsName();
 
 private:
     int run(const QStringList& arguments);
@@ -172,6 +185,28 @@ void TstSaveHistory::laterSaveOfOtherBytesLeavesUndo() {
     QByteArray expected = original;
     expected[officerAt(12, officer::OfficerLayout::Abilities + 1)] = char(98);
     QCOMPARE(readAll(slot(1)), expected);
+}
+
+void TstSaveHistory::nearestLaterSaveIsNamed() {
+    // 무력 three times and 지력 once between: each refused row names the save right after it that wrote
+    // the same byte, never a save of other bytes nor a newer one.
+    const qint64 strength = officerAt(12, officer::OfficerLayout::Abilities);
+    const QList<std::tuple<QString, qint64, int>> saves{{QStringLiteral("첫 저장"), strength, 99},
+                                                        {QStringLiteral("지력 저장"), strength + 1, 98},
+                                                        {QStringLiteral("둘째 저장"), strength, 80},
+                                                        {QStringLiteral("셋째 저장"), strength, 70}};
+    for (const auto& [label, at, value] : saves) {
+        const journal::SaveLabel saving(label);
+        QString error;
+        QVERIFY2(recordio::writeRecords(slot(1), {recordio::Patch(at, QByteArray(1, char(value)))}, &error),
+                 qPrintable(error));
+    }
+    const QList<history::SaveRow> rows = history::saveHistory(m_game.path());
+    QCOMPARE(rows.size(), 4);
+    QVERIFY(rows[0].refusal.isEmpty());
+    QVERIFY2(rows[1].refusal.contains(QStringLiteral("셋째 저장")), qPrintable(rows[1].refusal));
+    QVERIFY(rows[2].refusal.isEmpty());
+    QVERIFY2(rows[3].refusal.contains(QStringLiteral("둘째 저장")), qPrintable(rows[3].refusal));
 }
 
 void TstSaveHistory::changeByAnotherProgramRefusesUndo() {
@@ -334,6 +369,212 @@ void TstSaveHistory::diffCommand() {
     }
     QCOMPARE(run(arguments), status);
     QVERIFY2((m_out + m_err).contains(text), qPrintable(m_out + m_err));
+}
+
+void TstSaveHistory::keepsWhatTheBackupsKeep_data() {
+    QTest::addColumn<int>("room");         // entries beyond those always kept that the limit has room for
+    QTest::addColumn<QList<int>>("kept");  // the earlier run's entries that stay, 0 the oldest
+    QTest::newRow("no room") << 0 << QList<int>{0, 3};
+    QTest::newRow("room for one") << 1 << QList<int>{0, 2, 3};
+    QTest::newRow("room for all") << 2 << QList<int>{0, 1, 2, 3};
+}
+
+void TstSaveHistory::keepsWhatTheBackupsKeep() {
+    QFETCH(int, room);
+    QFETCH(QList<int>, kept);
+    // An earlier run saved slot 1 three times and slot 2 once; this run saves slot 1 once. Every entry has
+    // the same size: one officer's strength.
+    const QList<std::pair<int, int>> saves{{1, 11}, {1, 12}, {1, 13}, {2, 14}, {1, 15}};
+    for (const auto& [slotNumber, value] : saves)
+        QCOMPARE(run({"set", "--slot", QString::number(slotNumber), "--officer", "12",
+                      QStringLiteral("strength=%1").arg(value)}),
+                 cli::kOk);
+    QDir journalDir(journal::journalFolder(m_game.path()));
+    QStringList names = journalDir.entryList({QStringLiteral("*.dmj")}, QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), saves.size());
+    const qint64 size = QFileInfo(journalDir.filePath(names[0])).size();
+    for (const QString& name : names) QCOMPARE(QFileInfo(journalDir.filePath(name)).size(), size);
+    QStringList earlier;
+    for (int i = 0; i < 4; ++i) {
+        QStringList parts = names[i].split(u'-');
+        parts[2] = QStringLiteral("1");  // another process: a run that has ended
+        earlier << parts.join(u'-');
+        QVERIFY(journalDir.rename(names[i], earlier.last()));
+    }
+    // Slot 1's first entry, slot 2's only one and this run's are kept whatever the limit; the others as
+    // the limit has room for them, newest first.
+    const qint64 limit = backup::sizeLimit();
+    backup::setSizeLimit(size * (3 + room) + size / 2);
+    QVERIFY2(history::keepingText().contains(backup::sizeText(backup::sizeLimit())),
+             qPrintable(history::keepingText()));
+    journal::keepWithinLimit(m_game.path());
+    backup::setSizeLimit(limit);
+    QStringList expected;
+    for (int i : kept) expected << earlier[i];
+    expected << names[4];
+    QCOMPARE(journalDir.entryList({QStringLiteral("*.dmj")}, QDir::Files, QDir::Name), expected);
+    // What is kept is still listed and undoable as before: this run's save first.
+    const QList<history::SaveRow> rows = history::saveHistory(m_game.path());
+    QCOMPARE(rows.size(), expected.size());
+    QVERIFY(rows[0].refusal.isEmpty());
+}
+
+void TstSaveHistory::storeRestoreKeptByItsHash() {
+    // A picture store of the game's size (sparse, blank); a face saved into it, then the store restored from
+    // its backup: one range of the whole store, too large to keep, so its entry keeps only the new bytes'
+    // hash (and the old bytes, to undo it).
+    const QString store = m_game.filePath(gamefolder::kPictures);
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(PictureLayout::StoreMinimumSize));
+    }
+    const qint64 face = PictureLayout::BigFaceOffset + PictureLayout::BigFaceSize * 7;
+    QString error;
+    {
+        const journal::SaveLabel label(QStringLiteral("얼굴 7"));
+        QVERIFY2(recordio::writeRecords(store, {recordio::Patch(face, QByteArray(300, char(0x42)))}, &error),
+                 qPrintable(error));
+    }
+    const QByteArray withFace = readAll(store);
+    const QList<backup::BackupEntry> backups = backup::listBackups(m_game.path());
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(backup::restoreBackup(m_game.path(), backups[0], &error), qPrintable(error));
+    QCOMPARE(readAll(store).count(char(0x42)), 0);
+
+    const QList<journal::SavedEntry> entries = journal::savedEntries(m_game.path());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].ranges.size(), 1);
+    QVERIFY(!entries[0].ranges[0].hasWritten);
+    // Listed by the pictures that differ, and undoable while the store holds what the restore wrote.
+    QList<history::SaveRow> rows = history::saveHistory(m_game.path());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows[0].text().contains(QStringLiteral("얼굴 7 (큰 그림) · 그림이 다릅니다")),
+             qPrintable(rows[0].text()));
+    QVERIFY2(rows[0].refusal.isEmpty(), qPrintable(rows[0].refusal));
+    QVERIFY2(rows[1].refusal.contains(QStringLiteral("나중 저장")), qPrintable(rows[1].refusal));
+    QString done;
+    QVERIFY2(history::undoSave(m_game.path(), rows[0].id, &done, &error), qPrintable(error));
+    QVERIFY(readAll(store) == withFace);
+
+    // Undo the undo (the restore again), then another program changes a byte of the store: the restore's
+    // bytes are no longer what it wrote, and the undo is refused with that reason, the store untouched.
+    rows = history::saveHistory(m_game.path());
+    QVERIFY2(history::undoSave(m_game.path(), rows[0].id, &done, &error), qPrintable(error));
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(PictureLayout::SmallFaceOffset + 5));
+        QCOMPARE(file.write("\x01", 1), qint64(1));
+    }
+    const QByteArray changed = readAll(store);
+    rows = history::saveHistory(m_game.path());
+    QVERIFY2(rows[0].refusal.contains(QStringLiteral("다른 프로그램(게임)")), qPrintable(rows[0].refusal));
+    QVERIFY(!history::undoSave(m_game.path(), rows[0].id, &done, &error));
+    QVERIFY2(error.contains(QStringLiteral("되돌릴 수 없습니다")), qPrintable(error));
+    QVERIFY(readAll(store) == changed);
+}
+
+void TstSaveHistory::fieldsNamedAsTheirViewsName() {
+    // An officer who rules nothing joins another officer's force (its ruler stays), serves three years
+    // longer, becomes that officer's sworn brother (one entry of the relationship table, in its eight
+    // copies) and the first player's trusted officer.
+    QCOMPARE(run({"officers", "--slot", "1", "--format", "json"}), cli::kOk);
+    QHash<int, QJsonObject> officers;
+    for (const QJsonValue& v : QJsonDocument::fromJson(m_out.toUtf8()).array())
+        officers.insert(v[QStringLiteral("number")].toInt(), v.toObject());
+    int mover = -1, other = -1;
+    for (int n = 0; n < SlotLayout::OfficerCount && mover < 0; ++n)
+        if (officers[n][QStringLiteral("status")] != QStringLiteral("군주") &&
+            officers[n][QStringLiteral("force")].isDouble())
+            mover = n;
+    QVERIFY(mover >= 0);
+    const QJsonObject moving = officers.value(mover);
+    for (int n = 0; n < SlotLayout::OfficerCount && other < 0; ++n)
+        if (officers[n][QStringLiteral("force")].isDouble() &&
+            officers[n][QStringLiteral("force")] != moving[QStringLiteral("force")])
+            other = n;
+    QVERIFY(other >= 0);
+    const QByteArray a = readAll(slot(1));
+    QByteArray b = a;
+    b[officerAt(mover, officer::OfficerLayout::ForceCode)] =
+        char(officers[other][QStringLiteral("force")].toInt());
+    b[officerAt(mover, officer::OfficerLayout::Appointment)] =
+        char(quint8(a[officerAt(mover, officer::OfficerLayout::Appointment)]) - 3);
+    const relations::RelationshipTable table = relations::RelationshipTable::fromBytes(
+        QByteArrayView(a).sliced(SlotLayout::RelationOffset, relations::RelationshipLayout::CopySize));
+    int entry = 0;
+    while (!table.entries[entry].isEmpty()) ++entry;
+    relations::RelationshipEntry sworn = table.entries[entry];
+    sworn.set(int(relations::RelationKind::SwornBrothers), mover, other);
+    for (int copy = 0; copy < relations::RelationshipLayout::Copies; ++copy)
+        for (int i = 0; i < relations::RelationshipLayout::EntrySize; ++i)
+            b[relations::RelationshipLayout::copyOffset(copy) +
+              relations::RelationshipLayout::EntrySize * entry + i] = char(sworn.bytes[i]);
+
+    // The first player comes to trust (or to trust more) that officer: one 5-bit value of an intimacy block.
+    const int active = ActiveOfficerTable::fromBytes(QByteArrayView(a).sliced(SlotLayout::ActiveOfficerOffset,
+                                                                              ActiveOfficerLayout::Size))
+                           .entryOf(mover);
+    QVERIFY(active >= 0);
+    relations::IntimacyBlock block;
+    block.bytes = a.mid(relations::IntimacyLayout::offset(0), relations::IntimacyLayout::Size);
+    const int trusted = block.value(active);
+    block.setValue(active, trusted == 22 ? 25 : 22);
+    b.replace(relations::IntimacyLayout::offset(0), relations::IntimacyLayout::Size, block.bytes);
+
+    // The last player slot, empty, takes that officer.
+    const qint64 ref = relations::PlayerSlotLayout::refOffset(relations::PlayerSlotLayout::Count - 1);
+    QCOMPARE(qFromLittleEndian<qint16>(a.constData() + ref), qint16(1720));
+    qToLittleEndian<qint16>(qint16(relations::ActiveRefBase + active), b.data() + ref);
+
+    const QList<history::RecordChange> changes = history::compareFiles(QStringLiteral("svd_00.sav"), a, b);
+    QCOMPARE(changes.size(), 4);
+    QHash<QString, history::FieldChange> fields;
+    for (const history::FieldChange& f : changes[0].fields) fields.insert(f.header, f);
+    QCOMPARE(fields.size(), 2);
+    // 세력 as the officer table's 세력 column names it.
+    QCOMPARE(fields[QStringLiteral("세력")].before, moving[QStringLiteral("force_name")].toString());
+    QCOMPARE(fields[QStringLiteral("세력")].after, officers[other][QStringLiteral("force_name")].toString());
+    // 임관 as the officer panel shows it in the slot's year.
+    const int year = SlotHeader::decode(a.mid(SlotLayout::HeaderOffset, SlotLayout::HeaderSize)).currentYear;
+    const auto shownAppointment = [&](const QByteArray& file) {
+        officer::OfficerRecords records;
+        records.officer.bytes = file.mid(officerAt(mover, 0), SlotLayout::OfficerSize);
+        records.location.bytes =
+            file.mid(SlotLayout::LocationOffset + SlotLayout::LocationSize * mover, SlotLayout::LocationSize);
+        records.name.bytes =
+            file.mid(SlotLayout::NameOffset + SlotLayout::NameSize * mover, SlotLayout::NameSize);
+        return QString::number(officer::officerValues(records, year, 0).appointment);
+    };
+    QCOMPARE(fields[QStringLiteral("임관")].before, shownAppointment(a));
+    QCOMPARE(fields[QStringLiteral("임관")].after, shownAppointment(b));
+    QVERIFY(fields[QStringLiteral("임관")].before != fields[QStringLiteral("임관")].after);
+    // The intimacy by the officer its entry holds and the level the relations panel names.
+    QCOMPARE(changes[1].name, QStringLiteral("군주 1"));
+    QVERIFY(changes[1].bytes.isEmpty());
+    QCOMPARE(changes[1].fields.size(), 1);
+    QCOMPARE(changes[1].fields[0].header,
+             QStringLiteral("친밀도 장수 %1 %2").arg(mover).arg(moving[QStringLiteral("name")].toString()));
+    QCOMPARE(changes[1].fields[0].before,
+             relations::intimacyLevelName(trusted) + u' ' + QString::number(trusted));
+    QCOMPARE(changes[1].fields[0].after,
+             relations::intimacyLevelName(block.value(active)) + u' ' + QString::number(block.value(active)));
+    QCOMPARE(changes[2].name, QStringLiteral("군주 8"));
+    QCOMPARE(changes[2].fields.size(), 1);
+    QCOMPARE(changes[2].fields[0].before, QStringLiteral("없음"));
+    QCOMPARE(changes[2].fields[0].after,
+             QStringLiteral("장수 %1 %2").arg(mover).arg(moving[QStringLiteral("name")].toString()));
+    // The relationship once, by its kind and its officers, not as eight copies of bytes.
+    QCOMPARE(changes[3].name, QStringLiteral("관계 %1").arg(entry));
+    QVERIFY(changes[3].bytes.isEmpty());
+    QCOMPARE(changes[3].fields.size(), 1);
+    QCOMPARE(changes[3].fields[0].before, QStringLiteral("없음"));
+    QCOMPARE(changes[3].fields[0].after, QStringLiteral("의형제 · 장수 %1 %2 · 장수 %3 %4")
+                                             .arg(mover)
+                                             .arg(moving[QStringLiteral("name")].toString())
+                                             .arg(other)
+                                             .arg(officers[other][QStringLiteral("name")].toString()));
 }
 
 QTEST_GUILESS_MAIN(TstSaveHistory)
