@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include "cli/cli.h"
+#include "common/cli_run.h"
 #include "common/json_schema.h"
 #include "common/test_util.h"
 #include "gamefiles/backup.h"
@@ -71,15 +72,7 @@ void TstCliTables::initTestCase() {
 }
 
 int TstCliTables::run(const QStringList& arguments) {
-    m_out.clear();
-    m_err.clear();
-    QTextStream out(&m_out), err(&m_err);
-    const int status =
-        cli::run(QStringList{QStringLiteral("domurin8"), QStringLiteral("--game"), m_game.path()} + arguments,
-                 out, err);
-    out.flush();
-    err.flush();
-    return status;
+    return testutil::runCli(m_game.path(), arguments, &m_out, &m_err);
 }
 
 void TstCliTables::jsonOutputsMatchTheirSchemas_data() {

@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "cli/cli.h"
+#include "common/cli_run.h"
 #include "common/panel_fixture.h"
 #include "common/test_util.h"
 #include "widgets/table_window.h"
@@ -42,15 +43,7 @@ void TstCliViews::cleanup() {
 }
 
 int TstCliViews::run(const QStringList& arguments) {
-    m_out.clear();
-    m_err.clear();
-    QTextStream out(&m_out), err(&m_err);
-    const int status =
-        cli::run(QStringList{QStringLiteral("domurin8"), QStringLiteral("--game"), m_game.path()} + arguments,
-                 out, err);
-    out.flush();
-    err.flush();
-    return status;
+    return testutil::runCli(m_game.path(), arguments, &m_out, &m_err);
 }
 
 void TstCliViews::exportIsTheWindowsExport_data() {
