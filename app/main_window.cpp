@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -49,6 +50,38 @@ using namespace widgets;
 namespace app {
 
 namespace {
+// A panel's container, which paints its background picture (the Window brush of its palette) rect by rect
+// of what needs repainting. Qt's own background fill draws the picture over the bounding rectangle of the
+// region with the region as clip: an officer switch repaints some twenty scattered boxes, and that fill
+// covered the whole panel each time.
+class PanelFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        const QBrush brush = palette().brush(backgroundRole());
+        for (const QRect& rect : event->region()) {
+            if (brush.style() == Qt::TexturePattern)
+                painter.drawTiledPixmap(rect, brush.texture(), rect.topLeft());
+            else
+                painter.fillRect(rect, brush);
+        }
+        painter.end();
+        QFrame::paintEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        // Opaque, as Qt's fill makes a widget, while its picture has no transparent pixels: the window
+        // behind it is then not painted first.
+        if (event->type() == QEvent::PaletteChange) {
+            const QBrush brush = palette().brush(backgroundRole());
+            setAttribute(Qt::WA_OpaquePaintEvent, brush.isOpaque());
+        }
+        QFrame::changeEvent(event);
+    }
+};
+
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
 // panels have room for Korean text at today's screen sizes.
 constexpr double kTwipsPerPixel = 7.5;
@@ -314,9 +347,8 @@ bool MainWindow::closeSaveViews() {
 }
 
 QFrame* MainWindow::makePanel(const QString& name) {
-    auto* panel = new QFrame(centralWidget());
+    auto* panel = new PanelFrame(centralWidget());
     panel->setObjectName(name);
-    panel->setAutoFillBackground(true);
     panel->hide();
     panel->installEventFilter(this);  // gets its background picture when first shown
     return panel;

@@ -8,7 +8,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "app/main_window.h"
@@ -58,6 +61,32 @@ void BM_OfficerSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OfficerSwitch)->Unit(benchmark::kMicrosecond);
+
+// The officer switch as the player waits for it: the next officer chosen in 장수리스트_콤보 by the Down key
+// on a window on show, then the events processed until the changed boxes are repainted. The items tab is
+// on show in the second run (its picture, kind and owner change with the officer).
+void BM_OfficerSwitchPainted(benchmark::State& state) {
+    MainWindow window(gFolder->path());
+    window.show();
+    clickButton(window, QStringLiteral("열기버튼"));
+    clickButton(window, QStringLiteral("오픈(1)"));
+    clickButton(window, QStringLiteral("장수편집버튼"));
+    if (state.range(0) == 1) {
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("장수변경_탭"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(4).center());
+    }
+    auto* list = window.findChild<QComboBox*>(QStringLiteral("장수리스트_콤보"));
+    list->setFocus();
+    QCoreApplication::processEvents();
+    bool down = true;
+    for (auto _ : state) {
+        // Down and Up in turn, so that every step shows another officer and the run stays near the top.
+        QTest::keyClick(list, down ? Qt::Key_Down : Qt::Key_Up);
+        down = !down;
+        QCoreApplication::processEvents();  // the boxes that changed are repainted
+    }
+}
+BENCHMARK(BM_OfficerSwitchPainted)->Arg(0)->Arg(1)->ArgName("items_tab")->Unit(benchmark::kMicrosecond);
 
 // The save button of the officer panel with a value typed: the officer's three records composed, compared
 // with the bytes the file holds (the check that the game has not changed them since they were read) and
