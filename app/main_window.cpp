@@ -32,6 +32,7 @@
 #include "newofficer/newofficer_dialog.h"
 #include "officer/officer_panel.h"
 #include "relations/relations_panel.h"
+#include "widgets/banded_paint.h"
 #include "widgets/dialogs.h"
 #include "widgets/escape_keys.h"
 #include "widgets/image_buttons.h"
@@ -51,9 +52,9 @@ namespace app {
 
 namespace {
 // A panel's container, which paints its background picture (the Window brush of its palette) rect by rect
-// of what needs repainting. Qt's own background fill draws the picture over the bounding rectangle of the
-// region with the region as clip: an officer switch repaints some twenty scattered boxes, and that fill
-// covered the whole panel each time.
+// of what needs repainting, in bands (widgets/banded_paint.h). Qt's own background fill draws the picture
+// over the bounding rectangle of the region with the region as clip: an officer switch repaints some
+// twenty scattered boxes, and that fill covered the whole panel each time.
 class PanelFrame : public QFrame {
 public:
     using QFrame::QFrame;
@@ -62,12 +63,13 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         const QBrush brush = palette().brush(backgroundRole());
-        for (const QRect& rect : event->region()) {
-            if (brush.style() == Qt::TexturePattern)
-                painter.drawTiledPixmap(rect, brush.texture(), rect.topLeft());
-            else
-                painter.fillRect(rect, brush);
-        }
+        for (const QRect& rect : event->region())
+            paintInBands(painter, rect, [&](QPainter& p) {
+                if (brush.style() == Qt::TexturePattern)
+                    p.drawTiledPixmap(rect, brush.texture(), rect.topLeft());
+                else
+                    p.fillRect(rect, brush);
+            });
         painter.end();
         QFrame::paintEvent(event);
     }

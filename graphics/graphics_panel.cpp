@@ -26,6 +26,7 @@
 #include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "graphics/item_editor.h"
+#include "widgets/banded_paint.h"
 #include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
@@ -108,7 +109,7 @@ GraphicsPanel::GraphicsPanel(EditorHost& host, QWidget* parent) : QWidget(parent
 }
 
 void GraphicsPanel::buildTabs() {
-    m_이미지변경_탭 = new QTabWidget(this);
+    m_이미지변경_탭 = new TabWidget(this);
     m_이미지변경_탭->setObjectName(QStringLiteral("이미지변경_탭"));
     m_이미지변경_탭->setFixedWidth(380);
 
