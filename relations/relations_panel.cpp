@@ -74,7 +74,7 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
 }
 
 QListWidget* listBox(const QString& name, QAbstractItemView::SelectionMode mode, QWidget* parent) {
-    auto* list = new QListWidget(parent);
+    auto* list = new ListWidget(parent);
     list->setObjectName(name);
     list->setSelectionMode(mode);
     list->setUniformItemSizes(true);  // keeps the lists of 824 rows quick to fill
@@ -567,6 +567,9 @@ void RelationsPanel::showFace(int item, int officer) {
         display->showImage(QImage());
         return;
     }
+    // A face on a tab not on show is drawn when its tab is shown (tabShown): opening the panel renders
+    // only the faces the player sees.
+    if (!display->isVisibleTo(m_장수관계_탭)) return;
     QString error;
     PictureConverter& pictures = m_host.pictures();
     if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.face(officer), kFacePalette, &error) &&

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionTabWidgetFrame>
 
 namespace widgets {
@@ -30,6 +31,17 @@ void TabWidget::paintEvent(QPaintEvent* event) {
         paintInBands(painter, rect, [&](QPainter& p) {
             style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &p, this);
         });
+}
+
+bool ListWidget::event(QEvent* event) {
+    // The list's own paint event draws its frame (its rows are the viewport's).
+    if (event->type() != QEvent::Paint ||
+        (horizontalScrollBar()->isVisible() && verticalScrollBar()->isVisible()))
+        return QListWidget::event(event);
+    QPainter painter(this);
+    for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+        paintInBands(painter, rect, [this](QPainter& p) { drawFrame(&p); });
+    return true;
 }
 
 }  // namespace widgets

@@ -4,6 +4,7 @@
 // busy machine waking them took far longer than the fill itself (the frame of one tab widget 1.9 ms).
 // Clipped to bands of kBandRows rows, the same pixels are painted on the window's own thread.
 
+#include <QListWidget>
 #include <QRect>
 #include <QTabWidget>
 #include <functional>
@@ -26,6 +27,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A list whose frame is painted in bands (unless both scroll bars show: the corner between them is Qt's
+// to paint, with the frame).
+class ListWidget : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 }  // namespace widgets
