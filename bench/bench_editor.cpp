@@ -7,17 +7,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "app/main_window.h"
 #include "gamefiles/backup.h"
 #include "gamefiles/name_tables.h"
 #include "tools/demo_folder.h"
+#include "widgets/file_lists.h"
 #include "widgets/message.h"
 
 using namespace app;
@@ -143,6 +148,45 @@ BENCHMARK(BM_PanelFirstOpening)
     ->DenseRange(0, 4)
     ->ArgName("officer_city_relations_graphics_new")
     ->Unit(benchmark::kMillisecond);
+
+// Choosing a photograph in the graphics panel's file list, as the player waits for it: the Down key moves
+// to the next of eight 1920 x 1080 JPEG files (Up back again), the panel reads it and shows it in its
+// frame, and the events are processed until it is painted. The files were written well before the folder
+// is shown (a file changed within the last seconds is always read afresh), and the panel has had the time
+// to read ahead around the current row.
+void BM_ChoosePhotoPainted(benchmark::State& state) {
+    QTemporaryDir photos;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (int n = 0; n < 8; ++n) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb((x * 255 / 1920 + n * 30 + (x * y) % 23) & 255,
+                               (y * 255 / 1080 + (x ^ y) % 19) & 255, (128 + (x - y) / 16 + n * 7) & 255);
+        }
+        if (!image.save(QDir(photos.path()).filePath(QStringLiteral("photo%1.jpg").arg(n)), "JPEG", 90))
+            return state.SkipWithError("photo not written");
+    }
+    QThread::msleep(3200);  // older than the settling time of the file stamps
+    MainWindow window(gFolder->path());
+    window.show();
+    clickButton(window, QStringLiteral("세력버튼"));
+    auto* folders = window.findChild<DirectoryList*>(QStringLiteral("그래픽_폴더"));
+    auto* files = window.findChild<QListWidget*>(QStringLiteral("그래픽_파일"));
+    if (!folders || !files) return state.SkipWithError("graphics panel not found");
+    folders->setPath(photos.path());
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    QThread::msleep(300);  // the files around the current row are read ahead
+    bool down = true;
+    for (auto _ : state) {
+        QTest::keyClick(files, down ? Qt::Key_Down : Qt::Key_Up);
+        down = !down;
+        QCoreApplication::processEvents();  // the photograph is shown and painted
+    }
+}
+BENCHMARK(BM_ChoosePhotoPainted)->Unit(benchmark::kMicrosecond);
 
 // A click on a city of the map: the city read with the force bytes of all 50, the boxes, the colours and
 // the markers.
