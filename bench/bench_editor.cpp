@@ -151,9 +151,8 @@ BENCHMARK(BM_PanelFirstOpening)
 
 // Choosing a photograph in the graphics panel's file list, as the player waits for it: the Down key moves
 // to the next of eight 1920 x 1080 JPEG files (Up back again), the panel reads it and shows it in its
-// frame, and the events are processed until it is painted. The files were written well before the folder
-// is shown (a file changed within the last seconds is always read afresh), and the panel has had the time
-// to read ahead around the current row.
+// frame, and the events are processed until it is painted. The panel has had the time to read ahead
+// around the current row.
 void BM_ChoosePhotoPainted(benchmark::State& state) {
     QTemporaryDir photos;
     QImage image(1920, 1080, QImage::Format_RGB32);
@@ -167,7 +166,6 @@ void BM_ChoosePhotoPainted(benchmark::State& state) {
         if (!image.save(QDir(photos.path()).filePath(QStringLiteral("photo%1.jpg").arg(n)), "JPEG", 90))
             return state.SkipWithError("photo not written");
     }
-    QThread::msleep(3200);  // older than the settling time of the file stamps
     MainWindow window(gFolder->path());
     window.show();
     clickButton(window, QStringLiteral("세력버튼"));

@@ -1,11 +1,22 @@
 #include "gamefiles/image_read_ahead.h"
 
+#include <QFile>
 #include <QMutexLocker>
 #include <QThread>
 
 #include "gamefiles/picture_import.h"
 
 namespace gamefiles {
+
+namespace {
+// The whole file; false when it cannot be opened or read.
+bool readWhole(const QString& path, QByteArray* bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    *bytes = file.readAll();
+    return bytes->size() == file.size();
+}
+}  // namespace
 
 ImageReadAhead::ImageReadAhead() = default;
 
@@ -42,32 +53,35 @@ void ImageReadAhead::run() {
         }
         const QString path = m_queue.takeFirst();
         lock.unlock();
-        // A file that changed within the settling time could change again unseen: it is not kept.
-        const FileStamp before = FileStamp::of(path);
-        QImage image;
-        const bool kept = before.isFile && !before.isRecent(FileStamp::nowNs()) &&
-                          pictureimport::loadImage(path, &image, nullptr) && FileStamp::of(path) == before;
+        Decoded decoded;
+        const bool read = readWhole(path, &decoded.bytes) &&
+                          pictureimport::loadImageBytes(decoded.bytes, path, &decoded.image, nullptr);
         lock.relock();
-        if (kept && m_wanted.contains(path)) m_decoded.insert(path, Decoded{before, image});
+        if (read && m_wanted.contains(path)) m_decoded.insert(path, std::move(decoded));
     }
 }
 
 bool ImageReadAhead::holds(const QString& path) {
+    QByteArray bytes;
+    if (!readWhole(path, &bytes)) return false;
     const QMutexLocker lock(&m_mutex);
     const auto it = m_decoded.constFind(path);
-    return it != m_decoded.cend() && FileStamp::of(path) == it->stamp;
+    return it != m_decoded.cend() && it->bytes == bytes;
 }
 
 bool ImageReadAhead::load(const QString& path, QImage* out, QString* error) {
+    QByteArray bytes;
+    // A file that cannot be read gets the message of a plain load.
+    if (!readWhole(path, &bytes)) return pictureimport::loadImage(path, out, error);
     {
         const QMutexLocker lock(&m_mutex);
         const auto it = m_decoded.constFind(path);
-        if (it != m_decoded.cend() && FileStamp::of(path) == it->stamp) {
+        if (it != m_decoded.cend() && it->bytes == bytes) {
             *out = it->image;
             return true;
         }
     }
-    return pictureimport::loadImage(path, out, error);
+    return pictureimport::loadImageBytes(bytes, path, out, error);
 }
 
 }  // namespace gamefiles

@@ -2,11 +2,12 @@
 // Image files decoded ahead, on a thread of their own, while the player looks at a folder: choosing one of
 // them then takes the decoded picture instead of decoding a photograph while the player waits.
 //
-// A decoded picture is only handed out while the file is provably the one it was decoded from: its stamp
-// (size, times, identity) is the same, and it had not changed within FileStamp::kSettleNs before it was
-// read, so that no write could have kept the stamp. Any other file is decoded afresh, with the same result
-// and messages as pictureimport::loadImage.
+// A decoded picture is handed out only for the very bytes it was decoded from: choosing a file reads it
+// whole (a fraction of the time its decoding takes) and compares it with them, so a file that another
+// program changed in any way, whatever its times say, is decoded afresh, with the same result and messages
+// as pictureimport::loadImage.
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -14,8 +15,6 @@
 #include <QStringList>
 #include <QWaitCondition>
 #include <memory>
-
-#include "gamefiles/file_stamp.h"
 
 class QThread;
 
@@ -29,18 +28,18 @@ public:
     ImageReadAhead& operator=(const ImageReadAhead&) = delete;
 
     // The files to decode ahead, the most likely choice first: they replace the ones asked before, and only
-    // their pictures are kept (at most kKept).
+    // the pictures of the first kKept are kept.
     void readAhead(const QStringList& paths);
     // The picture of the image file at path as the file holds it now.
     bool load(const QString& path, QImage* out, QString* error);
     // True when load(path) would hand out the picture decoded ahead.
     bool holds(const QString& path);
 
-    static constexpr int kKept = 24;
+    static constexpr int kKept = 8;
 
 private:
     struct Decoded {
-        FileStamp stamp;
+        QByteArray bytes;  // the file as it was decoded
         QImage image;
     };
     void run();

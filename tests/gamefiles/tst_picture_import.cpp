@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include "common/test_util.h"
 #include "gamefiles/image_read_ahead.h"
@@ -115,29 +114,25 @@ QImage rgb(const QImage& image) {
 }
 }  // namespace
 
-// Pictures decoded ahead are handed out only while their files are the ones decoded: a file rewritten in
-// place (its modification time even put back), replaced by another by a rename, or removed is read afresh.
-// A file changed within the last seconds is never kept, so the files are written well before.
+// Pictures decoded ahead are handed out only for the bytes they were decoded from: a file rewritten in
+// place with its size and modification time kept, replaced by another by a rename, or removed is read
+// afresh, also when it changed a moment after it was decoded.
 void TstPictureImport::readAheadNeverHandsOutAnOldPicture() {
     QTemporaryDir dir;
     const QString rewritten = dir.filePath(QStringLiteral("rewritten.bmp")),
                   renamed = dir.filePath(QStringLiteral("renamed.bmp")),
                   removed = dir.filePath(QStringLiteral("removed.bmp")),
-                  fresh = dir.filePath(QStringLiteral("fresh.bmp")),
                   other = dir.filePath(QStringLiteral("other.bmp"));
     for (const QString& path : {rewritten, renamed, removed})
         QVERIFY(plain(qRgb(200, 0, 0)).save(path, "BMP"));
-    QThread::msleep(gamefiles::FileStamp::kSettleNs / 1000000 + 200);
-    QVERIFY(plain(qRgb(0, 200, 0)).save(fresh, "BMP"));
 
     gamefiles::ImageReadAhead ahead;
-    ahead.readAhead({rewritten, renamed, removed, fresh});
+    ahead.readAhead({rewritten, renamed, removed});
     for (const QString& path : {rewritten, renamed, removed}) QTRY_VERIFY(ahead.holds(path));
     QImage image;
     QString error;
     QVERIFY(ahead.load(renamed, &image, &error));
     QCOMPARE(rgb(image), plain(qRgb(200, 0, 0)));
-    QVERIFY(!ahead.holds(fresh));  // written just now
 
     // Another program's changes, each keeping the file's size.
     const QDateTime time = QFileInfo(rewritten).lastModified();
@@ -156,8 +151,6 @@ void TstPictureImport::readAheadNeverHandsOutAnOldPicture() {
     }
     QVERIFY(!ahead.load(removed, &image, &error));
     QVERIFY(error.contains(QStringLiteral("없습니다")));
-    QVERIFY(ahead.load(fresh, &image, &error));
-    QCOMPARE(rgb(image), plain(qRgb(0, 200, 0)));
 }
 
 QTEST_GUILESS_MAIN(TstPictureImport)
