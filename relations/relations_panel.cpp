@@ -343,8 +343,10 @@ void RelationsPanel::open() {
     showRelationshipLines();
     showIntimacyLines();
     if (!m_editor.relationOfficerRows().isEmpty()) {
-        chooseRelationOfficer(1, 0);
-        chooseRelationOfficer(2, 0);
+        // Both officers on their first row, as two choices would leave them, with the two faces drawn once.
+        for (FindBox* box : m_관계_장수리스트_콤보) showRowQuietly(box, 0);
+        m_editor.chooseRelationOfficers(0, 0);
+        showRelationFaces();
     }
     if (m_플레이어장수_리스트박스->count() > 0) selectPlayerRow(0);
     if (!m_editor.activeRows().isEmpty()) {
