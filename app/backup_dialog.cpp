@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/history_window.h"
+#include "gamefiles/progress.h"
 #include "history/save_history.h"
 #include "widgets/message.h"
+#include "widgets/progress_dialog.h"
 
 using namespace gamefiles;
 using namespace widgets;
@@ -153,9 +155,18 @@ void BackupDialog::restoreSelected() {
             QStringLiteral("%1을(를) %2의 백업으로 되돌릴까요? 그 뒤의 변경은 없어집니다.").arg(what, when)))
         return;
     QString error;
-    const bool done = backup::restoreBackup(m_gameFolder, entry, &error);
+    // The copy (up to the 64 MB picture store) is read, the file as it is now backed up, and the copy
+    // written back, on a thread of its own: the window goes on painting, and until the write begins the
+    // player may cancel, with every file left as it was.
+    progress::Progress progress;
+    const bool done = runWithProgress(this, QStringLiteral("백업 되돌리기"), progress,
+                                      [&] { return backup::restoreBackup(m_gameFolder, entry, &error); });
     // A restore makes a copy of what it replaced: the list shows it, whether the write went through or not.
     fill();
+    if (!done && progress.cancelAsked()) {
+        showInformation(this, error);
+        return;
+    }
     if (!done) {
         showError(this, error);
         return;

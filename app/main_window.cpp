@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include "newofficer/newofficer_dialog.h"
 #include "officer/officer_panel.h"
 #include "relations/relations_panel.h"
+#include "widgets/banded_paint.h"
 #include "widgets/dialogs.h"
 #include "widgets/escape_keys.h"
 #include "widgets/image_buttons.h"
@@ -60,9 +62,40 @@ namespace app {
 namespace {
 const QString kOpenedCaption = QStringLiteral("열린 세이브파일");
 const QString kNoSaveOpenCaption = QStringLiteral("열린 세이브 없음");
-}  // namespace
 
-namespace {
+// A panel's container, which paints its background picture (the Window brush of its palette) rect by rect
+// of what needs repainting, in bands (widgets/banded_paint.h). Qt's own background fill draws the picture
+// over the bounding rectangle of the region with the region as clip: an officer switch repaints some
+// twenty scattered boxes, and that fill covered the whole panel each time.
+class PanelFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        const QBrush brush = palette().brush(backgroundRole());
+        for (const QRect& rect : event->region())
+            paintInBands(painter, rect, [&](QPainter& p) {
+                if (brush.style() == Qt::TexturePattern)
+                    p.drawTiledPixmap(rect, brush.texture(), rect.topLeft());
+                else
+                    p.fillRect(rect, brush);
+            });
+        painter.end();
+        QFrame::paintEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        // Opaque, as Qt's fill makes a widget, while its picture has no transparent pixels: the window
+        // behind it is then not painted first.
+        if (event->type() == QEvent::PaletteChange) {
+            const QBrush brush = palette().brush(backgroundRole());
+            setAttribute(Qt::WA_OpaquePaintEvent, brush.isOpaque());
+        }
+        QFrame::changeEvent(event);
+    }
+};
+
 // The window is designed in twips; 7.5 twips make one pixel, twice the size of the 96-dpi original, so the
 // panels have room for Korean text at today's screen sizes.
 constexpr double kTwipsPerPixel = 7.5;
@@ -370,9 +403,8 @@ bool MainWindow::closeSaveViews() {
 }
 
 QFrame* MainWindow::makePanel(const QString& name) {
-    auto* panel = new QFrame(m_workArea);
+    auto* panel = new PanelFrame(m_workArea);
     panel->setObjectName(name);
-    panel->setAutoFillBackground(true);
     panel->hide();
     panel->installEventFilter(this);  // gets its background picture when first shown
     return panel;

@@ -4,15 +4,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
 
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/progress.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
+#include "widgets/progress_dialog.h"
 
 using namespace gamefiles;
 
@@ -137,6 +144,60 @@ void BM_RestorePictureStore(benchmark::State& state) {
 }
 BENCHMARK(BM_RestorePictureStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same restore as the backup dialog runs it, on its own thread under the progress dialog, while a
+// timer of the window's thread ticks every 2 ms: the counter "stall_ms" is the longest the window's events
+// waited, the time a player would see the window frozen.
+void BM_RestorePictureStoreWindowStall(benchmark::State& state) {
+    Folders& f = folders();
+    QWidget window;
+    window.show();
+    double longest = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(f.backups).removeRecursively();
+        backup::resetSession(f.backups);
+        QString error;
+        const bool saved = f.ok && recordio::writeRecord(f.store, faceOffset(n % 846), face(n), &error);
+        const QList<backup::BackupEntry> entries = backup::listBackups(f.game.path());
+        if (!saved || entries.size() != 1) {
+            state.SkipWithError("no backup");
+            break;
+        }
+        QElapsedTimer sinceTick;
+        qint64 gap = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            gap = std::max(gap, sinceTick.nsecsElapsed());
+            sinceTick.start();
+        });
+        state.ResumeTiming();
+        tick.start(2);
+        sinceTick.start();
+        progress::Progress progress;
+        const bool restored = widgets::runWithProgress(
+            &window, QStringLiteral("백업 되돌리기"), progress,
+            [&] { return backup::restoreBackup(f.game.path(), entries[0], &error); });
+        tick.stop();
+        if (!restored) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        longest = std::max(longest, gap / 1e6);
+        ++n;
+    }
+    state.counters["stall_ms"] = longest;
+}
+BENCHMARK(BM_RestorePictureStoreWindowStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);  // the progress dialog of the restore
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,14 +7,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "app/main_window.h"
 #include "gamefiles/backup.h"
 #include "gamefiles/name_tables.h"
 #include "tools/demo_folder.h"
+#include "widgets/file_lists.h"
 #include "widgets/message.h"
 
 using namespace app;
@@ -58,6 +66,32 @@ void BM_OfficerSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OfficerSwitch)->Unit(benchmark::kMicrosecond);
+
+// The officer switch as the player waits for it: the next officer chosen in 장수리스트_콤보 by the Down key
+// on a window on show, then the events processed until the changed boxes are repainted. The items tab is
+// on show in the second run (its picture, kind and owner change with the officer).
+void BM_OfficerSwitchPainted(benchmark::State& state) {
+    MainWindow window(gFolder->path());
+    window.show();
+    clickButton(window, QStringLiteral("열기버튼"));
+    clickButton(window, QStringLiteral("오픈(1)"));
+    clickButton(window, QStringLiteral("장수편집버튼"));
+    if (state.range(0) == 1) {
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("장수변경_탭"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(4).center());
+    }
+    auto* list = window.findChild<QComboBox*>(QStringLiteral("장수리스트_콤보"));
+    list->setFocus();
+    QCoreApplication::processEvents();
+    bool down = true;
+    for (auto _ : state) {
+        // Down and Up in turn, so that every step shows another officer and the run stays near the top.
+        QTest::keyClick(list, down ? Qt::Key_Down : Qt::Key_Up);
+        down = !down;
+        QCoreApplication::processEvents();  // the boxes that changed are repainted
+    }
+}
+BENCHMARK(BM_OfficerSwitchPainted)->Arg(0)->Arg(1)->ArgName("items_tab")->Unit(benchmark::kMicrosecond);
 
 // The save button of the officer panel with a value typed: the officer's three records composed, compared
 // with the bytes the file holds (the check that the game has not changed them since they were read) and
@@ -114,6 +148,43 @@ BENCHMARK(BM_PanelFirstOpening)
     ->DenseRange(0, 4)
     ->ArgName("officer_city_relations_graphics_new")
     ->Unit(benchmark::kMillisecond);
+
+// Choosing a photograph in the graphics panel's file list, as the player waits for it: the Down key moves
+// to the next of eight 1920 x 1080 JPEG files (Up back again), the panel reads it and shows it in its
+// frame, and the events are processed until it is painted. The panel has had the time to read ahead
+// around the current row.
+void BM_ChoosePhotoPainted(benchmark::State& state) {
+    QTemporaryDir photos;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (int n = 0; n < 8; ++n) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb((x * 255 / 1920 + n * 30 + (x * y) % 23) & 255,
+                               (y * 255 / 1080 + (x ^ y) % 19) & 255, (128 + (x - y) / 16 + n * 7) & 255);
+        }
+        if (!image.save(QDir(photos.path()).filePath(QStringLiteral("photo%1.jpg").arg(n)), "JPEG", 90))
+            return state.SkipWithError("photo not written");
+    }
+    MainWindow window(gFolder->path());
+    window.show();
+    clickButton(window, QStringLiteral("세력버튼"));
+    auto* folders = window.findChild<DirectoryList*>(QStringLiteral("그래픽_폴더"));
+    auto* files = window.findChild<QListWidget*>(QStringLiteral("그래픽_파일"));
+    if (!folders || !files) return state.SkipWithError("graphics panel not found");
+    folders->setPath(photos.path());
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    QThread::msleep(300);  // the files around the current row are read ahead
+    bool down = true;
+    for (auto _ : state) {
+        QTest::keyClick(files, down ? Qt::Key_Down : Qt::Key_Up);
+        down = !down;
+        QCoreApplication::processEvents();  // the photograph is shown and painted
+    }
+}
+BENCHMARK(BM_ChoosePhotoPainted)->Unit(benchmark::kMicrosecond);
 
 // A click on a city of the map: the city read with the force bytes of all 50, the boxes, the colours and
 // the markers.

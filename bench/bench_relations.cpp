@@ -110,6 +110,27 @@ void BM_OpenRelationsPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenRelationsPanel)->Unit(benchmark::kMillisecond);
 
+// The relations panel reopened as the player waits for it: the window on show, the click on 관계버튼 and
+// the events processed until the panel is painted.
+void BM_ReopenRelationsPanelPainted(benchmark::State& state) {
+    MainWindow window(gFolder);
+    window.show();
+    clickButton(window, QStringLiteral("열기버튼"));
+    clickButton(window, QStringLiteral("오픈(%1)").arg(kSlot));
+    clickButton(window, QStringLiteral("관계버튼"));
+    clickButton(window, QStringLiteral("장수닫음_버튼"));
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        clickButton(window, QStringLiteral("관계버튼"));
+        QCoreApplication::processEvents();  // the panel is laid out and painted
+        state.PauseTiming();
+        clickButton(window, QStringLiteral("장수닫음_버튼"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReopenRelationsPanelPainted)->Unit(benchmark::kMicrosecond);
+
 void BM_PanelChooseAnotherPlayer(benchmark::State& state) {
     MainWindow window(gFolder);
     clickButton(window, QStringLiteral("열기버튼"));

@@ -18,6 +18,7 @@
 #include "gamefiles/file_stamp.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/journal.h"
+#include "gamefiles/progress.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/settings_file.h"
 
@@ -185,7 +186,8 @@ void makeRoom(const QString& gameBackup, const QString& current, qint64 incoming
     }
 }
 
-// Makes a new run folder in gameBackup, named by the local time now, and prunes the older runs.
+// Makes a new run folder in gameBackup, named by the local time now. The older runs are pruned once its
+// first copy is made, so that a copy cancelled or failed has removed nothing.
 bool makeRunFolder(const QString& gameBackup, QString* folder) {
     if (!QDir().mkpath(gameBackup)) return false;
     const QString stamp = QDateTime::currentDateTime().toString(kRunNameFormat);
@@ -195,7 +197,6 @@ bool makeRunFolder(const QString& gameBackup, QString* folder) {
         if (dir.exists(name)) continue;
         if (!dir.mkdir(name)) return false;
         *folder = dir.filePath(name);
-        prune(gameBackup, *folder);
         return true;
     }
     return false;
@@ -211,12 +212,14 @@ QString backupFailedMessage(const QString& path, const QString& folder) {
 
 constexpr qint64 kChunk = 4 << 20;
 
-// True when the two open files hold the same bytes; compared chunk by chunk through the two buffers.
+// True when the two open files hold the same bytes; compared chunk by chunk through the two buffers. False
+// too when the player cancels the work on the way (progress::cancelled() tells).
 bool sameBytes(QFile& a, QFile& b, QByteArray& bufferA, QByteArray& bufferB) {
     if (a.size() != b.size() || !a.seek(0) || !b.seek(0)) return false;
     for (qint64 left = a.size(); left > 0;) {
         const qint64 n = qMin(left, kChunk);
         if (a.read(bufferA.data(), n) != n || b.read(bufferB.data(), n) != n) return false;
+        if (!progress::step(2 * n)) return false;
         if (memcmp(bufferA.constData(), bufferB.constData(), size_t(n)) != 0) return false;
         left -= n;
     }
@@ -232,6 +235,7 @@ bool copyVerified(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     QByteArray buffer(kChunk, Qt::Uninitialized);
+    progress::enter(progress::Phase::BackingUp, 3 * in.size());
     {
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
@@ -239,8 +243,10 @@ bool copyVerified(const QString& source, const QString& target) {
             const qint64 n = in.read(buffer.data(), qMin(left, kChunk));
             if (n <= 0 || out.write(buffer.constData(), n) != n) return false;  // out removes its part
             left -= n;
+            if (!progress::step(n)) return false;  // cancelled: out removes its part
         }
-        if (!out.commit()) return false;
+        // The copy gets its name here, the first file a work changes: a cancel is refused from now on.
+        if (!progress::enterWriting() || !out.commit()) return false;
     }
     // The copy's time is when it was made: the list shows it, not the start of the run that holds it.
     {
@@ -257,12 +263,20 @@ bool copyVerified(const QString& source, const QString& target) {
     return false;
 }
 
+// The whole file, read chunk by chunk; *ok false when it cannot be read or the player cancelled the work.
 QByteArray readWhole(const QString& path, bool* ok) {
     QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
+    *ok = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (!*ok) return {};
-    QByteArray bytes = file.readAll();
-    *ok = bytes.size() == file.size();
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    progress::enter(progress::Phase::Reading, bytes.size());
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.read(bytes.data() + done, qMin(bytes.size() - done, kChunk));
+        *ok = n > 0 && progress::step(n);
+        if (!*ok) return {};
+        done += n;
+    }
+    *ok = file.atEnd();
     return bytes;
 }
 
@@ -347,15 +361,28 @@ bool mayWrite(const QString& path, QString* error) {
         session().passed.insert(path);
         return true;
     }
-    if (run.folder.isEmpty() && !makeRunFolder(gameBackup, &run.folder)) {
+    const bool newRun = run.folder.isEmpty();
+    if (newRun && !makeRunFolder(gameBackup, &run.folder)) {
         setError(error, backupFailedMessage(path, gameBackup));
         return false;
     }
-    makeRoom(gameBackup, run.folder, QFileInfo(file).size());
     if (!copyVerified(file, QDir(run.folder).filePath(QFileInfo(file).fileName()))) {
+        if (progress::cancelled()) {
+            // Nothing of the cancelled copy stays, not even the run folder made for it.
+            if (newRun) {
+                QDir(gameBackup).rmdir(QFileInfo(run.folder).fileName());
+                run.folder.clear();
+            }
+            setError(error, progress::cancelledMessage());
+            return false;
+        }
         setError(error, backupFailedMessage(path, run.folder));
         return false;
     }
+    // Older runs and copies over the size limit go once the new copy is safe, never for a copy that failed
+    // or was cancelled.
+    if (newRun) prune(gameBackup, run.folder);
+    makeRoom(gameBackup, run.folder, 0);
     run.copied.insert(file);
     session().passed.insert(path);
     return true;
@@ -500,6 +527,10 @@ bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString*
     }
     bool ok = false;
     const QByteArray bytes = readWhole(entry.path, &ok);
+    if (!ok && progress::cancelled()) {
+        setError(error, progress::cancelledMessage());
+        return false;
+    }
     if (!ok) {
         setError(error, QStringLiteral("백업 파일을 읽을 수 없어 복원하지 않았습니다.\n%1")
                             .arg(QDir::toNativeSeparators(entry.path)));
@@ -527,9 +558,14 @@ bool restoreBackup(const QString& gameFolder, const BackupEntry& entry, QString*
             QFile copy(QDir(run->folder).filePath(QFileInfo(file).fileName()));
             QFile current(file);
             QByteArray a(kChunk, Qt::Uninitialized), b(kChunk, Qt::Uninitialized);
+            progress::enter(progress::Phase::Comparing, 2 * bytes.size());
             const bool unchanged = copy.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
                                    current.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
                                    sameBytes(copy, current, a, b);
+            if (progress::cancelled()) {
+                setError(error, progress::cancelledMessage());
+                return false;
+            }
             if (!unchanged) {
                 session().runs.remove(gameBackup);
                 session().passed.clear();

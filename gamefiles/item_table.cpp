@@ -165,6 +165,11 @@ bool readItemTable(const QString& gameFolder, std::vector<ItemRecord>* out, QStr
     return readItemRecords(scenarioPath(gameFolder), out, error);
 }
 
+bool readItemTableBytes(const QString& gameFolder, QByteArray* out, QString* error) {
+    return recordio::readRecord(scenarioPath(gameFolder), ItemLayout::Base,
+                                ItemLayout::Size * ItemLayout::Count, out, error);
+}
+
 bool readItemRecords(const recordio::Source& scenario, std::vector<ItemRecord>* out, QString* error) {
     QList<QByteArray> records;
     if (!recordio::readRecords(scenario, ItemLayout::Base, ItemLayout::Size, ItemLayout::Count, &records,

@@ -94,7 +94,11 @@ const QList<ItemField>& itemFields();
 // Reads all 255 records (one read of the whole table); false with a Korean message when the scenario file
 // is missing or too short.
 bool readItemTable(const QString& gameFolder, std::vector<ItemRecord>* out, QString* error);
-// The same from a scenario file given as a source (a file or its bytes in memory).
+// The whole table's bytes as the scenario file holds them now, in one read: a caller that keeps the records
+// compares them with the bytes it read them from, and builds them again only when they differ.
+bool readItemTableBytes(const QString& gameFolder, QByteArray* out, QString* error);
+// The same from a scenario file given as a source (a file or its bytes in memory; the bytes of
+// readItemTableBytes are a source at ItemLayout::Base).
 bool readItemRecords(const recordio::Source& scenario, std::vector<ItemRecord>* out, QString* error);
 
 // Reads the record at position 0 ... 254.

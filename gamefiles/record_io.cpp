@@ -12,6 +12,7 @@
 
 #include "gamefiles/backup.h"
 #include "gamefiles/journal.h"
+#include "gamefiles/progress.h"
 #include "gamefiles/record_io_device.h"
 
 namespace gamefiles {
@@ -215,6 +216,7 @@ bool readsBack(QIODevice& device, qint64 offset, const QByteArray& bytes) {
             memcmp(buffer.constData(), bytes.constData() + done, size_t(n)) != 0)
             return false;
         done += n;
+        progress::step(n);
     }
     return true;
 }
@@ -339,6 +341,14 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
     // The backup copy comes before the check, so that a write of another program landing in between is in
     // the copy or found by the check, never undone unseen.
     if (!backup::mayWrite(path, error)) return false;
+    // A work the player may cancel (a restore under a progress dialog) can no longer be cancelled.
+    if (!progress::enterWriting()) {
+        setError(error, progress::cancelledMessage());
+        return false;
+    }
+    qint64 patchBytes = 0;
+    for (const Patch& p : patches) patchBytes += p.bytes.size();
+    progress::enter(progress::Phase::Writing, 4 * patchBytes);
     const std::unique_ptr<QIODevice> device = openForWrite(path);
     if (!device) {
         setError(error, writeFailedMessage(path));
@@ -357,6 +367,7 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
             setError(error, readBefore ? shrunkFileMessage(path) : shortFileMessage(path));
             return false;
         }
+        progress::step(p.bytes.size());
     }
     // The bytes just read are the file as it is now: the check costs no further read.
     for (qsizetype i = 0; i < patches.size(); ++i) {
@@ -374,6 +385,7 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
         for (qsizetype i = 0; i < patches.size(); ++i)
             ranges.append(journal::Range{patches[i].offset, originals[i], patches[i].bytes});
         if (!entry.begin(path, length, ranges, error)) return false;
+        progress::step(patchBytes);
         killPoint();
     }
 
@@ -381,6 +393,7 @@ bool writeRecords(const QString& path, const QList<Patch>& patches, QString* err
     bool ok = true;
     while (ok && touched < patches.size()) {
         ok = writeAt(*device, patches[touched].offset, patches[touched].bytes);
+        progress::step(patches[touched].bytes.size());
         ++touched;
         if (ok && gameFile) killPoint();
     }

@@ -26,6 +26,7 @@
 #include "gamefiles/picture_import.h"
 #include "gamefiles/picture_store.h"
 #include "graphics/item_editor.h"
+#include "widgets/banded_paint.h"
 #include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
@@ -108,7 +109,7 @@ GraphicsPanel::GraphicsPanel(EditorHost& host, QWidget* parent) : QWidget(parent
 }
 
 void GraphicsPanel::buildTabs() {
-    m_이미지변경_탭 = new QTabWidget(this);
+    m_이미지변경_탭 = new TabWidget(this);
     m_이미지변경_탭->setObjectName(QStringLiteral("이미지변경_탭"));
     m_이미지변경_탭->setFixedWidth(380);
 
@@ -288,6 +289,7 @@ QFrame* GraphicsPanel::buildFileLists() {
     connect(m_그래픽_폴더, &DirectoryList::pathChanged, this, [this](const QString& path) {
         m_그래픽_드라이브->setDriveOf(path);
         m_그래픽_파일->setPath(path);
+        readAheadFiles();
     });
     // A file is chosen by a mouse press on it (also when it is the current row already) or by moving to it
     // with the keyboard; a press that also moves the current row loads the file once.
@@ -337,6 +339,7 @@ void GraphicsPanel::open() {
     } else {
         m_그래픽_파일->refresh();
     }
+    readAheadFiles();
     if (tab() != SmallFaceTab) m_이미지변경_탭->setCurrentIndex(SmallFaceTab);
 }
 
@@ -552,10 +555,29 @@ void GraphicsPanel::browseForImage() {
     if (!path.isEmpty()) takeImageFile(path);
 }
 
+void GraphicsPanel::readAheadFiles() {
+    // The current row first, then the rows after it and before it in turn: the next file chosen is most
+    // likely a neighbour.
+    const int count = m_그래픽_파일->count(), current = qMax(0, m_그래픽_파일->currentRow());
+    QStringList paths;
+    const QDir folder(m_그래픽_파일->path());
+    for (int step = 0; paths.size() < ImageReadAhead::kKept && step < count; ++step) {
+        for (const int row : {current + step, current - step}) {
+            if (row >= 0 && row < count && (step > 0 || row == current) &&
+                paths.size() < ImageReadAhead::kKept)
+                paths << folder.filePath(m_그래픽_파일->item(row)->text());
+            if (step == 0) break;
+        }
+    }
+    m_imageFiles.readAhead(paths);
+}
+
 bool GraphicsPanel::takeImageFile(const QString& path) {
     QImage image;
     QString error;
-    if (!pictureimport::loadImage(path, &image, &error)) {
+    const bool loaded = m_imageFiles.load(path, &image, &error);
+    readAheadFiles();
+    if (!loaded) {
         // The picture on show, the preview file and the state stay as they were.
         showError(this, error);
         return false;

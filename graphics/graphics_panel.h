@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+#include "gamefiles/image_read_ahead.h"
 #include "graphics/graphics_editor.h"
 #include "widgets/editor_host.h"
 
@@ -103,6 +104,10 @@ private:
     QString m_lastRenderError;    // shown once until a render succeeds again
     bool m_pressOnFiles = false;  // a mouse button is down on the file list
     int m_fileRow = -1;           // the row of the file list whose image was chosen last
+    // The image files around the current row of the file list, decoded ahead so that choosing one shows it
+    // at once.
+    gamefiles::ImageReadAhead m_imageFiles;
+    void readAheadFiles();
 
     QTabWidget* m_이미지변경_탭 = nullptr;
     std::array<widgets::PictureDisplay*, 3> m_이미지_사진{};

@@ -1,5 +1,6 @@
 #include "officer/officer_items_editor.h"
 
+#include "gamefiles/game_folder.h"
 #include "officer/item_owners.h"
 
 using namespace gamefiles;
@@ -9,16 +10,32 @@ namespace officer {
 bool OfficerItemsEditor::load(const QString& gameFolder, const recordio::Source& slotFile, int officer,
                               QString* error) {
     m_officer = officer;
-    std::vector<ItemRecord> items;
+    // The table is read at every load, so that it always shows what the file holds; the 255 records are
+    // built again only when its bytes differ from the ones they were built from.
+    QByteArray table;
     std::vector<qint16> owners;
-    if (!readItemTable(gameFolder, &items, error) || !readItemOwners(slotFile, &owners, error) ||
-        owners.size() < items.size()) {
+    bool ok = readItemTableBytes(gameFolder, &table, error);
+    const bool changed = !ok || m_items.empty() || table != m_tableBytes;
+    std::vector<ItemRecord> items;
+    if (ok && changed)
+        ok = readItemRecords(recordio::Source::memory(gamefolder::filePath(gameFolder, gamefolder::kScenario),
+                                                      table, ItemLayout::Base),
+                             &items, error);
+    ok = ok && readItemOwners(slotFile, &owners, error) &&
+         owners.size() >= (changed ? items.size() : m_items.size());
+    if (!ok) {
         m_items.clear();
+        m_tableBytes.clear();
         ItemOwner.clear();
         ItemOwnerOriginal.clear();
+        m_tableChanged = true;
         return false;
     }
-    m_items = std::move(items);
+    m_tableChanged = changed;
+    if (changed) {
+        m_items = std::move(items);
+        m_tableBytes = std::move(table);
+    }
     ItemOwner = owners;
     ItemOwnerOriginal = std::move(owners);
     show(0);

@@ -25,6 +25,9 @@ public:
     void reset();
 
     bool isLoaded() const { return !m_items.empty(); }
+    // False when the last load found the table's bytes as the load before it had built them: the item
+    // records (and so their names) are the same objects as before.
+    bool tableChanged() const { return m_tableChanged; }
     const std::vector<gamefiles::ItemRecord>& items() const { return m_items; }
     int officer() const { return m_officer; }
     // The owner value of item i as edited; -1 outside the table.
@@ -53,6 +56,8 @@ public:
 private:
     int m_officer = -1;
     std::vector<gamefiles::ItemRecord> m_items;
+    QByteArray m_tableBytes;  // what m_items was built from
+    bool m_tableChanged = true;
     std::vector<qint16> ItemOwner;
     std::vector<qint16> ItemOwnerOriginal;
     qint16 CurrentItemNo = 0;

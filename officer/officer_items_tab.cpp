@@ -114,15 +114,18 @@ void OfficerItemsTab::서브_장수_아이템데이터_할당_루틴() {
     }
     // The list is filled again only when the table changed since the last officer: the rows follow the
     // file, and switching officers does not rebuild a list that looks the same.
-    QStringList rows;
-    rows.reserve(int(m_editor.items().items().size()));
-    for (const ItemRecord& item : m_editor.items().items()) rows << item.name();
-    bool same = m_아이템리스트_콤보->count() == rows.size();
-    for (int r = 0; same && r < rows.size(); ++r) same = m_아이템리스트_콤보->itemText(r) == rows[r];
-    if (!same) {
-        const QSignalBlocker blocker(m_아이템리스트_콤보);
-        m_아이템리스트_콤보->clear();
-        m_아이템리스트_콤보->addItems(rows);
+    if (m_editor.items().tableChanged() ||
+        m_아이템리스트_콤보->count() != int(m_editor.items().items().size())) {
+        QStringList rows;
+        rows.reserve(int(m_editor.items().items().size()));
+        for (const ItemRecord& item : m_editor.items().items()) rows << item.name();
+        bool same = m_아이템리스트_콤보->count() == rows.size();
+        for (int r = 0; same && r < rows.size(); ++r) same = m_아이템리스트_콤보->itemText(r) == rows[r];
+        if (!same) {
+            const QSignalBlocker blocker(m_아이템리스트_콤보);
+            m_아이템리스트_콤보->clear();
+            m_아이템리스트_콤보->addItems(rows);
+        }
     }
     showOwnedItems();
     selectItemRow(0);
@@ -153,7 +156,13 @@ void OfficerItemsTab::selectItemRow(int row) {
     ItemLoadRtn(qint16(row));
 }
 
+void OfficerItemsTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_pictureStale) showItemPicture();
+}
+
 void OfficerItemsTab::showItemPicture() {
+    m_pictureStale = false;
     if (!m_editor.items().isLoaded()) return;
     QString error;
     PictureConverter& pictures = m_host.pictures();
@@ -173,7 +182,12 @@ void OfficerItemsTab::ItemLoadRtn(qint16 Item_ListIndex) {
     const int i = Item_ListIndex;
     if (!m_editor.showItem(i)) return;
     const ItemRecord& item = m_editor.items().items()[size_t(i)];
-    showItemPicture();
+    // A hidden tab draws its picture when it is shown (OfficerPanel renders it then, the preview file
+    // holding the face until that moment): an officer switch renders only what the player sees.
+    if (isVisible())
+        showItemPicture();
+    else
+        m_pictureStale = true;
     m_몰라[0]->setText(QString::number(item.unknown1()));
     m_몰라[1]->setText(QString::number(item.unknown2()));
     m_몰라[2]->setText(QString::number(item.unknown3()));

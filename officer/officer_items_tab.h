@@ -39,6 +39,9 @@ public:
     // Renders the picture of the item on show again (the face preview shares the preview file).
     void showItemPicture();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void selectItemRow(int row);  // the one path of every item choice
     void restoreItems();
@@ -51,6 +54,7 @@ private:
 
     widgets::FindBox* m_아이템리스트_콤보 = nullptr;
     widgets::PictureDisplay* m_아이템사진 = nullptr;  // element 4 of 이미지_사진
+    bool m_pictureStale = false;                      // an item was chosen while the tab was hidden
     QLabel *m_아이템종류 = nullptr, *m_파워 = nullptr, *m_소유장수 = nullptr;
     widgets::PictureButton* m_특기 = nullptr;
     std::array<QLineEdit*, 3> m_몰라{};

@@ -25,6 +25,7 @@
 #include "officer/officer_fields.h"
 #include "officer/officer_items_tab.h"
 #include "officer/officer_table_window.h"
+#include "widgets/banded_paint.h"
 #include "widgets/captions.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/editor_host.h"
@@ -112,7 +113,7 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent)
     // An image file dropped on the face is imported as the graphics panel imports a file from its lists.
     acceptImageDrops(m_header.face, [this](const QString& path) { importFaceImage(path); });
 
-    m_장수변경_탭 = new QTabWidget(this);
+    m_장수변경_탭 = new TabWidget(this);
     m_장수변경_탭->setObjectName(QStringLiteral("장수변경_탭"));
     m_장수변경_탭->addTab(buildAbilityTab(), QStringLiteral("능력"));
     m_장수변경_탭->addTab(buildInfoTab(), QStringLiteral("정보"));

@@ -195,7 +195,8 @@ void ChildrenTab::selectChild(int row) {
 
 void ChildrenTab::showFace() {
     const int record = m_editor.childOnShow();
-    if (record < 0) return;
+    // While the tab is not on show its face waits: the panel shows it with the tab.
+    if (record < 0 || isHidden()) return;
     PictureConverter& pictures = m_host.pictures();
     QString error;
     if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.children().records[record].face(),

@@ -14,6 +14,7 @@
 
 #include "gamefiles/picture_store.h"
 #include "relations/children_tab.h"
+#include "widgets/banded_paint.h"
 #include "widgets/captions.h"
 #include "widgets/find_box.h"
 #include "widgets/leave.h"
@@ -30,17 +31,34 @@ namespace {
 // A small face (64 x 80) at one and a half times its size inside a one-pixel frame.
 constexpr QSize kFaceSize{98, 122};
 
+// A list that already holds exactly these rows is not filled again: reopening the panel on the same save
+// would otherwise rebuild some 4000 rows of officer names (and have every list measured anew), to show
+// the same texts. It is put back in the state a fresh fill leaves, so nothing of the last opening shows.
 void fillQuietly(QComboBox* box, const QStringList& rows, int current) {
     const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItems(rows);
+    bool same = box->count() == rows.size();
+    for (int r = 0; same && r < rows.size(); ++r) same = box->itemText(r) == rows[r];
+    if (!same) {
+        box->clear();
+        box->addItems(rows);
+    }
     box->setCurrentIndex(current >= 0 && current < rows.size() ? current : -1);
+    if (same && box->isEditable())
+        box->setEditText(box->currentIndex() >= 0 ? box->currentText() : QString());
 }
 
 void fillQuietly(QListWidget* list, const QStringList& rows) {
     const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(rows);
+    bool same = list->count() == rows.size();
+    for (int r = 0; same && r < rows.size(); ++r) same = list->item(r)->text() == rows[r];
+    if (!same) {
+        list->clear();
+        list->addItems(rows);
+        return;
+    }
+    list->selectionModel()->clear();
+    list->scrollToTop();
+    list->horizontalScrollBar()->setValue(0);
 }
 
 // Shows row in a combo box without running its handlers (a find box then shows the row's text).
@@ -56,7 +74,7 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
 }
 
 QListWidget* listBox(const QString& name, QAbstractItemView::SelectionMode mode, QWidget* parent) {
-    auto* list = new QListWidget(parent);
+    auto* list = new ListWidget(parent);
     list->setObjectName(name);
     list->setSelectionMode(mode);
     list->setUniformItemSizes(true);  // keeps the lists of 824 rows quick to fill
@@ -74,7 +92,7 @@ RelationsPanel::RelationsPanel(EditorHost& host, QWidget* parent) : QWidget(pare
         m_이미지_사진[item]->setFrameShape(QFrame::Box);
     }
 
-    m_장수관계_탭 = new QTabWidget(this);
+    m_장수관계_탭 = new TabWidget(this);
     m_장수관계_탭->setObjectName(QStringLiteral("장수관계_탭"));
     m_장수관계_탭->addTab(buildRelationshipTab(), QStringLiteral("장수관계"));
     m_장수관계_탭->addTab(buildIntimacyTab(), QStringLiteral("친밀도"));
@@ -325,8 +343,10 @@ void RelationsPanel::open() {
     showRelationshipLines();
     showIntimacyLines();
     if (!m_editor.relationOfficerRows().isEmpty()) {
-        chooseRelationOfficer(1, 0);
-        chooseRelationOfficer(2, 0);
+        // Both officers on their first row, as two choices would leave them, with the two faces drawn once.
+        for (FindBox* box : m_관계_장수리스트_콤보) showRowQuietly(box, 0);
+        m_editor.chooseRelationOfficers(0, 0);
+        showRelationFaces();
     }
     if (m_플레이어장수_리스트박스->count() > 0) selectPlayerRow(0);
     if (!m_editor.activeRows().isEmpty()) {
@@ -549,6 +569,9 @@ void RelationsPanel::showFace(int item, int officer) {
         display->showImage(QImage());
         return;
     }
+    // A face on a tab not on show is drawn when its tab is shown (tabShown): opening the panel renders
+    // only the faces the player sees.
+    if (!display->isVisibleTo(m_장수관계_탭)) return;
     QString error;
     PictureConverter& pictures = m_host.pictures();
     if (!pictures.TolBmpHeader(PictureTypes::SmallFace, m_editor.face(officer), kFacePalette, &error) &&

@@ -145,6 +145,12 @@ void EditBox::setNamePartLimit() {
 }
 
 void EditBox::setText(const QString& text) {
+    // The text the box already shows, untouched since code set it (no typing to undo, the cursor at the
+    // end as setText leaves it): setting it again would only repaint the box. Loading another entry sets
+    // every box, and most keep their text.
+    if (text == this->text() && !isUndoAvailable() && !isRedoAvailable() && !hasSelectedText() &&
+        cursorPosition() == text.size() && !isModified())
+        return;
     if (m_byteLimit >= 0) measure(text);
     QLineEdit::setText(text);
 }

@@ -90,6 +90,8 @@ PictureButton::PictureButton(const QString& name, QSize size, QWidget* parent)
 }
 
 void PictureButton::setPicture(const QPixmap& picture) {
+    // The same picture (the stores hand out shared pixmaps) needs no repaint.
+    if (picture.cacheKey() == m_picture.cacheKey()) return;
     m_picture = picture;
     m_store = nullptr;
     update();

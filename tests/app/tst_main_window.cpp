@@ -225,6 +225,34 @@ void TstMainWindow::shownPanelHasPaperBackground() {
     const QPoint inside = container->mapTo(m_window, QPoint(12, container->height() / 2));
     const QColor colour = shown.pixelColor(inside * shown.devicePixelRatio());
     QVERIFY2(colour.red() > 0xd8 && colour.green() > 0xc8 && colour.blue() > 0xa0, qPrintable(colour.name()));
+    // Wherever no control covers it, the panel shows its picture pixel for pixel from its own corner, on
+    // either side of the bands it is painted in.
+    const QImage picture = container->palette().brush(QPalette::Window).texture().toImage();
+    QVERIFY(!picture.isNull());
+    // Painted as a repaint of two scattered rectangles is, the way an edit repaints a few boxes.
+    const QRect first(37, 53, 200, 120), second(300, 5, 90, 150);
+    QImage panel(container->size(), QImage::Format_RGB32);
+    panel.fill(Qt::black);
+    const QRegion region = QRegion(first) + QRegion(second);
+    container->render(&panel, region.boundingRect().topLeft(), region);  // each pixel at its own place
+    int compared = 0;
+    for (int y = 1; y < container->height() - 1; y += 7) {
+        for (int x = 1; x < container->width() - 1; x += 13) {
+            if (!first.contains(x, y) && !second.contains(x, y)) continue;
+            // Spots of the panel's own, or of the plain widget that holds its controls (it paints nothing).
+            const QWidget* over = container->childAt(x, y);
+            const bool plain = over && over->parentWidget() == container &&
+                               (qstrcmp(over->metaObject()->className(), "QWidget") == 0 ||
+                                over->inherits("app::SlotListPanel"));
+            if (over && !plain) continue;
+            const QPoint at(x, y);
+            QCOMPARE(panel.pixel(at),
+                     picture.pixel((at * picture.devicePixelRatio()).x() % picture.width(),
+                                   (at * picture.devicePixelRatio()).y() % picture.height()));
+            ++compared;
+        }
+    }
+    QVERIFY2(compared > 100, qPrintable(QString::number(compared)));
 }
 
 void TstMainWindow::missingScenarioIsReportedOnceShown() {

@@ -12,6 +12,7 @@
 #include "common/test_util.h"
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
+#include "gamefiles/progress.h"
 #include "gamefiles/record_io.h"
 #include "gamefiles/settings_file.h"
 
@@ -44,6 +45,16 @@ QSet<QString> treeOf(const QString& dir) {
     return names;
 }
 
+// Every file below dir with its bytes, by its path relative to dir; folders by their path with no bytes.
+QHash<QString, QByteArray> contentsOf(const QString& dir) {
+    QHash<QString, QByteArray> contents;
+    for (const QString& name : treeOf(dir)) {
+        const QString path = QDir(dir).filePath(name);
+        contents.insert(name, QFileInfo(path).isFile() ? readAll(path) : QByteArray());
+    }
+    return contents;
+}
+
 }  // namespace
 
 class TstBackup : public QObject {
@@ -66,6 +77,8 @@ private slots:
     void restoreBringsBytesBackAndCanBeUndone();
     void restoreAsFirstWriteKeepsWhatItReplaced();
     void restoreRefusesCopyOfOtherLength();
+    void cancelledRestoreLeavesEveryFile_data();
+    void cancelledRestoreLeavesEveryFile();
     void saveBrokenBeyondRepairIsRestoredFromBackup();
 
     void pruning_data();
@@ -360,6 +373,59 @@ void TstBackup::restoreAsFirstWriteKeepsWhatItReplaced() {
     QCOMPARE(entries.size(), 2);
     QVERIFY(entries[0].run != oldest.run);
     QCOMPARE(readAll(entries[0].path), changed);
+}
+
+void TstBackup::cancelledRestoreLeavesEveryFile_data() {
+    QTest::addColumn<int>("phase");  // when the player cancels: -1 before the work starts
+    QTest::addColumn<bool>("newSession");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("before it starts") << -1 << false << true;
+    QTest::newRow("reading the copy") << int(progress::Phase::Reading) << false << true;
+    QTest::newRow("comparing with this run's copy") << int(progress::Phase::Comparing) << false << true;
+    QTest::newRow("backing up the file as it is now") << int(progress::Phase::BackingUp) << false << true;
+    QTest::newRow("backing up into a run of its own") << int(progress::Phase::BackingUp) << true << true;
+    QTest::newRow("once writing has begun: refused") << int(progress::Phase::Writing) << false << false;
+}
+
+// A restore cancelled before it writes leaves the game file, the backups and the journal as they were,
+// also the part of a copy it had made and the run folder made for it; the next restore then works as
+// ever. Once the restore writes, a cancel is refused and the restore ends as one not cancelled.
+void TstBackup::cancelledRestoreLeavesEveryFile() {
+    QFETCH(int, phase);
+    QFETCH(bool, newSession);
+    QFETCH(bool, cancelled);
+    const QByteArray original = readAll(slot());
+    QString error;
+    QVERIFY(recordio::writeRecord(slot(), 1000, QByteArray(300, 's'), &error));
+    if (newSession) backup::resetSession(m_data->filePath(QStringLiteral("backups")));
+    const QList<backup::BackupEntry> entries = backup::listBackups(m_game->path());
+    QCOMPARE(entries.size(), 1);
+    const QHash<QString, QByteArray> game = contentsOf(m_game->path()), data = contentsOf(m_data->path());
+
+    progress::Progress progress;
+    bool refused = false;
+    if (phase < 0)
+        QVERIFY(progress.requestCancel());
+    else
+        progress.setObserver([&](const progress::Progress& p) {
+            if (int(p.phase()) == phase && !p.cancelAsked() && !refused)
+                refused = !const_cast<progress::Progress&>(p).requestCancel();
+        });
+    bool restored = false;
+    {
+        const progress::Scope scope(&progress);
+        restored = backup::restoreBackup(m_game->path(), entries[0], &error);
+    }
+    QCOMPARE(restored, !cancelled);
+    QCOMPARE(refused, !cancelled);
+    if (cancelled) {
+        QCOMPARE(error, progress::cancelledMessage());
+        QCOMPARE(contentsOf(m_game->path()), game);
+        QCOMPARE(contentsOf(m_data->path()), data);
+        QVERIFY2(backup::restoreBackup(m_game->path(), entries[0], &error), qPrintable(error));
+    }
+    QCOMPARE(readAll(slot()), original);
+    QCOMPARE(backup::listBackups(m_game->path()).size(), 2);  // what the restore replaced is kept
 }
 
 void TstBackup::restoreRefusesCopyOfOtherLength() {

@@ -1,11 +1,13 @@
 // Reading the player's image files and stretching them to a stored picture's size.
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/test_util.h"
+#include "gamefiles/image_read_ahead.h"
 #include "gamefiles/picture_import.h"
 
 using namespace gamefiles;
@@ -19,6 +21,7 @@ private slots:
     void unreadableFile();
     void workImageFillsTheType_data();
     void workImageFillsTheType();
+    void readAheadNeverHandsOutAnOldPicture();
 
 private:
     QTemporaryDir m_dir;
@@ -98,6 +101,56 @@ void TstPictureImport::workImageFillsTheType() {
     QCOMPARE(work.format(), QImage::Format_RGB32);
     QCOMPARE(work.pixel(1, size.height() / 2), qRgb(0, 0, 255));
     QCOMPARE(work.pixel(size.width() - 2, size.height() / 2), qRgb(255, 255, 255));
+}
+
+namespace {
+QImage plain(QRgb colour) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+QImage rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
+
+// Pictures decoded ahead are handed out only for the bytes they were decoded from: a file rewritten in
+// place with its size and modification time kept, replaced by another by a rename, or removed is read
+// afresh, also when it changed a moment after it was decoded.
+void TstPictureImport::readAheadNeverHandsOutAnOldPicture() {
+    QTemporaryDir dir;
+    const QString rewritten = dir.filePath(QStringLiteral("rewritten.bmp")),
+                  renamed = dir.filePath(QStringLiteral("renamed.bmp")),
+                  removed = dir.filePath(QStringLiteral("removed.bmp")),
+                  other = dir.filePath(QStringLiteral("other.bmp"));
+    for (const QString& path : {rewritten, renamed, removed})
+        QVERIFY(plain(qRgb(200, 0, 0)).save(path, "BMP"));
+
+    gamefiles::ImageReadAhead ahead;
+    ahead.readAhead({rewritten, renamed, removed});
+    for (const QString& path : {rewritten, renamed, removed}) QTRY_VERIFY(ahead.holds(path));
+    QImage image;
+    QString error;
+    QVERIFY(ahead.load(renamed, &image, &error));
+    QCOMPARE(rgb(image), plain(qRgb(200, 0, 0)));
+
+    // Another program's changes, each keeping the file's size.
+    const QDateTime time = QFileInfo(rewritten).lastModified();
+    QVERIFY(plain(qRgb(0, 0, 200)).save(rewritten, "BMP"));
+    {
+        QFile file(rewritten);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(plain(qRgb(0, 0, 200)).save(other, "BMP"));
+    QVERIFY(QFile::remove(renamed) && QFile::rename(other, renamed));
+    QVERIFY(QFile::remove(removed));
+    for (const QString& path : {rewritten, renamed}) {
+        QVERIFY(!ahead.holds(path));
+        QVERIFY2(ahead.load(path, &image, &error), qPrintable(error));
+        QCOMPARE(rgb(image), plain(qRgb(0, 0, 200)));
+    }
+    QVERIFY(!ahead.load(removed, &image, &error));
+    QVERIFY(error.contains(QStringLiteral("없습니다")));
 }
 
 QTEST_GUILESS_MAIN(TstPictureImport)

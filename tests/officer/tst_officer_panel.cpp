@@ -18,8 +18,11 @@
 #include "common/panel_fixture.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
+#include "gamefiles/backup.h"
 #include "gamefiles/force_rulers.h"
+#include "gamefiles/item_table.h"
 #include "gamefiles/name_tables.h"
+#include "gamefiles/picture_store.h"
 #include "gamefiles/sections.h"
 #include "officer/officer_io.h"
 #include "officer/officer_panel.h"
@@ -76,6 +79,8 @@ private slots:
     void buyingAndRestoringItems();
     void forcesNamedByTheirRulers();
     void ownedItemsListed();
+    void itemListFollowsTheFile_data();
+    void itemListFollowsTheFile();
     void readOnlyBoxesAndFaceStepRow();
     void imageDroppedOnTheFace_data();
     void imageDroppedOnTheFace();
@@ -776,6 +781,68 @@ void TstOfficerPanel::ownedItemsListed() {
     chooseOfficer(7);
     QCOMPARE(rows(), QStringList{QStringLiteral("없음")});
     QCOMPARE(owned->item(0)->flags(), Qt::NoItemFlags);
+}
+
+void TstOfficerPanel::itemListFollowsTheFile_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another program") << "other";
+    QTest::newRow("the editor's own save") << "save";
+    QTest::newRow("a restore of the table") << "restore";
+}
+
+// The officer switch reads the item table afresh: after any change of the scenario file, the next officer
+// shows the items as the file holds them, the item list and the picture on show alike.
+void TstOfficerPanel::itemListFollowsTheFile() {
+    QFETCH(QString, change);
+    const QString scenario = m_fixture.filePath(QStringLiteral("D_sce.t8"));
+    const QByteArray original = testutil::readAll(scenario);
+    openPanel();
+    testutil::clickTab(child<QTabWidget>(QStringLiteral("장수변경_탭")), 4);
+    chooseOfficer(5);
+    auto* items = child<QComboBox>(QStringLiteral("아이템리스트_콤보"));
+    const QString firstName = items->itemText(0);
+    const QImage firstPicture =
+        testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120));
+
+    // Item 0 renamed, with the picture of item 1.
+    QString error;
+    std::vector<ItemRecord> table;
+    QVERIFY2(readItemTable(m_fixture.path(), &table, &error), qPrintable(error));
+    ItemRecord renamed = table[0];
+    QVERIFY(renamed.setName(QStringLiteral("새보물"), &error));
+    renamed.bytes[ItemLayout::ItemPicture] = table[1].bytes[ItemLayout::ItemPicture];
+    QVERIFY(renamed.picture() != table[0].picture());
+    if (change == QLatin1String("other")) {
+        QByteArray bytes = original;
+        bytes.replace(ItemLayout::Base, ItemLayout::Size, renamed.bytes);
+        QVERIFY(testutil::writeAll(scenario, bytes));
+    } else {
+        QVERIFY2(writeItemRecord(m_fixture.path(), renamed, &error), qPrintable(error));
+    }
+    chooseOfficer(7);
+    QCOMPARE(items->itemText(0), QStringLiteral("새보물"));
+    // The picture of item 1 as the store holds it.
+    QImage stored;
+    QVERIFY(m_fixture.window()->pictures().renderImage(PictureTypes::ItemPicture, renamed.picture(),
+                                                       renamed.picture(), &stored, &error));
+    QCOMPARE(testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120)),
+             stored.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(stored.convertToFormat(QImage::Format_RGB32) != firstPicture);
+
+    if (change == QLatin1String("restore")) {
+        // The save's backup holds the table as it was: restored, the next officer shows the old item.
+        const QList<backup::BackupEntry> entries = backup::listBackups(m_fixture.path());
+        const auto copy = std::find_if(entries.begin(), entries.end(), [](const backup::BackupEntry& e) {
+            return e.fileName.compare(QStringLiteral("D_sce.t8"), Qt::CaseInsensitive) == 0;
+        });
+        QVERIFY(copy != entries.end());
+        QVERIFY2(backup::restoreBackup(m_fixture.path(), *copy, &error), qPrintable(error));
+        QCOMPARE(testutil::readAll(scenario), original);
+        chooseOfficer(5);
+        QCOMPARE(items->itemText(0), firstName);
+        QCOMPARE(testutil::shownPicture(child(QStringLiteral("이미지_사진(4)")), QSize(120, 120)),
+                 firstPicture);
+    }
 }
 
 // Boxes that only show a value take no Tab stop and look read-only; the face-step buttons stand in one row

@@ -58,6 +58,8 @@ private slots:
     void closeAsksOnce_data();
     void closeAsksOnce();
     void restoreButtons();
+    void reopenedAsOpenedAfresh_data();
+    void reopenedAsOpenedAfresh();
     void limitMessage();
     void addRefusedOrNothing_data();
     void addRefusedOrNothing();
@@ -358,6 +360,70 @@ void TstRelationsPanel::closeAsksOnce() {
     QVERIFY(!m_panel->editor().anyChanged());
     QCOMPARE(list(QStringLiteral("관계_장수관계_정보창"))->count(),
              m_panel->editor().relationshipLines().size());
+}
+
+namespace {
+// What the panel's lists show: every row, the current and the selected rows and a find box's text.
+QStringList listsOnShow(const QWidget* panel) {
+    QStringList shown;
+    for (const QComboBox* box : panel->findChildren<QComboBox*>()) {
+        QStringList rows;
+        for (int r = 0; r < box->count(); ++r) rows << box->itemText(r);
+        shown << QStringLiteral("%1 [%2] %3 '%4'")
+                     .arg(box->objectName(), rows.join(u'|'))
+                     .arg(box->currentIndex())
+                     .arg(box->currentText());
+    }
+    for (const QListWidget* list : panel->findChildren<QListWidget*>()) {
+        QStringList rows, selected;
+        for (int r = 0; r < list->count(); ++r) {
+            rows << list->item(r)->text();
+            if (list->item(r)->isSelected()) selected << QString::number(r);
+        }
+        shown << QStringLiteral("%1 [%2] %3 {%4}")
+                     .arg(list->objectName(), rows.join(u'|'))
+                     .arg(list->currentRow())
+                     .arg(selected.join(u','));
+    }
+    shown.sort();  // by name: the order of the children changes as they are shown
+    return shown;
+}
+}  // namespace
+
+void TstRelationsPanel::reopenedAsOpenedAfresh_data() {
+    QTest::addColumn<bool>("changedElsewhere");
+    QTest::newRow("the same file") << false;
+    QTest::newRow("players changed by another program") << true;
+}
+
+// The panel opened again after the player browsed it (rows selected, a name typed and not found) shows
+// exactly what a panel opened in a new window on the same file shows, whether the lists kept their rows or
+// the file changed meanwhile.
+void TstRelationsPanel::reopenedAsOpenedAfresh() {
+    QFETCH(bool, changedElsewhere);
+    openPanel();
+    clickRow(QStringLiteral("관계_장수관계_정보창"), 1);
+    QVERIFY(testutil::clickInto(child(QStringLiteral("관계_장수리스트_콤보(2)"))));
+    testutil::retype(QStringLiteral("없는 이름"));
+    tab(1);
+    clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
+    tab(2);
+    clickRow(QStringLiteral("플레이어장수_활동장수_리스트박스"), 4);
+    click(QStringLiteral("장수닫음_버튼"));
+    QCOMPARE(m_demo.questions, 0);
+    if (changedElsewhere) {
+        QByteArray slot = testutil::readAll(slotPath());
+        qToLittleEndian<qint16>(866, slot.data() + refAt(1));  // a fourth player
+        QVERIFY(testutil::writeAll(slotPath(), slot));
+    }
+    click(QStringLiteral("관계버튼"));
+    const QStringList reopened = listsOnShow(m_panel);
+
+    m_demo.closeWindow();
+    openPanel();
+    const QStringList fresh = listsOnShow(m_panel);
+    QCOMPARE(reopened.size(), fresh.size());
+    for (int i = 0; i < fresh.size(); ++i) QCOMPARE(reopened[i], fresh[i]);
 }
 
 void TstRelationsPanel::restoreButtons() {

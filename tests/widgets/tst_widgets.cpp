@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -12,10 +13,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <atomic>
 
 #include "common/test_util.h"
 #include "common/widget_util.h"
@@ -29,6 +32,7 @@
 #include "widgets/leave.h"
 #include "widgets/message.h"
 #include "widgets/picture_display.h"
+#include "widgets/progress_dialog.h"
 
 using namespace gamefiles;
 using namespace widgets;
@@ -68,6 +72,8 @@ private slots:
     void draggedImageFile();
     void builtFacesAreTheDrawnFaces_data();
     void builtFacesAreTheDrawnFaces();
+    void longWorkUnderProgress_data();
+    void longWorkUnderProgress();
 
 private:
     NumberBox* numberBox(int limit, int shown);
@@ -632,6 +638,69 @@ void TstWidgets::builtFacesAreTheDrawnFaces() {
     QSKIP("the faces were drawn with the fonts of the machine that built the program, not this one's");
 #endif
     QVERIFY(built == drawButtonFace(kind->art, kind->size, ButtonFace(face), ratio));
+}
+
+void TstWidgets::longWorkUnderProgress_data() {
+    QTest::addColumn<QString>("work");
+    QTest::newRow("cancelled before it writes") << "reads";
+    QTest::newRow("writing: the cancel is refused") << "writes";
+    QTest::newRow("quick: no dialog") << "quick";
+}
+
+// A long work runs on its own thread: the window's events go on (a timer of this thread fires), the
+// player's clicks reach only the progress dialog, whose button cancels the work until it writes.
+void TstWidgets::longWorkUnderProgress() {
+    QFETCH(QString, work);
+    auto* other = new QPushButton(QStringLiteral("다른 단추"), m_window);
+    m_window->layout()->addWidget(other);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QSignalSpy otherClicks(other, &QPushButton::clicked);
+
+    std::atomic<bool> clicked{false};
+    int ticks = 0;
+    bool sawDialog = false;
+    QString label;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        // Before the dialog appears, a click on the window is dropped as well.
+        if (++ticks == 1) QTest::mouseClick(other, Qt::LeftButton);
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QStringLiteral("작업진행_대화상자") || clicked) return;
+        sawDialog = true;
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("작업취소_버튼")), Qt::LeftButton);
+        label = dialog->findChild<QLabel*>(QStringLiteral("작업진행_라벨"))->text();
+        clicked = true;
+    });
+    driver.start(20);
+
+    gamefiles::progress::Progress progress;
+    const bool result = runWithProgress(m_window, QStringLiteral("작업"), progress, [&] {
+        if (work == QLatin1String("quick")) return true;
+        if (work == QLatin1String("writes") && !gamefiles::progress::enterWriting()) return false;
+        // Steps of nothing until the player has clicked 취소 (or, for the quick work, never).
+        while (!clicked) {
+            if (!gamefiles::progress::step(0)) return false;
+            QThread::msleep(2);
+        }
+        return !gamefiles::progress::step(0) ? false : true;
+    });
+    QCOMPARE(otherClicks.count(), 0);
+    QCOMPARE(sawDialog, work != QLatin1String("quick"));
+    if (work == QLatin1String("quick")) {
+        QVERIFY(result);
+        return;
+    }
+    QVERIFY(ticks > 0);  // the window's own timer ran while the work did
+    QCOMPARE(result, work == QLatin1String("writes"));
+    QCOMPARE(progress.cancelAsked(), work == QLatin1String("reads"));
+    if (work == QLatin1String("writes"))
+        QVERIFY2(label.contains(QStringLiteral("취소할 수 없습니다")), qPrintable(label));
+    // The dialog has gone with the work.
+    QVERIFY(!QApplication::activeModalWidget());
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(otherClicks.count(), 1);
 }
 
 QTEST_MAIN(TstWidgets)
