@@ -65,8 +65,7 @@ PictureDisplay* pictureLabel(const QString& name, QSize size, PictureDisplay::Mo
 }
 
 QLabel* hint(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    QLabel* label = wrappedText(text, parent);
     label->setStyleSheet(QStringLiteral("color: #7a6440;"));
     return label;
 }

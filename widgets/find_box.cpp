@@ -1,7 +1,10 @@
 #include "widgets/find_box.h"
 
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "gamefiles/game_tables.h"
 
@@ -11,13 +14,27 @@ namespace widgets {
 
 namespace {
 constexpr int kFindBoxContentsLength = 8;  // characters of the size of an X: four Hangul syllables
+
+// A combo box gives a new line edit that has no completer one of its own, a search of its rows that the
+// find box turns off again at once, and making it costs as much as the rest of the box. Each line edit is
+// handed this one instead, which the box takes off again (setCompleter(nullptr)) and nothing ever uses.
+QCompleter* placeholderCompleter() {
+    static QPointer<QCompleter> completer;
+    if (!completer) completer = new QCompleter(QCoreApplication::instance());
+    return completer;
+}
 }  // namespace
 
 FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
+    // What setEditable(true) does, without the completer: the line edit, the box's palette, the size.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    edit->setCompleter(placeholderCompleter());
+    setLineEdit(edit);
     setCompleter(nullptr);
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
     // Sized by a length of text, not by its rows: measuring every name of a list of hundreds is most of the
     // cost of a panel's first opening, and the layouts give the boxes more room than their names need.
