@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStandardItemModel>
 
 #include "gamefiles/game_tables.h"
 
@@ -69,6 +70,23 @@ void FindBox::showRow(int row) {
     const QSignalBlocker blocker(this);
     setCurrentIndex(row);
     if (row >= 0) setEditText(itemText(row));
+}
+
+void FindBox::addRows(const QStringList& texts, const QList<int>& numbers) {
+    auto* rows = qobject_cast<QStandardItemModel*>(model());
+    if (!rows) {
+        for (qsizetype i = 0; i < texts.size(); ++i) addItem(texts[i], numbers.value(i));
+        return;
+    }
+    // The items addItem would make: the text, and the number under Qt::UserRole.
+    QList<QStandardItem*> items;
+    items.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto* item = new QStandardItem(texts[i]);
+        item->setData(numbers.value(i), Qt::UserRole);
+        items << item;
+    }
+    rows->invisibleRootItem()->appendRows(items);
 }
 
 void FindBox::keyPressEvent(QKeyEvent* event) {
