@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include "gamefiles/game_tables.h"
 
@@ -28,19 +31,16 @@ QCompleter* placeholderCompleter() {
 
 FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
-    // What setEditable(true) does, without the completer: the line edit, the box's palette, the size.
+    // What setEditable(true) does, without the completer: the line edit with the box's palette. The drop-down
+    // list is made when it first drops down.
     auto* edit = new QLineEdit(this);
     edit->setPalette(palette());
     edit->setCompleter(placeholderCompleter());
     setLineEdit(edit);
     setCompleter(nullptr);
-    if (!testAttribute(Qt::WA_Resized)) adjustSize();
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
-    // Sized by a length of text, not by its rows: measuring every name of a list of hundreds is most of the
-    // cost of a panel's first opening, and the layouts give the boxes more room than their names need.
-    // The rows have no icons: an icon size of nothing keeps the box as high as one measured by its rows.
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Sized by a length of text, not by its rows (see sizeHint()). The rows have no icons.
     setIconSize(QSize(0, 0));
     setMinimumContentsLength(kFindBoxContentsLength);
     // A row is chosen by Enter or in the drop-down list, nowhere else. The editable combo box would also
@@ -48,6 +48,25 @@ FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     // the save question opens over the panel: that second choice asked a second question over the first.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::activated, this, &FindBox::choose);
+}
+
+QSize FindBox::sizeHint() const {
+    // The size QComboBox gives under AdjustToMinimumContentsLengthWithIcon with an icon size of nothing: a
+    // length of text, not the widest row, since measuring every name of a list of hundreds was most of the
+    // cost of a panel's first opening, and the layouts give the boxes more room than their names need.
+    // Worked out here because setting that policy makes the drop-down list (a list view and its frame) at
+    // once, which is as much work again as the rest of the box.
+    const QFontMetrics& metrics = fontMetrics();
+    const int iconRoom = iconSize().width() + 4;
+    QSize text(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + iconRoom,
+               qMax(qMax(qCeil(QFontMetricsF(metrics).height()), 14) + 2, iconSize().height() + 2));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+}
+
+QSize FindBox::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void FindBox::choose(int row) {

@@ -23,6 +23,10 @@ public:
     // added row by row costs a model change for each.
     void addRows(const QStringList& texts, const QList<int>& numbers);
 
+    // A length of text (eight X), whatever the rows.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // The player chose a row: by Enter on a typed text, or in the drop-down list.
     void rowChosen(int row);
