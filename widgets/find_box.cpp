@@ -40,8 +40,7 @@ FindBox::FindBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
-    // Sized by a length of text, not by its rows (see sizeHint()). The rows have no icons.
-    setIconSize(QSize(0, 0));
+    // Sized by a length of text, not by its rows (see sizeHint()).
     setMinimumContentsLength(kFindBoxContentsLength);
     // A row is chosen by Enter or in the drop-down list, nowhere else. The editable combo box would also
     // choose the row whose text equals the typed text when its line edit loses focus, which happens when
@@ -54,12 +53,14 @@ QSize FindBox::sizeHint() const {
     // The size QComboBox gives under AdjustToMinimumContentsLengthWithIcon with an icon size of nothing: a
     // length of text, not the widest row, since measuring every name of a list of hundreds was most of the
     // cost of a panel's first opening, and the layouts give the boxes more room than their names need.
-    // Worked out here because setting that policy makes the drop-down list (a list view and its frame) at
-    // once, which is as much work again as the rest of the box.
+    // Worked out here because setting that policy (or the icon size) makes the drop-down list (a list view
+    // and its frame) at once, which is as much work again as the rest of the box.
+    // The rows have no icons, and the box is measured as with an icon size of nothing (setIconSize would
+    // make the list too).
+    const QSize icon(0, 0);
     const QFontMetrics& metrics = fontMetrics();
-    const int iconRoom = iconSize().width() + 4;
-    QSize text(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + iconRoom,
-               qMax(qMax(qCeil(QFontMetricsF(metrics).height()), 14) + 2, iconSize().height() + 2));
+    QSize text(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+               qMax(qMax(qCeil(QFontMetricsF(metrics).height()), 14) + 2, icon.height() + 2));
     QStyleOptionComboBox option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
