@@ -101,6 +101,9 @@ public:
                 this,
                 [this, window] {
                     nanoseconds = clock.nsecsElapsed();
+                    // Counting stops with the clock: what the same pass of posted events runs after the
+                    // stamp (work left for after the paint) is no part of the opening.
+                    CALLGRIND_TOGGLE_COLLECT;
                     if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isModal())
                         dialog->reject();
                     m_loop->quit();
@@ -129,7 +132,7 @@ void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-// The timed part, the only part that callgrind counts.
+// The timed part, the only part that callgrind counts (the watch stops the count with the clock).
 qint64 timedOpening(MainWindow& window, const Opening& opening) {
     QEventLoop loop;
     PaintWatch watch(QString::fromUtf16(opening.painted), &loop);
@@ -141,7 +144,7 @@ qint64 timedOpening(MainWindow& window, const Opening& opening) {
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    CALLGRIND_TOGGLE_COLLECT;
+    if (watch.nanoseconds < 0) CALLGRIND_TOGGLE_COLLECT;  // no paint came: counting stops here
     qApp->removeEventFilter(&watch);
     return watch.nanoseconds;
 }

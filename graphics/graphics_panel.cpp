@@ -66,8 +66,7 @@ PictureDisplay* pictureLabel(const QString& name, QSize size, PictureDisplay::Mo
 }
 
 QLabel* hint(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    QLabel* label = wrappedText(text, parent);
     label->setStyleSheet(QStringLiteral("color: #7a6440;"));
     return label;
 }
@@ -463,8 +462,7 @@ void GraphicsPanel::서브_그래픽_장수데이터_할당_루틴() {
     const QSignalBlocker blocker(m_그래픽_장수리스트_콤보);
     m_그래픽_장수리스트_콤보->clear();
     const QStringList rows = m_editor.fillOfficers(m_host.names());
-    for (int row = 0; row < rows.size(); ++row)
-        m_그래픽_장수리스트_콤보->addItem(rows[row], m_editor.officers()[row]);
+    m_그래픽_장수리스트_콤보->addRows(rows, m_editor.officers());
 }
 
 void GraphicsPanel::selectOfficer(int row) {

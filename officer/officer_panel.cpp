@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -136,8 +137,20 @@ OfficerPanel::OfficerPanel(EditorHost& host, QWidget* parent)
     layout->addItem(new QSpacerItem(10, 40), 2, 0);  // room for the shared save and close buttons
 }
 
+void OfficerPanel::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The table window is made (hidden) while the player looks at the panel just painted: building it is as
+    // much work as reading and showing the table, and a click on 일람 then only does the second.
+    if (m_장수일람 || m_tableQueued) return;
+    m_tableQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tableQueued = false;
+        if (isVisible()) officerTable();
+    });
+}
+
 OfficerTableWindow* OfficerPanel::officerTable() {
-    // Made on the first click on 일람: a panel opened only to edit one officer never builds it.
+    // Made once, after the panel's first paint or on the first click on 일람, whichever comes first.
     if (!m_장수일람) {
         m_장수일람 = new OfficerTableWindow(m_host, this);
         connect(m_장수일람, &TableWindow::entryChosen, this, [this](int n) {

@@ -58,6 +58,9 @@ public:
     // in the list or the player stayed on the officer on show.
     bool showOfficer(int n);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* buildAbilityTab();
     QWidget* buildInfoTab();
@@ -92,7 +95,8 @@ private:
     // 장수리스트_콤보, 장수이름_라벨, 장수번호, 십육진수, the face 이미지_사진(3) with its number and steps.
     widgets::officerparts::OfficerHeader m_header;
     widgets::FindBox* m_장수리스트_콤보 = nullptr;
-    OfficerTableWindow* m_장수일람 = nullptr;  // made by officerTable() on its first use
+    OfficerTableWindow* m_장수일람 = nullptr;  // made by officerTable() after the first paint or on first use
+    bool m_tableQueued = false;                // the table window is to be made once the panel is painted
     QTabWidget* m_장수변경_탭 = nullptr;
 
     std::array<widgets::EditBox*, 3> m_바꿀이름{};

@@ -66,6 +66,18 @@ bool isSeparator(int n) {
     return n == kFirstSeparator || n == kSecondSeparator;
 }
 
+// The text of a cell's number. The small numbers that nearly every cell holds are formatted once and shared:
+// formatting each cell of every row again was a third of reading the table.
+QString numberText(int value) {
+    static const QList<QString> small = [] {
+        QList<QString> texts;
+        texts.reserve(1024);
+        for (int v = 0; v < 1024; ++v) texts << QString::number(v);
+        return texts;
+    }();
+    return value >= 0 && value < small.size() ? small[value] : QString::number(value);
+}
+
 // The values of officer n's records by column; text columns get the number they sort by.
 QList<int> recordValues(const OfficerRecords& r, int n, int curYear, const OfficerAffiliation& a) {
     using namespace OfficerColumn;
@@ -147,7 +159,7 @@ OfficerRow OfficerTable::makeRow(int n, const QString& name) const {
     row.officer = n;
     row.values = recordValues(r, n, m_curYear, a);
     row.texts.reserve(Count);
-    for (int c = 0; c < Count; ++c) row.texts << QString::number(row.values[c]);
+    for (int c = 0; c < Count; ++c) row.texts << numberText(row.values[c]);
     row.texts[Name] = name;
     const int force = row.values[Force];
     if (force == OfficerLayout::NoForce) row.texts[Force].clear();
@@ -155,11 +167,18 @@ OfficerRow OfficerTable::makeRow(int n, const QString& name) const {
         force == OfficerLayout::NoForce ? QStringLiteral("없음") : m_forceNames.value(force);
     const int place = row.values[Location];
     row.texts[Location] = place < kCityCount ? m_cityNames[place] : QString::number(place);
-    row.texts[Status] = statusRows(a.AffiliationKind).value(a.StatusRow);
+    static const QStringList forceRows = statusRows(AffiliationKind::Force),
+                             noForceRows = statusRows(AffiliationKind::NoForce),
+                             emperorRows = statusRows(AffiliationKind::Emperor);
+    const QStringList& statuses = a.AffiliationKind == AffiliationKind::Force     ? forceRows
+                                  : a.AffiliationKind == AffiliationKind::NoForce ? noForceRows
+                                                                                  : emperorRows;
+    row.texts[Status] = statuses.value(a.StatusRow);
     // An officer born after the slot's year has no age yet: "–", not a negative number.
     if (row.values[Age] < 0) row.texts[Age] = QStringLiteral("–");
-    row.texts[Sex] = sexRowTexts().value(row.values[Sex]);
-    row.texts[Health] = healthRowTexts().value(row.values[Health]);
+    static const QStringList sexes = sexRowTexts(), healths = healthRowTexts();
+    row.texts[Sex] = sexes.value(row.values[Sex]);
+    row.texts[Health] = healths.value(row.values[Health]);
     return row;
 }
 

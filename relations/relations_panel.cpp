@@ -150,11 +150,10 @@ QWidget* RelationsPanel::buildRelationshipTab() {
     buttons->setSpacing(6);
     for (QPushButton* b : {add, remove, restore}) buttons->addWidget(b);
     grid->addLayout(buttons, 4, 0, 1, 2);
-    auto* hint =
-        new QLabel(QStringLiteral("장수 1, 장수 2와 관계를 고르고 추가를 누르세요. 맞수는 두 사람 "
-                                  "쪽에서 한 줄씩 들어갑니다. 이미 있는 관계는 다시 더하지 않습니다."),
-                   page);
-    hint->setWordWrap(true);
+    QLabel* hint =
+        wrappedText(QStringLiteral("장수 1, 장수 2와 관계를 고르고 추가를 누르세요. 맞수는 두 사람 "
+                                   "쪽에서 한 줄씩 들어갑니다. 이미 있는 관계는 다시 더하지 않습니다."),
+                    page);
     hint->setStyleSheet(QStringLiteral("color: #7a6038;"));
     grid->addWidget(hint, 5, 0, 1, 2, Qt::AlignTop);
 

@@ -17,4 +17,9 @@ enum class CaptionStyle {
 // A caption label of the given style.
 QLabel* caption(const QString& text, QWidget* parent, CaptionStyle style = CaptionStyle::BesideBox);
 
+// A label whose text wraps at the width its layout gives it (a panel's hint). It works out its height for
+// a width once: while a panel is first laid out its layouts ask for the heights of the same few widths
+// hundreds of times, and QLabel lays the whole text out again for every answer.
+QLabel* wrappedText(const QString& text, QWidget* parent);
+
 }  // namespace widgets

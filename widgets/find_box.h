@@ -19,6 +19,13 @@ public:
     // Shows row (its text in the text part too) without choosing it: the list showing the entry on show
     // again after the player stayed (취소, a refused save) or a load failed.
     void showRow(int row);
+    // Adds rows, each with its number as the row's data (findData), in one insertion: a list of hundreds
+    // added row by row costs a model change for each.
+    void addRows(const QStringList& texts, const QList<int>& numbers);
+
+    // A length of text (eight X), whatever the rows.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The player chose a row: by Enter on a typed text, or in the drop-down list.

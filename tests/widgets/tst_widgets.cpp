@@ -25,6 +25,7 @@
 #include "gamefiles/cp949.h"
 #include "widgets/button_art.h"
 #include "widgets/button_faces.h"
+#include "widgets/captions.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_boxes.h"
 #include "widgets/file_lists.h"
@@ -52,6 +53,8 @@ private slots:
     void leaveSequence();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
+    void wrappedTextHeight_data();
+    void wrappedTextHeight();
     void byteLimit_data();
     void byteLimit();
     void byteLimitKeepsStoredText();
@@ -116,6 +119,8 @@ void TstWidgets::findOnEnter() {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
     retype(typed);
     if (typed.isEmpty()) pressKey(Qt::Key_Backspace);
+    // What was typed stays as typed: nothing completes it to a row's name ("sun" is no "Sun Quan").
+    QCOMPARE(box->currentText(), typed);
     pressKey(Qt::Key_Return);
     if (chosen < 0) {
         QCOMPARE(chosenRows.count(), 0);
@@ -171,6 +176,58 @@ void TstWidgets::exactTextAndEnterChoosesOnceUnderAQuestion() {
     m_window->layout()->addWidget(other);
     QVERIFY(clickInto(other));
     QCOMPARE(chosen, 1);
+}
+
+void TstWidgets::wrappedTextHeight_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("as made") << 0;
+    QTest::newRow("another text") << 1;
+    QTest::newRow("a bigger font") << 2;
+    QTest::newRow("wider margins") << 3;
+    QTest::newRow("a style sheet's font") << 4;
+}
+
+// A wrapped hint remembers its height for a width: after any change that moves its lines it must answer as a
+// plain label does, never with a height it remembered before.
+void TstWidgets::wrappedTextHeight() {
+    QFETCH(int, change);
+    const QString text = QStringLiteral(
+        "얼굴번호나 장수를 고르고, 오른쪽 목록에서 이미지 파일을 고른 뒤 미리보기를 "
+        "누르세요. 저장하면 미리보기의 그림이 게임에 들어갑니다.");
+    QLabel* wrapped = wrappedText(text, m_window);
+    auto* plain = new QLabel(text, m_window);
+    plain->setWordWrap(true);
+    m_window->layout()->addWidget(wrapped);
+    m_window->layout()->addWidget(plain);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QList<int> widths{80, 160, 240, 400};
+    for (int width : widths) QCOMPARE(wrapped->heightForWidth(width), plain->heightForWidth(width));
+    const int before = plain->heightForWidth(160);
+    for (QLabel* label : {wrapped, plain}) {
+        switch (change) {
+            case 1:
+                label->setText(text + text);
+                break;
+            case 2: {
+                QFont font = label->font();
+                font.setPointSizeF(font.pointSizeF() * 2);
+                label->setFont(font);
+                break;
+            }
+            case 3:
+                label->setContentsMargins(30, 10, 30, 10);
+                break;
+            case 4:
+                label->setStyleSheet(QStringLiteral("font-size: 24px;"));
+                break;
+            default:
+                break;
+        }
+    }
+    for (int width : widths) QCOMPARE(wrapped->heightForWidth(width), plain->heightForWidth(width));
+    // Each change moves the lines, so a remembered height would be wrong.
+    QVERIFY(change == 0 || plain->heightForWidth(160) != before);
 }
 
 void TstWidgets::leaveSequence_data() {
