@@ -369,12 +369,12 @@ void MainWindow::showOpenedSave() {
     // and two more sizes before the window first shows.
     m_안내->setText(
         programName() + QStringLiteral("\n\n") +
-        (open ? QStringLiteral("열린 세이브: %1").arg(status) : QStringLiteral("열린 세이브가 없습니다")) +
+        (open ? QStringLiteral("열린 세이브: %1").arg(status) : QStringLiteral("열린 세이브 없음")) +
         QStringLiteral("\n\n") +
         (open ? QStringLiteral(
                     "장수 · 도시 · 관계가 이 세이브를 편집합니다.\n그림·보물과 신장수는 이 세이브를 "
                     "닫고 엽니다.")
-              : QStringLiteral("세이브열기로 세이브파일을 고르세요.")));
+              : QStringLiteral("세이브열기로 여세요.")));
     const QString slotTip = QStringLiteral(" %1번 세이브파일").arg(변수_오픈파일번호);
     m_장수편집버튼->setToolTip(open ? slotTip : kNeedSave);
     m_도시편집버튼->setToolTip(open ? slotTip : kNeedSave);

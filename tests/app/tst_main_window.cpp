@@ -448,7 +448,7 @@ void TstMainWindow::versionScreenClosesOnClick() {
 void TstMainWindow::welcomeSaysWhichSaveIsOpen() {
     auto* welcome = child<QLabel>(QStringLiteral("안내"));
     QVERIFY(welcome->isVisible());
-    QVERIFY2(welcome->text().contains(QStringLiteral("열린 세이브가 없습니다")), qPrintable(welcome->text()));
+    QVERIFY2(welcome->text().contains(QStringLiteral("열린 세이브 없음")), qPrintable(welcome->text()));
     openSlot(2);
     const QString expected =
         QStringLiteral("2번 세이브 · 190년 3월 · %1\n").arg(testutil::miniSlotOfficerName(3));
@@ -508,7 +508,7 @@ void TstMainWindow::closingTheSaveIsAskedFirst() {
     QCOMPARE(child(QStringLiteral("장수편집버튼"))->toolTip(), officerTip);
     QCOMPARE(child(QStringLiteral("도시편집버튼"))->toolTip(), officerTip);
     QCOMPARE(child(QStringLiteral("관계버튼"))->toolTip().contains(QStringLiteral("2번")), !answer);
-    QCOMPARE(child<QLabel>(QStringLiteral("안내"))->text().contains(QStringLiteral("열린 세이브가 없습니다")),
+    QCOMPARE(child<QLabel>(QStringLiteral("안내"))->text().contains(QStringLiteral("열린 세이브 없음")),
              answer);
 
     // With the save closed, the panels open without a question.
