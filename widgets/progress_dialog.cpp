@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
 
 using namespace gamefiles;
 
@@ -123,6 +122,20 @@ private:
     const QDialog* m_dialog;
 };
 
+// One thread for every long work, started with the first and kept for the life of the program: with
+// MinGW's runtime, the end of a thread that had saved hung the program's exit.
+QObject* workContext() {
+    static QObject* context = [] {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("long file work"));
+        thread->start();
+        auto* object = new QObject;
+        object->moveToThread(thread);
+        return object;
+    }();
+    return context;
+}
+
 }  // namespace
 
 bool runWithProgress(QWidget* parent, const QString& title, progress::Progress& progress,
@@ -131,11 +144,7 @@ bool runWithProgress(QWidget* parent, const QString& title, progress::Progress& 
     ProgressDialog dialog(parent, title, progress);
     const InputGuard guard(&dialog);
     QEventLoop loop;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        const progress::Scope scope(&progress);
-        result = work();
-    }));
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
     QTimer show;
     show.setSingleShot(true);
     QObject::connect(&show, &QTimer::timeout, &dialog, [&dialog] { dialog.show(); });
@@ -143,9 +152,25 @@ bool runWithProgress(QWidget* parent, const QString& title, progress::Progress& 
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&dialog] { dialog.refresh(); });
     show.start(kProgressShownAfterMs);
     poll.start(30);
-    thread->start();
-    loop.exec();
-    thread->wait();
+    QMetaObject::invokeMethod(
+        workContext(),
+        [&] {
+            {
+                const progress::Scope scope(&progress);
+                result = work();
+            }
+            // The end is told through the window's own events: this thread touches nothing of the caller's
+            // after it, and the caller cannot return before it has been told.
+            QMetaObject::invokeMethod(
+                &loop,
+                [&] {
+                    ended = true;
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    while (!ended) loop.exec();
     return result;
 }
 
