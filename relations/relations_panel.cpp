@@ -34,13 +34,22 @@ constexpr QSize kFaceSize{98, 122};
 // A list that already holds exactly these rows is not filled again: reopening the panel on the same save
 // would otherwise rebuild some 4000 rows of officer names (and have every list measured anew), to show
 // the same texts. It is put back in the state a fresh fill leaves, so nothing of the last opening shows.
+//
+// The rows a box or list was last filled with are kept beside it: comparing them is much quicker than
+// reading some 4000 item texts back through the item models. A box whose count differs is filled anew.
+const char* const kFilledRows = "filledRows";
+
+bool holdsRows(QWidget* widget, int count, const QStringList& rows) {
+    return count == rows.size() && widget->property(kFilledRows).toStringList() == rows;
+}
+
 void fillQuietly(QComboBox* box, const QStringList& rows, int current) {
     const QSignalBlocker blocker(box);
-    bool same = box->count() == rows.size();
-    for (int r = 0; same && r < rows.size(); ++r) same = box->itemText(r) == rows[r];
+    const bool same = holdsRows(box, box->count(), rows);
     if (!same) {
         box->clear();
         box->addItems(rows);
+        box->setProperty(kFilledRows, rows);
     }
     box->setCurrentIndex(current >= 0 && current < rows.size() ? current : -1);
     if (same && box->isEditable())
@@ -49,11 +58,10 @@ void fillQuietly(QComboBox* box, const QStringList& rows, int current) {
 
 void fillQuietly(QListWidget* list, const QStringList& rows) {
     const QSignalBlocker blocker(list);
-    bool same = list->count() == rows.size();
-    for (int r = 0; same && r < rows.size(); ++r) same = list->item(r)->text() == rows[r];
-    if (!same) {
+    if (!holdsRows(list, list->count(), rows)) {
         list->clear();
         list->addItems(rows);
+        list->setProperty(kFilledRows, rows);
         return;
     }
     list->selectionModel()->clear();
@@ -362,17 +370,23 @@ void RelationsPanel::fillPlayerLists() {
 }
 
 void RelationsPanel::showIntimacyLines() {
-    const QStringList lines = m_editor.intimacyLines();
+    // A line is made of the officer's name and his level: the two as shown are kept, so that only the lines
+    // whose name or level differ are made and rewritten (a reopen on the same values rewrites none).
+    const QStringList& names = m_editor.chosenPlayer() < 0 ? QStringList() : m_editor.activeRows();
+    QList<int> levels(names.size());
+    for (int row = 0; row < names.size(); ++row) levels[row] = m_editor.intimacyValue(row);
     QListWidget* list = m_활동_장수친밀_정보창;
-    if (list->count() != lines.size()) {
-        fillQuietly(list, lines);
-        return;
+    if (list->count() != names.size() || m_intimacyNames.size() != names.size()) {
+        list->setProperty(kFilledRows, QVariant());  // its lines are rewritten one by one below
+        fillQuietly(list, m_editor.intimacyLines());
+    } else if (levels != m_intimacyLevels || names != m_intimacyNames) {
+        // Another player's block has as many lines: only the lines that differ are rewritten.
+        for (int row = 0; row < names.size(); ++row)
+            if (levels[row] != m_intimacyLevels[row] || names[row] != m_intimacyNames[row])
+                list->item(row)->setText(m_editor.intimacyLine(row));
     }
-    // Another player's block has as many lines: only the lines that differ are rewritten.
-    for (int row = 0; row < lines.size(); ++row) {
-        QListWidgetItem* item = list->item(row);
-        if (item->text() != lines[row]) item->setText(lines[row]);
-    }
+    m_intimacyNames = names;
+    m_intimacyLevels = levels;
 }
 
 void RelationsPanel::showRelationshipLines() {
@@ -491,8 +505,10 @@ void RelationsPanel::changeIntimacy(int value) {
         if (list->item(row)->isSelected()) rows.append(row);
     if (!m_editor.changeIntimacy(rows, value)) return;
     for (int row : rows)
-        if (QListWidgetItem* line = m_활동_장수친밀_정보창->item(row))
+        if (QListWidgetItem* line = m_활동_장수친밀_정보창->item(row)) {
             line->setText(m_editor.intimacyLine(row));
+            if (row < m_intimacyLevels.size()) m_intimacyLevels[row] = m_editor.intimacyValue(row);
+        }
 }
 
 void RelationsPanel::selectAllIntimacyRows() {

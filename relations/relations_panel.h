@@ -105,6 +105,9 @@ private:
     int ActiveIntimacyRow = 0;
     int PlayerListRow = 0;
     int PlayerActiveRow = 0;
+    // What the lines of 활동_장수친밀_정보창 show: the name and the level of each row.
+    QStringList m_intimacyNames;
+    QList<int> m_intimacyLevels;
 
     QTabWidget* m_장수관계_탭 = nullptr;
     std::array<widgets::PictureDisplay*, 11> m_이미지_사진{};  // items 5 ... 10 are this panel's

@@ -391,16 +391,21 @@ QStringList listsOnShow(const QWidget* panel) {
 }  // namespace
 
 void TstRelationsPanel::reopenedAsOpenedAfresh_data() {
-    QTest::addColumn<bool>("changedElsewhere");
-    QTest::newRow("the same file") << false;
-    QTest::newRow("players changed by another program") << true;
+    // What another program changed in the file while the panel was closed.
+    QTest::addColumn<int>("change");
+    QTest::newRow("the same file") << 0;
+    QTest::newRow("players changed by another program") << 1;
+    // As many rows as before, in another order: each list and each intimacy line must follow.
+    QTest::newRow("active officers swapped by another program") << 2;
+    // The same officers, every level of the first player's block another.
+    QTest::newRow("intimacy changed by another program") << 3;
 }
 
 // The panel opened again after the player browsed it (rows selected, a name typed and not found) shows
 // exactly what a panel opened in a new window on the same file shows, whether the lists kept their rows or
 // the file changed meanwhile.
 void TstRelationsPanel::reopenedAsOpenedAfresh() {
-    QFETCH(bool, changedElsewhere);
+    QFETCH(int, change);
     openPanel();
     clickRow(QStringLiteral("관계_장수관계_정보창"), 1);
     QVERIFY(testutil::clickInto(child(QStringLiteral("관계_장수리스트_콤보(2)"))));
@@ -409,15 +414,34 @@ void TstRelationsPanel::reopenedAsOpenedAfresh() {
     clickRow(QStringLiteral("활동_장수리스트_리스트박스"), 3);
     tab(2);
     clickRow(QStringLiteral("플레이어장수_활동장수_리스트박스"), 4);
+    auto intimacyLines = [this] {
+        QStringList lines;
+        const QListWidget* levels = list(QStringLiteral("활동_장수친밀_정보창"));
+        for (int row = 0; row < levels->count(); ++row) lines << levels->item(row)->text();
+        return lines;
+    };
+    const QStringList linesBefore = intimacyLines();
     click(QStringLiteral("장수닫음_버튼"));
     QCOMPARE(m_demo.questions, 0);
-    if (changedElsewhere) {
+    if (change != 0) {
         QByteArray slot = testutil::readAll(slotPath());
-        qToLittleEndian<qint16>(866, slot.data() + refAt(1));  // a fourth player
+        if (change == 1) qToLittleEndian<qint16>(866, slot.data() + refAt(1));  // a fourth player
+        if (change == 2) {
+            char* first = slot.data() + SlotLayout::ActiveOfficerOffset;
+            char* second = first + SlotLayout::ActiveOfficerSize;
+            const qint16 a = qFromLittleEndian<qint16>(first);
+            const qint16 b = qFromLittleEndian<qint16>(second);
+            QVERIFY(a != b);
+            qToLittleEndian<qint16>(b, first);
+            qToLittleEndian<qint16>(a, second);
+        }
+        if (change == 3) slot.replace(blockAt(0), 510, QByteArray(510, char(0xFF)));
         QVERIFY(testutil::writeAll(slotPath(), slot));
     }
     click(QStringLiteral("관계버튼"));
     const QStringList reopened = listsOnShow(m_panel);
+    // The lines kept their count: the reopen had to find the ones that differ.
+    if (change >= 2) QVERIFY(intimacyLines() != linesBefore);
 
     m_demo.closeWindow();
     openPanel();
