@@ -8,9 +8,12 @@
 namespace widgets {
 
 void paintInBands(QPainter& painter, const QRect& rect, const std::function<void(QPainter&)>& paint) {
-    for (int top = rect.top(); top <= rect.bottom(); top += kBandRows) {
+    // The bands are clipped in the widget's pixels; the raster engine counts the device's.
+    const qreal ratio = painter.device() ? qMax<qreal>(1, painter.device()->devicePixelRatio()) : 1;
+    const int rows = qMax(1, int(kBandRows / ratio));
+    for (int top = rect.top(); top <= rect.bottom(); top += rows) {
         painter.save();
-        painter.setClipRect(QRect(rect.left(), top, rect.width(), qMin(kBandRows, rect.bottom() + 1 - top)),
+        painter.setClipRect(QRect(rect.left(), top, rect.width(), qMin(rows, rect.bottom() + 1 - top)),
                             Qt::IntersectClip);
         paint(painter);
         painter.restore();

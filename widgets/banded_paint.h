@@ -2,7 +2,8 @@
 // Painting in horizontal bands. Qt's raster engine hands every fill taller than about 96 rows (a panel's
 // background, the frame of a tab widget or a list) to a pool of helper threads and waits for them; on a
 // busy machine waking them took far longer than the fill itself (the frame of one tab widget 1.9 ms).
-// Clipped to bands of kBandRows rows, the same pixels are painted on the window's own thread.
+// Clipped to bands of at most kBandRows rows of device pixels (as tall as stays below that limit: every band
+// costs a pass over the painting), the same pixels are painted on the window's own thread.
 
 #include <QListWidget>
 #include <QRect>
@@ -14,7 +15,7 @@ class QPaintEvent;
 
 namespace widgets {
 
-constexpr int kBandRows = 48;
+constexpr int kBandRows = 88;
 
 // Calls paint once per band of rect, with the painter clipped to the band.
 void paintInBands(QPainter& painter, const QRect& rect, const std::function<void(QPainter&)>& paint);
