@@ -93,7 +93,9 @@ void TstLeaving::closeBoxWithoutEditsAsksNothing() {
     QVERIFY(!m_game.window()->isVisible());
 }
 
-void TstLeaving::escapeLeavesWhatIsOnShow_data() {
+namespace {
+// The editing panels: the main button that opens each, its container, and whether it needs an open save.
+void addPanelRows() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("container");
     QTest::addColumn<bool>("openSave");
@@ -101,6 +103,11 @@ void TstLeaving::escapeLeavesWhatIsOnShow_data() {
     QTest::newRow("officer") << QStringLiteral("장수편집버튼") << QStringLiteral("장수상자_바탕") << true;
     QTest::newRow("city") << QStringLiteral("도시편집버튼") << QStringLiteral("도시상자_바탕") << true;
     QTest::newRow("relations") << QStringLiteral("관계버튼") << QStringLiteral("관계상자_바탕") << true;
+}
+}  // namespace
+
+void TstLeaving::escapeLeavesWhatIsOnShow_data() {
+    addPanelRows();
     QTest::newRow("slot list") << QStringLiteral("열기버튼") << QStringLiteral("오픈상자_바탕") << true;
 }
 
@@ -169,13 +176,7 @@ void TstLeaving::escapeCancelsTheMapPick() {
 }
 
 void TstLeaving::escapeOnlyClosesTheOpenList_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<bool>("openSave");
-    QTest::newRow("graphics") << QStringLiteral("세력버튼") << QStringLiteral("이미지변경상자_바탕") << false;
-    QTest::newRow("officer") << QStringLiteral("장수편집버튼") << QStringLiteral("장수상자_바탕") << true;
-    QTest::newRow("city") << QStringLiteral("도시편집버튼") << QStringLiteral("도시상자_바탕") << true;
-    QTest::newRow("relations") << QStringLiteral("관계버튼") << QStringLiteral("관계상자_바탕") << true;
+    addPanelRows();
 }
 
 void TstLeaving::escapeOnlyClosesTheOpenList() {

@@ -19,6 +19,7 @@
 #include "city/city_table.h"
 #include "city/city_table_window.h"
 #include "common/demo_game.h"
+#include "common/panel_fixture.h"
 #include "common/preview_answer.h"
 #include "common/test_util.h"
 #include "common/widget_util.h"
@@ -474,27 +475,11 @@ void TstOwnWrites::applyBatch(const QString& table, const QList<int>& entries, c
 }
 
 void TstOwnWrites::restoreNewest(const QString& file) {
-    bool ran = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        int row = -1;
-        for (int r = 0; r < dialog->entries().size() && row < 0; ++r)
-            if (dialog->entries()[r].fileName.compare(file, Qt::CaseInsensitive) == 0) row = r;
-        QVERIFY(row >= 0);
-        auto* list = testutil::namedChild<QListWidget>(dialog, QStringLiteral("백업_리스트"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
-        testutil::clickNamed(dialog, QStringLiteral("되돌리기_버튼"));
-        // The one message of a restore says what was restored.
-        QCOMPARE(m_demo.messages.size(), 1);
-        QVERIFY2(m_demo.messages[0].contains(QStringLiteral("되돌렸습니다")), qPrintable(m_demo.messages[0]));
-        m_demo.messages.clear();
-        ran = true;
-        testutil::clickNamed(dialog, QStringLiteral("닫기_버튼"));
-    });
-    click(QStringLiteral("백업복원_버튼"));
-    QVERIFY(ran);
+    QVERIFY(testutil::restoreNewestBackup(m_window, file));
+    // The one message of a restore says what was restored.
+    QCOMPARE(m_demo.messages.size(), 1);
+    QVERIFY2(m_demo.messages[0].contains(QStringLiteral("되돌렸습니다")), qPrintable(m_demo.messages[0]));
+    m_demo.messages.clear();
 }
 
 void TstOwnWrites::tableAfterAnotherWrite_data() {

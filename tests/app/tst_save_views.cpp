@@ -169,23 +169,7 @@ void TstSaveViews::typeBatch(const QString& table, int entry, const QString& fie
 }
 
 void TstSaveViews::restoreNewest(const QString& fileName) {
-    bool ran = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        int row = -1;
-        for (int r = 0; r < dialog->entries().size() && row < 0; ++r)
-            if (dialog->entries()[r].fileName.compare(fileName, Qt::CaseInsensitive) == 0) row = r;
-        QVERIFY(row >= 0);
-        auto* list = namedChild<QListWidget>(dialog, QStringLiteral("백업_리스트"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
-        clickNamed(dialog, QStringLiteral("되돌리기_버튼"));
-        ran = true;
-        clickNamed(dialog, QStringLiteral("닫기_버튼"));
-    });
-    click(QStringLiteral("백업복원_버튼"));
-    QVERIFY(ran);
+    QVERIFY(testutil::restoreNewestBackup(m_game.window(), fileName));
 }
 
 void TstSaveViews::closeSaveBy(const QString& closer) {

@@ -1,7 +1,11 @@
 #include "common/panel_fixture.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "app/backup_dialog.h"
 #include "app/main_window.h"
 
 using namespace app;
@@ -39,6 +43,27 @@ void PanelFixture::closeWindow() {
 
 const QObject* PanelFixture::windowObject() const {
     return m_window.get();
+}
+
+bool restoreNewestBackup(QWidget* window, const QString& fileName) {
+    bool ran = false;
+    QTimer::singleShot(0, window, [&] {
+        auto* dialog = qobject_cast<app::BackupDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        int row = -1;
+        for (int r = 0; r < dialog->entries().size() && row < 0; ++r)
+            if (dialog->entries()[r].fileName.compare(fileName, Qt::CaseInsensitive) == 0) row = r;
+        if (row >= 0) {
+            auto* list = namedChild<QListWidget>(dialog, QStringLiteral("백업_리스트"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
+            clickNamed(dialog, QStringLiteral("되돌리기_버튼"));
+            ran = true;
+        }
+        clickNamed(dialog, QStringLiteral("닫기_버튼"));
+    });
+    clickNamed(window, QStringLiteral("백업복원_버튼"));
+    return ran;
 }
 
 }  // namespace testutil

@@ -13,6 +13,8 @@ namespace app {
 class MainWindow;
 }  // namespace app
 
+class QWidget;
+
 namespace testutil {
 
 // Which copy of the demo game the main window opens on.
@@ -52,5 +54,9 @@ private:
     const QObject* windowObject() const;
     std::unique_ptr<app::MainWindow> m_window;
 };
+
+// Through 백업복원_버튼 of window: the newest backup of fileName restored by a click on its row and
+// 되돌리기_버튼, then the dialog closed. False when the dialog or the row was not there.
+bool restoreNewestBackup(QWidget* window, const QString& fileName);
 
 }  // namespace testutil
