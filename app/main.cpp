@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(programName());
     installQtTranslations();
+    useUnhintedText();
 
     QString folder;
     if (!runStartupCheck(&folder)) return 0;

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -57,6 +59,14 @@ int applyRememberedScale() {
     const int percent = settingsfile::readScalePercent();
     if (percent != 100) qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
     return percent;
+}
+
+void useUnhintedText() {
+#ifndef Q_OS_WIN
+    QFont font = QGuiApplication::font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QGuiApplication::setFont(font);
+#endif
 }
 
 }  // namespace app

@@ -164,6 +164,7 @@ int child(const QString& what, const QString& folder) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(widgets::programName());
     installQtTranslations();
+    useUnhintedText();
     gamefiles::backup::resetSession(qEnvironmentVariable("DOMURIN_BENCH_BACKUPS"));
     widgets::setMessageHook(
         [](widgets::MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });

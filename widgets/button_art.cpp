@@ -74,6 +74,8 @@ QImage drawButtonFace(const ButtonArt& art, QSize size, ButtonFace face, qreal p
     const QColor ink = disabled ? QColor(95, 95, 95) : QColor(25, 20, 10);
     QRectF textArea = frame.translated(shift).adjusted(4, 2, -4, -2);
     QFont font = p.font();
+    // Unhinted, as the program draws all its text: the same face whichever machine builds it.
+    font.setHintingPreference(QFont::PreferNoHinting);
     if (!art.symbol.isEmpty()) {
         QRectF symbolArea = textArea;
         symbolArea.setHeight(textArea.height() * 0.58);
