@@ -6,6 +6,7 @@
 #include "gamefiles/journal.h"
 #include "widgets/dialogs.h"
 #include "widgets/message.h"
+#include "widgets/unhinted_text.h"
 
 using namespace app;
 using namespace widgets;

@@ -1,8 +1,6 @@
 #include "app/startup.h"
 
 #include <QCoreApplication>
-#include <QFont>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -59,14 +57,6 @@ int applyRememberedScale() {
     const int percent = settingsfile::readScalePercent();
     if (percent != 100) qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
     return percent;
-}
-
-void useUnhintedText() {
-#ifndef Q_OS_WIN
-    QFont font = QGuiApplication::font();
-    font.setHintingPreference(QFont::PreferNoHinting);
-    QGuiApplication::setFont(font);
-#endif
 }
 
 }  // namespace app

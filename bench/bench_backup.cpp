@@ -20,6 +20,7 @@
 #include "gamefiles/record_io.h"
 #include "gamefiles/sections.h"
 #include "widgets/progress_dialog.h"
+#include "widgets/unhinted_text.h"
 
 using namespace gamefiles;
 
@@ -195,6 +196,7 @@ BENCHMARK(BM_RestorePictureStoreWindowStall)->Unit(benchmark::kMillisecond)->Use
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);  // the progress dialog of the restore
+    widgets::useUnhintedText();    // as the editor draws its text
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

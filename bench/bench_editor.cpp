@@ -24,6 +24,7 @@
 #include "tools/demo_folder.h"
 #include "widgets/file_lists.h"
 #include "widgets/message.h"
+#include "widgets/unhinted_text.h"
 
 using namespace app;
 using namespace gamefiles;
@@ -207,6 +208,7 @@ BENCHMARK(BM_CityPanelMapClick)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    widgets::useUnhintedText();  // as the editor draws its text
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     // Opening 그림·보물 or 신장수 with a save open asks first; the benchmark answers 예 without a dialog.
     setQuestionHook([](const QString&) { return true; });

@@ -17,6 +17,7 @@
 #include "gamefiles/sections.h"
 #include "history/file_changes.h"
 #include "tools/demo_folder.h"
+#include "widgets/unhinted_text.h"
 
 using namespace gamefiles;
 
@@ -141,6 +142,7 @@ BENCHMARK(BM_DiffProcessTwoSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    widgets::useUnhintedText();  // as the editor draws its text
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

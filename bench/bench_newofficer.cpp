@@ -15,6 +15,7 @@
 #include "tests/common/test_host.h"
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
+#include "widgets/unhinted_text.h"
 
 using namespace gamefiles;
 using namespace newofficer;
@@ -125,6 +126,7 @@ bool nameAllCustomOfficers(const QString& folder, NameTables* names, QString* er
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    widgets::useUnhintedText();  // as the editor draws its text
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     QTemporaryDir folder;
     // The saves' backup copies go to a folder of their own, removed at the end, not to the user's data.

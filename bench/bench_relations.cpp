@@ -22,6 +22,7 @@
 #include "relations/relations_panel.h"
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
+#include "widgets/unhinted_text.h"
 
 using namespace app;
 using namespace gamefiles;
@@ -151,6 +152,7 @@ BENCHMARK(BM_PanelChooseAnotherPlayer)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    widgets::useUnhintedText();  // as the editor draws its text
     // A message would stop the run with a dialog: any shows up as an error of the timing instead.
     setMessageHook([](MessageKind, const QString& text) { qFatal("message: %s", qPrintable(text)); });
     QTemporaryDir folder;

@@ -14,6 +14,7 @@
 #include "gamefiles/game_folder.h"
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
+#include "widgets/unhinted_text.h"
 
 using namespace app;
 using namespace gamefiles;
@@ -94,6 +95,7 @@ BENCHMARK(BM_SlotListRepeatedClickJustSaved)->Iterations(1000)->Unit(benchmark::
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    widgets::useUnhintedText();  // as the editor draws its text
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     for (int count = 1; count <= kMaxSlots; ++count) {
         gFolders[count] = std::make_unique<QTemporaryDir>();

@@ -21,6 +21,7 @@
 #include "officer/officer_table.h"
 #include "tools/demo_folder.h"
 #include "widgets/message.h"
+#include "widgets/unhinted_text.h"
 
 using namespace app;
 using namespace gamefiles;
@@ -176,6 +177,7 @@ BENCHMARK(BM_OpenOfficerTableWindow)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    widgets::useUnhintedText();  // as the editor draws its text
     setMessageHook([](MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });
     QTemporaryDir folder, backups;
     // The import's backup copies and journal stay in a folder of this program's own.

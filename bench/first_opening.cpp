@@ -41,6 +41,7 @@
 #include "tools/demo_folder.h"
 #include "widgets/dialogs.h"
 #include "widgets/message.h"
+#include "widgets/unhinted_text.h"
 
 using namespace app;
 
@@ -164,7 +165,7 @@ int child(const QString& what, const QString& folder) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(widgets::programName());
     installQtTranslations();
-    useUnhintedText();
+    widgets::useUnhintedText();
     gamefiles::backup::resetSession(qEnvironmentVariable("DOMURIN_BENCH_BACKUPS"));
     widgets::setMessageHook(
         [](widgets::MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });

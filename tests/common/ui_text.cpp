@@ -2,11 +2,11 @@
 // useUnhintedText), so that what a test measures and grabs is what a player sees.
 #include <QCoreApplication>
 
-#include "app/startup.h"
+#include "widgets/unhinted_text.h"
 
 namespace {
 void drawTextAsTheEditorDoes() {
-    app::useUnhintedText();
+    widgets::useUnhintedText();
 }
 }  // namespace
 
