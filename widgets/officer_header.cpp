@@ -68,10 +68,13 @@ QHBoxLayout* OfficerHeader::topRow(QWidget* beside) const {
     if (m_options.rowSpacing >= 0) row->setSpacing(m_options.rowSpacing);
     row->addWidget(list, 3);
     if (beside) row->addWidget(beside);
+    // A little air before the name and each caption, so that no caption reads as part of the box before it.
+    row->addSpacing(6);
     row->addWidget(name, 2);
     row->addWidget(new QLabel(QStringLiteral("번호"), m_parent));
     row->addWidget(number);
     if (hex) {
+        row->addSpacing(6);
         row->addWidget(new QLabel(QStringLiteral("16진수"), m_parent));
         row->addWidget(hex);
     }
