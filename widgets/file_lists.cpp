@@ -15,6 +15,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QUrl>
+#include <cmath>
 
 #include "gamefiles/picture_import.h"
 #include "gamefiles/settings_file.h"
@@ -27,27 +28,34 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
 
 // A folder's picture for the list: the style's own. Qt's Fusion style, without an icon theme, takes it from
-// Qt's picture files; they are read here by their format, in the sizes the style uses, because a picture read
-// without its format named makes Qt load every image-format plugin first, the larger part of the graphics
-// panel's first opening. Any other style (the Windows shell's pictures, an icon theme) is asked as it stands.
-QIcon folderIcon(const QStyle* style, bool open) {
+// Qt's picture files; they are read here by their format, because a picture read without its format named
+// makes Qt load every image-format plugin first, the larger part of the graphics panel's first opening. Only
+// the one size the list draws at this screen's pixel ratio is decoded (the style's set includes a 128-pixel
+// picture, most of the decoding). Any other style (the Windows shell's pictures, an icon theme) is asked as
+// it stands.
+QIcon folderIcon(const QStyle* style, bool open, int iconSize, qreal pixelRatio) {
     const QStyle::StandardPixmap kind = open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon;
     if (style->name() != QLatin1String("fusion") ||
         QIcon::hasThemeIcon(open ? QStringLiteral("folder-open") : QStringLiteral("folder")))
         return style->standardIcon(kind);
-    static const QList<int> openSizes{16}, closedSizes{16, 32, 128};
-    QIcon icon;
-    for (const int size : open ? openSizes : closedSizes) {
-        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                .arg(open ? QStringLiteral("diropen") : QStringLiteral("dirclosed"))
-                                .arg(size),
-                            "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage picture = reader.read();
-        if (picture.isNull()) return style->standardIcon(kind);
-        icon.addPixmap(QPixmap::fromImage(picture));
+    const int wanted = int(std::ceil(iconSize * pixelRatio));
+    int size = 16;  // the open folder comes in this size only
+    if (!open) {
+        size = 128;
+        for (const int offered : {16, 32})
+            if (offered >= wanted) {
+                size = offered;
+                break;
+            }
     }
-    return icon;
+    QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                            .arg(open ? QStringLiteral("diropen") : QStringLiteral("dirclosed"))
+                            .arg(size),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return style->standardIcon(kind);
+    return QIcon(QPixmap::fromImage(picture));
 }
 }  // namespace
 
@@ -124,8 +132,9 @@ void DirectoryList::keyboardSearch(const QString& search) {
 
 void DirectoryList::refill() {
     if (m_openIcon.isNull()) {
-        m_openIcon = folderIcon(style(), true);
-        m_closedIcon = folderIcon(style(), false);
+        const int size = iconSize().isValid() ? iconSize().height() : 16;
+        m_openIcon = folderIcon(style(), true, size, devicePixelRatioF());
+        m_closedIcon = folderIcon(style(), false, size, devicePixelRatioF());
     }
     clear();
     // The chain of folders from the root down to the current one, each indented one step more.
