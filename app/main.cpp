@@ -4,9 +4,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "gamefiles/journal.h"
-#include "widgets/dialogs.h"
 #include "widgets/message.h"
-#include "widgets/unhinted_text.h"
 
 using namespace app;
 using namespace widgets;
@@ -17,9 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("domurin8-editor"));
     applyRememberedScale();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(programName());
-    installQtTranslations();
-    useUnhintedText();
+    setUpApplication();
 
     QString folder;
     if (!runStartupCheck(&folder)) return 0;

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -7,6 +8,8 @@
 #include "app/game_folder_dialog.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/settings_file.h"
+#include "widgets/dialogs.h"
+#include "widgets/unhinted_text.h"
 
 using namespace gamefiles;
 
@@ -45,6 +48,12 @@ bool installQtTranslations() {
     }
     installed = translator;
     return true;
+}
+
+void setUpApplication() {
+    QApplication::setApplicationDisplayName(widgets::programName());
+    installQtTranslations();
+    widgets::useUnhintedText();
 }
 
 int applyRememberedScale() {

@@ -13,6 +13,11 @@ bool runStartupCheck(QString* folder);
 // False when the file is not installed; the program then runs with Qt's English texts.
 bool installQtTranslations();
 
+// What the editor sets up once its application object exists: the program's name in window titles, Qt's
+// Korean texts and the unhinted text (widgets::useUnhintedText). Timing programs that start as the editor
+// does call it too.
+void setUpApplication();
+
 // Sets QT_SCALE_FACTOR from the remembered 화면 배율 before the application object is made, so the whole
 // fixed-size window is drawn larger. A factor the player set in the environment is left alone. Returns the
 // factor in effect as a percentage.

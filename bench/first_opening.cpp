@@ -39,9 +39,7 @@
 #include "gamefiles/backup.h"
 #include "gamefiles/game_folder.h"
 #include "tools/demo_folder.h"
-#include "widgets/dialogs.h"
 #include "widgets/message.h"
-#include "widgets/unhinted_text.h"
 
 using namespace app;
 
@@ -163,9 +161,7 @@ int child(const QString& what, const QString& folder) {
     QApplication::setApplicationName(QStringLiteral("domurin8-editor"));
     applyRememberedScale();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(widgets::programName());
-    installQtTranslations();
-    widgets::useUnhintedText();
+    setUpApplication();
     gamefiles::backup::resetSession(qEnvironmentVariable("DOMURIN_BENCH_BACKUPS"));
     widgets::setMessageHook(
         [](widgets::MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); });

@@ -38,16 +38,9 @@ QIcon folderIcon(const QStyle* style, bool open, int iconSize, qreal pixelRatio)
     if (style->name() != QLatin1String("fusion") ||
         QIcon::hasThemeIcon(open ? QStringLiteral("folder-open") : QStringLiteral("folder")))
         return style->standardIcon(kind);
+    // The open folder comes in 16 pixels only; the closed one in 16, 32 and 128.
     const int wanted = int(std::ceil(iconSize * pixelRatio));
-    int size = 16;  // the open folder comes in this size only
-    if (!open) {
-        size = 128;
-        for (const int offered : {16, 32})
-            if (offered >= wanted) {
-                size = offered;
-                break;
-            }
-    }
+    const int size = open || wanted <= 16 ? 16 : wanted <= 32 ? 32 : 128;
     QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
                             .arg(open ? QStringLiteral("diropen") : QStringLiteral("dirclosed"))
                             .arg(size),
